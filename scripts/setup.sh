@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what Ohrwald needs on Debian 12, builds it, and then either starts it or runs
+# every test.  Usage: scripts/setup.sh run | test | build
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-build}
+case "$mode" in run|test|build) ;; *) echo "usage: $0 run|test|build" >&2; exit 2 ;; esac
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  qt6-base-dev libsdl2-dev libasound2-dev libasound2-plugins libsndfile1-dev libsoxr-dev
+  xvfb xdotool x11-apps imagemagick pulseaudio pulseaudio-utils alsa-utils
+  sox libsox-fmt-all espeak-ng fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs"
+
+case "$mode" in
+  build) ;;
+  run) exec scripts/start.sh ;;
+  test) exec scripts/test.sh ;;
+esac

@@ -1,0 +1,4 @@
+#include "filter/filterkette.h"
+
+// Filled by the filter stages.
+void filterkette() {}

@@ -1,0 +1,38 @@
+#pragma once
+// The one second-order section of every filter in the program: the denominator comes from
+// a design, the numerator is fixed by the kind, four float64 memories carry the state.
+#include "globvar/relaxed.h"
+
+struct Tnenner {
+    double a0 = 1.0, a1 = 0.0, a2 = 0.0;
+};
+
+// A denominator written by the UI thread while the audio thread filters; the audio thread
+// takes a copy per block (a block may see a mix of old and new values).
+struct Tnennergeteilt {
+    relaxed<double> a0{1.0}, a1{0.0}, a2{0.0};
+    Tnenner load() const noexcept { return {a0, a1, a2}; }
+    void store(const Tnenner& n) noexcept { a0 = n.a0; a1 = n.a1; a2 = n.a2; }
+};
+
+struct Tgedaechtnis {
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+};
+
+// Numerators by kind: low-pass (1, 2, 1), high-pass (1, -2, 1), band resonator (1, 0, -1).
+enum class Zaehler { tiefpass, hochpass, resonator };
+
+template <Zaehler kind>
+inline double sektion(const Tnenner& a, Tgedaechtnis& m, double x) noexcept
+{
+    double num;
+    if constexpr (kind == Zaehler::tiefpass) num = x + 2.0 * m.x1 + m.x2;
+    else if constexpr (kind == Zaehler::hochpass) num = x - 2.0 * m.x1 + m.x2;
+    else num = x - m.x2;
+    const double y = (num - a.a1 * m.y1 - a.a2 * m.y2) / a.a0;
+    m.y2 = m.y1;
+    m.y1 = y;
+    m.x2 = m.x1;
+    m.x1 = x;
+    return y;
+}

@@ -1,0 +1,4 @@
+#include "globvar/blocks.h"
+
+Tblocks blocks{};
+Tring ring{};

@@ -1,0 +1,3 @@
+#include "globvar/settings.h"
+
+Tsettings settings{};
