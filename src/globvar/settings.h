@@ -36,6 +36,9 @@ struct Tsettings {
     relaxed<bool> messlauf;
     relaxed<std::int32_t> messtakt{0};
     relaxed<bool> optionsbereit;
+    // Effective band centres in Hz: written by the design (UI thread) and the lock-on (audio).
+    relaxed<double> bf1mitteist{0.0}, bf2mitteist{0.0};
+    relaxed<double> tonanzeige{0.0}; // tone frequency last used by the tone reduction
 
     // UI thread only.
     double zfkurve[zfbins] = {};

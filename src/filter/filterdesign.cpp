@@ -1,0 +1,5 @@
+#include "filter/filterdesign.h"
+
+// Filled by the filter design.
+void filterupdate() { bandfilterupdate(); }
+void bandfilterupdate() {}
