@@ -1,5 +1,7 @@
 #include "optionsmodell_fixture.h"
 
+#include "fft/analyse.h"
+
 namespace {
 
 TEST_F(Optionsmodell, CutOffTexts)
@@ -57,26 +59,40 @@ TEST_F(Optionsmodell, MeasuringTouchesOnlyTheWorkingCopyUntilTakenOver)
     optionsstart(file);
     listewaehlen(Teil::Combomod, 2);
     const auto vorher = image();
+    const Tempfaenger aktvorher = settings.aktempfaenger;
     settings.zfkurve[5] = 9.0;
     klicken(Teil::einmessen);
     EXPECT_TRUE(settings.messlauf);
     EXPECT_EQ(settings.zfkurve[5], 1.0);
+    // A receiver passband of bins 30..250 in the input spectrum (the spectrum screen computes it).
+    settings.anzeigemodus = 1;
+    analyse = Tanalyse{};
+    for (int k = 30; k <= 250; ++k) analyse.fftre[0][k] = 5000.0;
     for (int takt = 1; takt <= 99; ++takt) {
         messlaufschritt();
         ASSERT_TRUE(settings.messlauf);
         ASSERT_FALSE(enabled(Teil::Button2));
         ASSERT_EQ(position(Teil::ProgressBar1), takt);
     }
-    // What the measurement leaves in slot 2 of the working copy.
-    settings.aktempfaenger.norm[2] = 2.0;
-    settings.aktempfaenger.untergrenze[2] = 30;
-    settings.aktempfaenger.obergrenze[2] = 250;
     messlaufschritt();
     EXPECT_FALSE(settings.messlauf);
     EXPECT_TRUE(enabled(Teil::Button2));
     EXPECT_EQ(position(Teil::ProgressBar1), 100);
-    EXPECT_EQ(text(Teil::Edit1), "323.00 Hz");
+    const Tempfaenger& akt = settings.aktempfaenger;
+    EXPECT_GT(akt.norm[2], 0.0);
+    EXPECT_NEAR(akt.untergrenze[2], 29, 2);
+    EXPECT_NEAR(akt.obergrenze[2], 251, 2);
+    EXPECT_EQ(text(Teil::Edit1), grenzfrqtext(akt.untergrenze[2]));
+    EXPECT_EQ(text(Teil::Edit2), grenzfrqtext(akt.obergrenze[2]));
+    for (int slot = 0; slot < modslots; ++slot) {
+        if (slot == 2) continue;
+        EXPECT_EQ(akt.norm[slot], aktvorher.norm[slot]);
+        EXPECT_EQ(akt.obergrenze[slot], aktvorher.obergrenze[slot]);
+        EXPECT_EQ(0, std::memcmp(akt.kurve[slot], aktvorher.kurve[slot], sizeof akt.kurve[slot]));
+    }
+    EXPECT_EQ(0, std::memcmp(akt.modname, aktvorher.modname, sizeof akt.modname));
     EXPECT_EQ(image(), vorher); // nothing stored yet
+    const Tempfaenger gemessen = akt;
 
     eintippen(Teil::Editname, "Empfänger mit langem Namen");
     eintippen(Teil::Editmod, "USB");
@@ -86,8 +102,9 @@ TEST_F(Optionsmodell, MeasuringTouchesOnlyTheWorkingCopyUntilTakenOver)
     EXPECT_EQ(config.empfaenger[0].name.utf8(), "Empfänger mit la");
     EXPECT_EQ(config.empfaenger[0].modname[2].utf8(), "USB");
     EXPECT_EQ(config.empfaenger[0].modname[1].utf8(), "AM");
-    EXPECT_EQ(config.empfaenger[0].norm[2], 2.0);
-    EXPECT_EQ(config.empfaenger[0].obergrenze[2], 250);
+    EXPECT_EQ(config.empfaenger[0].norm[2], gemessen.norm[2]);
+    EXPECT_EQ(config.empfaenger[0].obergrenze[2], gemessen.obergrenze[2]);
+    EXPECT_EQ(0, std::memcmp(config.empfaenger[0].kurve, gemessen.kurve, sizeof gemessen.kurve));
     EXPECT_EQ(position(Teil::ProgressBar1), 0);
     EXPECT_FALSE(enabled(Teil::Button2));
     klicken(Teil::Button2); // disabled: nothing happens
