@@ -1,23 +1,6 @@
-// How the card's simple-mixer elements stand in for the mixer lines:
-//
-//   recording master (wavein)    the "Capture" element's capture side; with none, a line
-//                                without controls of its own that still holds the sources
-//     volume                     capture volume of "Capture"
-//     mux                        an exclusive capture group among the sources, or else an
-//                                enumerated input-source element; item n = recording source n
-//     mixer                      non-exclusive capture switches of the sources
-//   recording source n           the n-th other element with a capture volume or switch, in
-//                                the card's order; with none of those, the items of the
-//                                enumerated input-source element
-//     volume / mute              its capture volume / its capture switch off (not when the
-//                                switch belongs to an exclusive group)
-//   playback master (speakers)   "Master": playback volume, playback switch off = mute
-//   playback source n            the playback side of the element of recording source n
-//                                (for an enumerated item: the element of the item's name)
-//   wave output (waveout)        "PCM": playback volume and switch; the line itself is always
-//                                there, as a source of the playback master
-//
-// Every channel is set alike; reads take the first channel.
+// The mixer interface over ALSA's simple mixer. Which element stands for which line is
+// decided in mixer_alsa_model.cpp; here the values are read and written. Every channel
+// is set alike; reads take the first channel.
 #include "platform/mixer_alsa.h"
 
 #include <alsa/asoundlib.h>
@@ -25,10 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/mixer_alsa_model.h"
 
 std::int32_t alsatovolume(long raw, long min, long max)
 {
@@ -46,104 +30,74 @@ long volumetoalsa(std::int32_t volume, long min, long max)
 
 namespace {
 
-constexpr std::int32_t playdest = 0, recdest = 1;
-constexpr std::int32_t playline = 0x100, recline = 0x200, waveline = 0x300;
-constexpr std::int32_t playsource = 0x1000, recsource = 0x2000;
+constexpr auto firstchannel = SND_MIXER_SCHN_FRONT_LEFT;
 
-struct Elemref {
-    std::string name;
-    unsigned index = 0;
-    bool valid() const { return !name.empty(); }
-};
+Alsaelement describe(snd_mixer_elem_t* e)
+{
+    Alsaelement d;
+    d.name = snd_mixer_selem_get_name(e);
+    d.index = snd_mixer_selem_get_index(e);
+    d.pvolume = snd_mixer_selem_has_playback_volume(e);
+    d.pswitch = snd_mixer_selem_has_playback_switch(e);
+    d.cvolume = snd_mixer_selem_has_capture_volume(e);
+    d.cswitch = snd_mixer_selem_has_capture_switch(e);
+    d.cexclusive = d.cswitch && snd_mixer_selem_has_capture_switch_exclusive(e);
+    d.enumcapture = snd_mixer_selem_is_enumerated(e) && snd_mixer_selem_is_enum_capture(e);
+    if (d.enumcapture) {
+        const int count = snd_mixer_selem_get_enum_items(e);
+        for (int i = 0; i < count; ++i) {
+            char buf[64] = {};
+            snd_mixer_selem_get_enum_item_name(e, static_cast<unsigned>(i), sizeof buf - 1, buf);
+            d.enumitems.emplace_back(buf);
+        }
+    }
+    return d;
+}
 
-enum class Side { playback, capture };
-
-struct Source {
-    std::string name;
-    Elemref elem;      // capture side (empty for an enumerated item)
-    Elemref playback;  // element whose playback side is playback source n
-    int enumitem = -1; // item of the input-source element standing for this source
-};
+std::vector<Alsaelement> describeall(snd_mixer_t* h)
+{
+    std::vector<Alsaelement> all;
+    for (auto* e = snd_mixer_first_elem(h); e; e = snd_mixer_elem_next(e))
+        if (snd_mixer_selem_is_active(e)) all.push_back(describe(e));
+    return all;
+}
 
 class Alsamixer final : public Tmixerdevice {
 public:
-    explicit Alsamixer(snd_mixer_t* h) : h_(h) { scan(); }
+    explicit Alsamixer(snd_mixer_t* h) : h_(h), model_(describeall(h)) {}
     ~Alsamixer() override { snd_mixer_close(h_); }
     Alsamixer(const Alsamixer&) = delete;
     Alsamixer& operator=(const Alsamixer&) = delete;
 
-    std::optional<Tmixerline> line(std::int32_t type) override
-    {
-        const auto n = static_cast<std::int32_t>(sources_.size());
-        switch (type) {
-        case mixerline::speakers: return Tmixerline{playline, playdest, n, "Master"};
-        case mixerline::waveout: return Tmixerline{waveline, playdest, 0, "PCM"};
-        case mixerline::wavein:
-            if (!hasrecording_) return std::nullopt;
-            return Tmixerline{recline, recdest, n, "Capture"};
-        default: return std::nullopt;
-        }
-    }
-
+    std::optional<Tmixerline> line(std::int32_t type) override { return model_.line(type); }
     std::optional<Tmixerline> source(std::int32_t destination, std::int32_t index) override
     {
-        if (index < 0 || index >= static_cast<std::int32_t>(sources_.size())) return std::nullopt;
-        if (destination == playdest) return Tmixerline{playsource + index, playdest, 0, sources_[index].name};
-        if (destination == recdest && hasrecording_)
-            return Tmixerline{recsource + index, recdest, 0, sources_[index].name};
-        return std::nullopt;
+        return model_.source(destination, index);
     }
-
     std::optional<Tmixercontrol> control(std::int32_t lineid, std::int32_t type) override
     {
-        refresh();
-        const auto items = static_cast<std::int32_t>(sources_.size());
-        if (lineid == recline && (type == mixerctl::mux || type == mixerctl::mixer)) {
-            if (type == mixerctl::mux && (exclusive_ || enumsel_.valid()) && items > 0)
-                return Tmixercontrol{lineid, type, items};
-            if (type == mixerctl::mixer && nonexclusive_ && items > 0)
-                return Tmixercontrol{lineid, type, items};
-            return std::nullopt;
-        }
-        if (type != mixerctl::volume && type != mixerctl::mute) return std::nullopt;
-        const auto t = target(lineid);
-        if (!t) return std::nullopt;
-        snd_mixer_elem_t* e = find(t->first);
-        if (!e) return std::nullopt;
-        const bool capture = t->second == Side::capture;
-        bool has = false;
-        if (type == mixerctl::volume)
-            has = capture ? snd_mixer_selem_has_capture_volume(e) : snd_mixer_selem_has_playback_volume(e);
-        else if (capture)
-            // A switch in an exclusive group selects; it is no per-source mute.
-            has = snd_mixer_selem_has_capture_switch(e) && !snd_mixer_selem_has_capture_switch_exclusive(e);
-        else
-            has = snd_mixer_selem_has_playback_switch(e);
-        if (!has) return std::nullopt;
-        return Tmixercontrol{lineid, type, 0};
+        return model_.control(lineid, type);
     }
 
     std::int32_t readvalue(const Tmixercontrol& c) override
     {
         refresh();
-        const auto t = target(c.line);
-        snd_mixer_elem_t* e = t ? find(t->first) : nullptr;
+        const auto t = model_.target(c.line);
+        snd_mixer_elem_t* e = t ? find(t->element) : nullptr;
         if (!e) return 0;
-        const bool capture = t->second == Side::capture;
-        const auto ch = SND_MIXER_SCHN_FRONT_LEFT;
         if (c.type == mixerctl::mute) {
             int sw = 1;
-            if (capture) snd_mixer_selem_get_capture_switch(e, ch, &sw);
-            else snd_mixer_selem_get_playback_switch(e, ch, &sw);
+            if (t->capture) snd_mixer_selem_get_capture_switch(e, firstchannel, &sw);
+            else snd_mixer_selem_get_playback_switch(e, firstchannel, &sw);
             return sw ? 0 : 1;
         }
         long min = 0, max = 0, raw = 0;
-        if (capture) {
+        if (t->capture) {
             snd_mixer_selem_get_capture_volume_range(e, &min, &max);
-            snd_mixer_selem_get_capture_volume(e, ch, &raw);
+            snd_mixer_selem_get_capture_volume(e, firstchannel, &raw);
         } else {
             snd_mixer_selem_get_playback_volume_range(e, &min, &max);
-            snd_mixer_selem_get_playback_volume(e, ch, &raw);
+            snd_mixer_selem_get_playback_volume(e, firstchannel, &raw);
         }
         const std::int32_t v = alsatovolume(raw, min, max);
         lastread_[c.line] = {v, raw};
@@ -153,71 +107,66 @@ public:
     void writevalue(const Tmixercontrol& c, std::int32_t value) override
     {
         refresh();
-        const auto t = target(c.line);
-        snd_mixer_elem_t* e = t ? find(t->first) : nullptr;
+        const auto t = model_.target(c.line);
+        snd_mixer_elem_t* e = t ? find(t->element) : nullptr;
         if (!e) return;
-        const bool capture = t->second == Side::capture;
         if (c.type == mixerctl::mute) {
             const int sw = value ? 0 : 1;
-            if (capture) snd_mixer_selem_set_capture_switch_all(e, sw);
+            if (t->capture) snd_mixer_selem_set_capture_switch_all(e, sw);
             else snd_mixer_selem_set_playback_switch_all(e, sw);
             return;
         }
         long min = 0, max = 0;
-        if (capture) snd_mixer_selem_get_capture_volume_range(e, &min, &max);
+        if (t->capture) snd_mixer_selem_get_capture_volume_range(e, &min, &max);
         else snd_mixer_selem_get_playback_volume_range(e, &min, &max);
         long raw = volumetoalsa(value, min, max);
         // A range finer than 0..65530 loses steps on the way; a value read here earlier
         // goes back exactly as it was.
         if (auto it = lastread_.find(c.line); it != lastread_.end() && it->second.first == value)
             raw = it->second.second;
-        if (capture) snd_mixer_selem_set_capture_volume_all(e, raw);
+        if (t->capture) snd_mixer_selem_set_capture_volume_all(e, raw);
         else snd_mixer_selem_set_playback_volume_all(e, raw);
     }
 
     void readitems(const Tmixercontrol& c, std::span<std::int32_t> items) override
     {
         refresh();
-        if (c.line != recline) return;
-        if (c.type == mixerctl::mux && !exclusive_) {
-            snd_mixer_elem_t* e = find(enumsel_);
+        if (c.line != Alsamodel::recordingline) return;
+        const auto& src = model_.sources();
+        const std::size_t n = std::min(items.size(), src.size());
+        if (c.type == mixerctl::mux && !model_.exclusive()) {
+            snd_mixer_elem_t* e = find(model_.inputselect());
             unsigned cur = 0;
-            if (!e || snd_mixer_selem_get_enum_item(e, SND_MIXER_SCHN_FRONT_LEFT, &cur) < 0) return;
-            for (std::size_t n = 0; n < items.size() && n < sources_.size(); ++n)
-                items[n] = sources_[n].enumitem >= 0 && static_cast<unsigned>(sources_[n].enumitem) == cur;
+            if (!e || snd_mixer_selem_get_enum_item(e, firstchannel, &cur) < 0) return;
+            for (std::size_t i = 0; i < n; ++i)
+                items[i] = src[i].enumitem >= 0 && static_cast<unsigned>(src[i].enumitem) == cur;
             return;
         }
-        for (std::size_t n = 0; n < items.size() && n < sources_.size(); ++n) {
-            snd_mixer_elem_t* e = find(sources_[n].elem);
+        for (std::size_t i = 0; i < n; ++i) {
+            snd_mixer_elem_t* e = find(src[i].capture);
             int sw = 0;
-            if (e && snd_mixer_selem_has_capture_switch(e))
-                snd_mixer_selem_get_capture_switch(e, SND_MIXER_SCHN_FRONT_LEFT, &sw);
-            items[n] = sw ? 1 : 0;
+            if (e && snd_mixer_selem_has_capture_switch(e)) snd_mixer_selem_get_capture_switch(e, firstchannel, &sw);
+            items[i] = sw ? 1 : 0;
         }
     }
 
     void writeitems(const Tmixercontrol& c, std::span<const std::int32_t> items) override
     {
         refresh();
-        if (c.line != recline) return;
-        const std::size_t n = std::min(items.size(), sources_.size());
-        if (c.type == mixerctl::mux && !exclusive_) {
-            snd_mixer_elem_t* e = find(enumsel_);
+        if (c.line != Alsamodel::recordingline) return;
+        const auto& src = model_.sources();
+        const std::size_t n = std::min(items.size(), src.size());
+        if (c.type == mixerctl::mux && !model_.exclusive()) {
+            snd_mixer_elem_t* e = find(model_.inputselect());
             for (std::size_t i = 0; e && i < n; ++i)
-                if (items[i] && sources_[i].enumitem >= 0) {
-                    snd_mixer_selem_set_enum_item(e, SND_MIXER_SCHN_FRONT_LEFT,
-                                                  static_cast<unsigned>(sources_[i].enumitem));
-                    // Other channels follow the first.
-                    for (int ch = 1; ch <= SND_MIXER_SCHN_LAST; ++ch)
-                        if (snd_mixer_selem_has_capture_channel(e, static_cast<snd_mixer_selem_channel_id_t>(ch)))
-                            snd_mixer_selem_set_enum_item(e, static_cast<snd_mixer_selem_channel_id_t>(ch),
-                                                          static_cast<unsigned>(sources_[i].enumitem));
+                if (items[i] && src[i].enumitem >= 0) {
+                    setenumall(e, static_cast<unsigned>(src[i].enumitem));
                     break;
                 }
             return;
         }
         for (std::size_t i = 0; i < n; ++i) {
-            snd_mixer_elem_t* e = find(sources_[i].elem);
+            snd_mixer_elem_t* e = find(src[i].capture);
             if (!e || !snd_mixer_selem_has_capture_switch(e)) continue;
             // In an exclusive group switching one on switches the others off.
             if (c.type == mixerctl::mux && !items[i]) continue;
@@ -227,104 +176,32 @@ public:
 
 private:
     snd_mixer_t* h_;
-    bool hasrecording_ = false;
-    Elemref master_, capture_, pcm_, enumsel_;
-    std::vector<Source> sources_;
-    bool exclusive_ = false, nonexclusive_ = false;
+    Alsamodel model_;
     std::map<std::int32_t, std::pair<std::int32_t, long>> lastread_; // line -> (volume, raw)
 
-    static Elemref refof(snd_mixer_elem_t* e)
+    // Looked up anew each time: elements may come and go with the card.
+    snd_mixer_elem_t* find(int element) const
     {
-        return {snd_mixer_selem_get_name(e), snd_mixer_selem_get_index(e)};
-    }
-    static std::string labelof(const Elemref& r)
-    {
-        return r.index ? r.name + " " + std::to_string(r.index) : r.name;
-    }
-
-    snd_mixer_elem_t* find(const Elemref& r) const
-    {
-        if (!r.valid()) return nullptr;
+        if (element < 0) return nullptr;
+        const auto& d = model_.elements()[static_cast<std::size_t>(element)];
         snd_mixer_selem_id_t* sid = nullptr;
         snd_mixer_selem_id_alloca(&sid);
-        snd_mixer_selem_id_set_name(sid, r.name.c_str());
-        snd_mixer_selem_id_set_index(sid, r.index);
+        snd_mixer_selem_id_set_name(sid, d.name.c_str());
+        snd_mixer_selem_id_set_index(sid, d.index);
         snd_mixer_elem_t* e = snd_mixer_find_selem(h_, sid);
         return e && snd_mixer_selem_is_active(e) ? e : nullptr;
     }
 
-    // Values changed by others (another program, the sound server) arrive as events.
+    // Values changed by others (another program, the sound server) arrive as events; the
+    // mixer's control handle is non-blocking, so this only takes what is pending.
     void refresh() { snd_mixer_handle_events(h_); }
 
-    std::optional<std::pair<Elemref, Side>> target(std::int32_t lineid) const
+    static void setenumall(snd_mixer_elem_t* e, unsigned item)
     {
-        if (lineid == playline) return std::pair{master_, Side::playback};
-        if (lineid == recline) return std::pair{capture_, Side::capture};
-        if (lineid == waveline) return std::pair{pcm_, Side::playback};
-        const auto count = static_cast<std::int32_t>(sources_.size());
-        if (lineid >= playsource && lineid < playsource + count)
-            return std::pair{sources_[lineid - playsource].playback, Side::playback};
-        if (lineid >= recsource && lineid < recsource + count)
-            return std::pair{sources_[lineid - recsource].elem, Side::capture};
-        return std::nullopt;
-    }
-
-    void scan()
-    {
-        std::vector<snd_mixer_elem_t*> elems;
-        for (auto* e = snd_mixer_first_elem(h_); e; e = snd_mixer_elem_next(e))
-            if (snd_mixer_selem_is_active(e)) elems.push_back(e);
-        const auto named = [&](const char* name) -> snd_mixer_elem_t* {
-            for (auto* e : elems)
-                if (std::string(snd_mixer_selem_get_name(e)) == name && snd_mixer_selem_get_index(e) == 0) return e;
-            return nullptr;
-        };
-        if (auto* e = named("Master"); e && (snd_mixer_selem_has_playback_volume(e) || snd_mixer_selem_has_playback_switch(e)))
-            master_ = refof(e);
-        if (auto* e = named("PCM"); e && (snd_mixer_selem_has_playback_volume(e) || snd_mixer_selem_has_playback_switch(e)))
-            pcm_ = refof(e);
-        snd_mixer_elem_t* cap = named("Capture");
-        if (cap && !snd_mixer_selem_has_capture_volume(cap) && !snd_mixer_selem_has_capture_switch(cap)) cap = nullptr;
-        if (cap) capture_ = refof(cap);
-
-        snd_mixer_elem_t* sel = nullptr;
-        for (auto* e : elems) {
-            if (e == cap) continue;
-            if (snd_mixer_selem_is_enumerated(e)) {
-                if (!sel && snd_mixer_selem_is_enum_capture(e)) sel = e;
-                continue;
-            }
-            if (!snd_mixer_selem_has_capture_volume(e) && !snd_mixer_selem_has_capture_switch(e)) continue;
-            const Elemref r = refof(e);
-            sources_.push_back({labelof(r), r, r, -1});
-            if (snd_mixer_selem_has_capture_switch(e)) {
-                if (snd_mixer_selem_has_capture_switch_exclusive(e)) exclusive_ = true;
-                else nonexclusive_ = true;
-            }
+        for (int ch = 0; ch <= SND_MIXER_SCHN_LAST; ++ch) {
+            const auto id = static_cast<snd_mixer_selem_channel_id_t>(ch);
+            if (ch == 0 || snd_mixer_selem_has_capture_channel(e, id)) snd_mixer_selem_set_enum_item(e, id, item);
         }
-        if (sel) {
-            enumsel_ = refof(sel);
-            const int count = snd_mixer_selem_get_enum_items(sel);
-            std::vector<std::string> names;
-            for (int i = 0; i < count; ++i) {
-                char buf[64] = {};
-                snd_mixer_selem_get_enum_item_name(sel, static_cast<unsigned>(i), sizeof buf - 1, buf);
-                names.emplace_back(buf);
-            }
-            if (sources_.empty()) {
-                // The input-source element alone chooses: its items are the sources.
-                for (int i = 0; i < count; ++i) {
-                    Source s{names[i], {}, {}, i};
-                    if (auto* p = named(names[i].c_str())) s.playback = refof(p);
-                    sources_.push_back(std::move(s));
-                }
-            } else {
-                for (auto& s : sources_)
-                    for (int i = 0; i < count; ++i)
-                        if (names[i] == s.name) s.enumitem = i;
-            }
-        }
-        hasrecording_ = cap || !sources_.empty();
     }
 };
 
