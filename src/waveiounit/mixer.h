@@ -4,7 +4,8 @@
 // UI thread only; the audio thread never touches the mixer.
 //
 // Use from the settings dialog:
-//   start:   mixerattach(<platform mixer>); mixerinit(); mixersave(); mixermute();
+//   start:   mixerattach(alsamixeropen()) (platform/mixer_alsa.h, library ohrwald_mixer);
+//            mixerinit(); mixersave(); mixermute();
 //            disable a slider when mixernovolume(kind) is true (1 "Summeein", 2 "Summeaus",
 //            3 "Waveaus"); list mixer.mixerinputnames[0..mixer.mixerinputmax].
 //   running: mixerselect(n), mixerinputvolume(n, v), mixervolume(kind, v) with
