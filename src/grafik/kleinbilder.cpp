@@ -31,7 +31,7 @@ void kachel(Tbitmap& b, int x0, int y0, F kurve)
     b.fillrect(x0, y0, x0 + 26, y0 + 16);
     b.stiftfarbe(weiss);
     b.stiftstil(Tstiftstil::solid);
-    constexpr int links = 3, breite = 20, unten = 13, hoehe = 9;
+    constexpr int links = 3, breite = 20, unten = 12, hoehe = 9;
     Tpunkt p[breite + 1];
     for (int i = 0; i <= breite; ++i) {
         const double h = kurve(static_cast<double>(i) / breite);
@@ -86,14 +86,18 @@ void iconsmalen(Tbitmap& b)
     b.fuellfarbe(weiss);
     b.fillrect(96, 9, 101, 16); // magnet
     for (int i = 0; i < 6; ++i) b.fillrect(101 + i, 9 - i, 102 + i, 16 + i); // cone
+    // Sound waves: three arcs around the cone's mouth.
     b.stiftfarbe(weiss);
     b.stiftstil(Tstiftstil::solid);
-    // Sound waves: two arcs.
-    for (int r : {4, 8}) {
-        for (int dy = -r; dy <= r; ++dy) {
-            const int dx = static_cast<int>(std::lround(std::sqrt(r * r - dy * dy) * 0.6));
-            b.setpixel(110 + dx, 12 + dy, weiss);
+    for (int r : {5, 9, 13}) {
+        Tpunkt bogen[9];
+        for (int i = 0; i < 9; ++i) {
+            const double w = (i - 4) * 0.19; // about -43 to +43 degrees
+            bogen[i] = {104 + static_cast<int>(std::lround(r * std::cos(w))),
+                        12 + static_cast<int>(std::lround(r * std::sin(w)))};
         }
+        b.polyline(bogen, 9);
+        b.setpixel(bogen[8].x, bogen[8].y, weiss);
     }
 
     kachel(b, 1, 27, tiefpass);

@@ -99,10 +99,6 @@ void titel(QPainter& p)
     p.setPen(grau(70));
     p.drawText(QRect(150, 158, 264, 20), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("DSP-AUDIOFILTER  ·  KW / AFU"));
-    p.setPen(grau(120));
-    p.drawLine(150, 177, 414, 177);
-    p.setPen(grau(230));
-    p.drawLine(150, 178, 414, 178);
 }
 
 void grill(QPainter& p)
@@ -169,7 +165,7 @@ void skinmalen(Tbitmap& b, const Tbitmap& tasten)
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         frontplatte(p);
-        for (auto [x, y] : {std::pair{9, 9}, {9, 175}, {530, 176}, {530, 20}}) schraube(p, x, y);
+        for (auto [x, y] : {std::pair{9, 9}, {9, 175}, {530, 19}}) schraube(p, x, y);
         lcdrahmen(p);
         titel(p);
         grill(p);
