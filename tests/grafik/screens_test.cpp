@@ -433,3 +433,48 @@ TEST_F(Screens, SavesAPictureOfEachScreen)
 }
 
 } // namespace
+
+namespace {
+
+// The analysis feeding the screens: a tone on bin 93 (1001.3 Hz) in light noise.
+TEST_F(Screens, ToneFromTheAnalysisPeaksInItsColumnAndMarksItsFrequency)
+{
+    constexpr double pi = 3.14159265358979;
+    std::uint32_t zufall = 12345;
+    for (int n = 0; n < blocklen; ++n) {
+        zufall = zufall * 1664525u + 1013904223u;
+        const double rauschen = (static_cast<double>(zufall >> 8) / 16777216.0 - 0.5) * 400.0;
+        const double ton = 8000.0 * std::cos(2.0 * pi * 93.0 * n / blocklen);
+        kopien.rawkopie[n] = static_cast<std::int32_t>(std::lround(ton + rauschen));
+        kopien.workkopie[n] = static_cast<std::int32_t>(std::lround(ton + rauschen * 0.1));
+    }
+    for (double& z : settings.zfkurve) z = 1.0; // a flat receiver passband
+    fftinit();
+    fftupdate();
+    glattkeine();
+    skalaspektrum();
+    zeichnespektrum();
+    speichern(fenster.bildschirm, "screen1_analyse.png");
+    int hoechste = 0;
+    for (int x = 0; x < rasterbreite; ++x)
+        if (grafik.spurein[2 * x + 1] < grafik.spurein[2 * hoechste + 1]) hoechste = x;
+    EXPECT_EQ(hoechste, 23); // bins 92..95
+    EXPECT_LT(grafik.spurein[2 * 23 + 1], 20);
+
+    skalapegel();
+    for (int i = 0; i < 20; ++i) {
+        fftupdate();
+        glattmittel();
+        snrupdate();
+    }
+    kopien.pegelein = 8000.0;
+    pegelzeigen();
+    speichern(fenster.bildschirm, "screen2_analyse.png");
+    EXPECT_NEAR(analyse.spitzenfrqein, 1001.29, 0.01);
+    const Tbitmap g = graph(fenster, grafein);
+    for (int x = 113; x < 123; ++x) EXPECT_EQ(g.pixel(x, 20), schwarz) << x;
+    EXPECT_GT(analyse.snraus, analyse.snrein); // less noise after the processing
+    EXPECT_LT(balkenoben(graph(fenster, grafaus), 32), balkenoben(g, 32));
+}
+
+} // namespace
