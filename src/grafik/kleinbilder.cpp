@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include "grafik/bilder.h"
 #include "grafik/grafik.h"

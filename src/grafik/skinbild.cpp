@@ -1,6 +1,5 @@
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 
 #include "grafik/bilder.h"
