@@ -26,7 +26,10 @@
 #include "globvar/config.h"
 #include "globvar/optionshandler.h"
 #include "globvar/settings.h"
+#include "grafik/grafik.h"
+#include "optionen/anschluss.h"
 #include "optionen/optionen.h"
+#include "waveiounit/mixer.h"
 
 namespace {
 
@@ -388,6 +391,37 @@ TEST_F(Dialog, FailedSaveShowsAMessageNamingTheFileAndStillEnds)
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_TRUE(meldungen[0].contains(QString::fromStdString(file))) << meldungen[0].toStdString();
     EXPECT_EQ(restore, 1);
+}
+
+TEST_F(Dialog, WithoutAMixerDeviceTheStartStillRuns)
+{
+    mixerattach(nullptr);
+    mixeranschliessen();
+    config.mixereingang = 0;
+    writeconfig();
+    configstartwerte();
+    starten();
+    EXPECT_EQ(w<QComboBox>(Teil::ComboBoxmixereingang)->count(), 0);
+    EXPECT_EQ(wahl(Teil::ComboBoxmixereingang), -1);
+    w<QSlider>(Teil::trackbareingang)->setValue(3);
+    d.reset();
+    configstartwerte();
+    ASSERT_TRUE(configladen(file));
+    EXPECT_EQ(config.mixereingang, -1); // no list, no selection
+    EXPECT_EQ(config.eingang, 3);
+}
+
+TEST_F(Dialog, ColourChangesReachTheDisplaysLcd)
+{
+    bilder = {};
+    bilderinit();
+    grafikanschliessen();
+    starten();
+    EXPECT_EQ(bilder.skin.pixel(100, 100), 0x789068u);
+    qobject_cast<QGroupBox*>(d->widget(Teil::bgfarbe))->findChildren<QRadioButton*>()[2]->click();
+    EXPECT_EQ(bilder.skin.pixel(100, 100), 0x0D6DD9u);
+    w<QCheckBox>(Teil::lighton)->click();
+    EXPECT_EQ(bilder.skin.pixel(100, 100), 0x2D8DF9u);
 }
 
 } // namespace
