@@ -195,6 +195,8 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
     anzeige.join();
     wavestop();
 
+    std::cout << zyklen << " cycles, " << aenderungen << " changes with redesign, " << lesungen
+              << " reads of the copies\n";
     EXPECT_EQ(zyklusallokationen.load(), 0) << "the cycle allocated";
     EXPECT_GT(aenderungen.load(), 10);
     EXPECT_GT(lesungen.load(), 10);

@@ -78,12 +78,14 @@ TEST_F(Waveio, KthBlockUsesSlotKModTen)
     for (int k = 0; k < 25; ++k) {
         const int n = k % ringslots;
         markiere(k);
+        for (auto& slot : ring.outbuffers) slot[0] = -32768; // positive input never gives this
         geraet.log.clear();
         EXPECT_EQ(ring.ringindex, n);
         geraet.liefere();
 
         EXPECT_EQ(blocks.rawblock[0], 1000 * k + n) << "block " << k;
-        EXPECT_EQ(ring.outbuffers[n][0], 1000 * k + n) << "block " << k;
+        for (int m = 0; m < ringslots; ++m)
+            EXPECT_EQ(ring.outbuffers[m][0] != -32768, m == n) << "block " << k << " playback slot " << m;
         ASSERT_EQ(geraet.log.size(), 2u);
         EXPECT_EQ(geraet.log[0].was, "inadd");
         EXPECT_EQ(geraet.log[0].header, &waveio.inheaders[n]);
