@@ -163,19 +163,22 @@ protected:
 TEST_F(AudioPulse, LowPassThroughTheSoundServer)
 {
     starten();
-    struct Tfall {
-        double f;
-        double mindb, maxdb;
-    };
-    for (const Tfall& fall : {Tfall{500, -1.0, 1.0}, Tfall{3000, -200.0, -40.0}}) {
-        const auto [ein, aus] = durchspielen(ton(fall.f, 1.5, 8000));
-        const double e = energie(ein, fall.f);
+    // Both tones at once, so that the passing one keeps the squelch open and the figure for the
+    // other is the filter's alone.
+    auto signal = ton(500, 2.0, 6000);
+    const auto hoch = ton(3000, 2.0, 6000);
+    for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<std::int16_t>(signal[i] + hoch[i]);
+    const auto [ein, aus] = durchspielen(signal);
+    double db[2];
+    for (int k = 0; k < 2; ++k) {
+        const double f = k == 0 ? 500 : 3000;
+        const double e = energie(ein, f);
         ASSERT_GT(e, 1e12) << "the tone did not reach the receiver sink";
-        const double db = 10 * std::log10(energie(aus, fall.f) / e);
-        std::cout << fall.f << " Hz: " << db << " dB from input to output\n";
-        EXPECT_GE(db, fall.mindb) << fall.f << " Hz";
-        EXPECT_LE(db, fall.maxdb) << fall.f << " Hz";
+        db[k] = 10 * std::log10(std::max(energie(aus, f), 1e-30) / e);
+        std::cout << f << " Hz: " << db[k] << " dB from input to output\n";
     }
+    EXPECT_NEAR(db[0], 0.0, 1.0);
+    EXPECT_LT(db[1], -40.0);
 }
 
 // A short burst through a sink that feeds both the receiver and the speaker sink: the speaker's
@@ -218,6 +221,32 @@ TEST_F(AudioPulse, InputToOutputLatency)
     // A block must fill before it can be processed; much more than a second would be a fault.
     EXPECT_GE(ms[1], 1000.0 * blocklen / samplerate);
     EXPECT_LE(ms[1], 1000.0);
+}
+
+} // namespace
+
+namespace {
+
+// The sound server goes away under the running program and comes back: the program reopens the
+// default devices by itself and filters again, without a restart.
+TEST_F(AudioPulse, CarriesOnAfterTheSoundServerRestarts)
+{
+    starten();
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(laufe({"bash", OHRWALD_PULSE_FIXTURE, "start", OHRWALD_PULSE_DIR}), 0);
+    const int vorher = zaehler.bloecke;
+    const auto frist = std::chrono::steady_clock::now() + 20s;
+    while (zaehler.bloecke < vorher + 5 && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(20ms);
+    ASSERT_GE(zaehler.bloecke, vorher + 5) << "capture did not come back";
+
+    const auto [ein, aus] = durchspielen(ton(500, 1.5, 8000));
+    const std::string meldungen = ::testing::internal::GetCapturedStderr();
+    std::cout << meldungen;
+    const double db = 10 * std::log10(energie(aus, 500) / energie(ein, 500));
+    std::cout << "500 Hz after the restart: " << db << " dB\n";
+    EXPECT_NEAR(db, 0.0, 1.0);
+    EXPECT_NE(meldungen.find("ohrwald: sound capture unavailable"), std::string::npos);
+    EXPECT_NE(meldungen.find("ohrwald: sound capture is back"), std::string::npos);
 }
 
 } // namespace
