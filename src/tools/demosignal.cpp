@@ -41,7 +41,7 @@ Biquad makebiquad(char art, double f, double q)
     return b;
 }
 
-// Morse keying, 1 while the key is down. 18 words per minute: a dot lasts 1.2 / 18 s.
+// Morse keying, 1 while the key is down; at w words per minute a dot lasts 1.2 / w s.
 std::vector<bool> morsekey(const char* text, double dot, std::size_t n)
 {
     static const char* codes[26] = {".-",   "-...", "-.-.", "-..",  ".",   "..-.", "--.",  "....", "..",
@@ -71,16 +71,14 @@ std::vector<std::int16_t> demosignal()
     const auto n = static_cast<std::size_t>(demosekunden * fs);
     std::vector<double> x(n, 0.0);
 
-    // Receiver noise: white noise through the IF passband of an SSB receiver.
+    // Band noise; everything passes the receiver's IF passband at the end.
     std::mt19937 gen(20240611);
     std::normal_distribution<double> normal(0.0, 1.0);
-    Biquad hp1 = makebiquad('h', 300, 0.54), hp2 = makebiquad('h', 300, 1.31);
-    Biquad lp1 = makebiquad('l', 2700, 0.54), lp2 = makebiquad('l', 2700, 1.31);
-    for (auto& v : x) v = 1400.0 * lp2.step(lp1.step(hp2.step(hp1.step(normal(gen)))));
+    for (auto& v : x) v = 1400.0 * normal(gen);
 
     // Telegraphy at 700 Hz, keyed with 5 ms raised-cosine edges, 0.5 .. 9.5 s.
     const auto cwstart = static_cast<std::size_t>(0.5 * fs), cwende = static_cast<std::size_t>(9.5 * fs);
-    const auto key = morsekey("CQ CQ DE OHRWALD OHRWALD K", 1.2 / 18, cwende - cwstart);
+    const auto key = morsekey("CQ DE OHRWALD K", 1.2 / 20, cwende - cwstart);
     const double rampe = 0.005 * fs;
     double huelle = 0.0;
     for (std::size_t i = cwstart; i < cwende; ++i) {
@@ -93,8 +91,9 @@ std::vector<std::int16_t> demosignal()
     // resonators that move from vowel to vowel, in syllables of about a quarter second.
     const double vokale[5][3] = {{730, 1090, 2440}, {530, 1840, 2480}, {270, 2290, 3010},
                                  {570, 840, 2410},  {300, 870, 2240}};
-    const auto vstart = static_cast<std::size_t>(10.0 * fs), vende = static_cast<std::size_t>(19.5 * fs);
-    double glottis = 0.0;
+    const auto vstart = static_cast<std::size_t>(10.0 * fs), vende = vstart + static_cast<std::size_t>(36 * 0.26 * fs);
+    std::vector<double> stimme(vende - vstart, 0.0);
+    double glottis = 0.0, vorher = 0.0;
     Biquad f1, f2, f3;
     int vokal = -1;
     for (std::size_t i = vstart; i < vende; ++i) {
@@ -112,12 +111,18 @@ std::vector<std::int16_t> demosignal()
         const double pitch = 125.0 + 25.0 * std::sin(2 * pi * 0.7 * t) + 10.0 * std::sin(2 * pi * 3.1 * t);
         glottis += pitch / fs;
         if (glottis >= 1.0) glottis -= 1.0;
-        const double puls = 1.0 - 2.0 * glottis; // falling sawtooth: all harmonics
-        const double stimme = f1.step(puls) + 0.7 * f2.step(puls) + 0.4 * f3.step(puls);
-        const double silbenphase = std::fmod(t, 0.26) / 0.26;
-        const double silbenhuelle = std::sin(pi * silbenphase) * (std::fmod(t, 2.1) < 1.8 ? 1.0 : 0.0);
-        x[i] += 9000.0 * silbenhuelle * stimme;
+        // The step of a falling sawtooth: one pulse per period, all harmonics equally strong.
+        const double saege = 1.0 - 2.0 * glottis;
+        const double puls = saege - vorher;
+        vorher = saege;
+        const double klang = f1.step(puls) + 0.8 * f2.step(puls) + 0.5 * f3.step(puls);
+        // Syllables with a pause after every seventh, each under a half-sine swell.
+        const double silbenhuelle = silbe % 8 == 7 ? 0.0 : std::sin(pi * std::fmod(t, 0.26) / 0.26);
+        stimme[i - vstart] = silbenhuelle * klang;
     }
+    double stimmspitze = 1e-9;
+    for (double v : stimme) stimmspitze = std::max(stimmspitze, std::abs(v));
+    for (std::size_t i = vstart; i < vende; ++i) x[i] += 9000.0 / stimmspitze * stimme[i - vstart];
 
     // Heterodyne whistle drifting slowly around 1500 Hz, its phase integrated from the drift.
     double phase = 0.0;
@@ -127,6 +132,11 @@ std::vector<std::int16_t> demosignal()
         phase += 2 * pi * f / fs;
         x[i] += 3000.0 * std::sin(phase);
     }
+
+    // The IF passband of an SSB receiver, 300..2700 Hz, fourth order on each side.
+    Biquad hp1 = makebiquad('h', 300, 0.54), hp2 = makebiquad('h', 300, 1.31);
+    Biquad lp1 = makebiquad('l', 2700, 0.54), lp2 = makebiquad('l', 2700, 1.31);
+    for (auto& v : x) v = lp2.step(lp1.step(hp2.step(hp1.step(v))));
 
     std::vector<std::int16_t> out(n);
     for (std::size_t i = 0; i < n; ++i)

@@ -1,6 +1,6 @@
 #pragma once
 // A synthetic shortwave reception for a first run without a receiver: 20 seconds at 11025 Hz
-// mono of a keyed 700 Hz telegraphy signal (0.5..9.5 s) and a voice-band signal (10..19.5 s)
+// mono of a keyed 700 Hz telegraphy signal (from 0.5 s) and a voice-band signal (10..19.4 s)
 // in receiver-shaped noise (300..2700 Hz), under a heterodyne whistle drifting slowly
 // between about 1440 and 1560 Hz. Made at run time, the same on every call.
 #include <cstdint>
