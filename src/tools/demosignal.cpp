@@ -122,7 +122,7 @@ std::vector<std::int16_t> demosignal()
     }
     double stimmspitze = 1e-9;
     for (double v : stimme) stimmspitze = std::max(stimmspitze, std::abs(v));
-    for (std::size_t i = vstart; i < vende; ++i) x[i] += 9000.0 / stimmspitze * stimme[i - vstart];
+    for (std::size_t i = vstart; i < vende; ++i) x[i] += 12000.0 / stimmspitze * stimme[i - vstart];
 
     // Heterodyne whistle drifting slowly around 1500 Hz, its phase integrated from the drift.
     double phase = 0.0;

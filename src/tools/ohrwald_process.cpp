@@ -78,6 +78,8 @@ int main(int argc, char** argv)
     const int ausgaberate = o.ratesame ? eingabe.rate : samplerate;
     Tsoundwriter writer;
     if (!writer.open(o.output, ausgaberate, error)) return fehler(1, error);
+    Tpassbandcsv csv;
+    if (!o.passbandcsv.empty() && !csv.open(o.passbandcsv, error)) return fehler(1, error);
 
     std::signal(SIGINT, aufsignal);
     std::signal(SIGTERM, aufsignal);
@@ -125,7 +127,7 @@ int main(int argc, char** argv)
 
     if (o.passband) {
         passbanddrucken(stdout, std::min<std::int64_t>(anzeige.takte(), 100));
-        if (!o.passbandcsv.empty() && !passbandcsv(o.passbandcsv, error)) return fehler(1, error);
+        if (!o.passbandcsv.empty() && !csv.schreiben(error)) return fehler(1, error);
     }
     if (o.stats) {
         Tstatistik s;

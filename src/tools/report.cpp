@@ -50,25 +50,37 @@ void passbanddrucken(std::FILE* out, std::int64_t takte)
                  static_cast<double>(e.norm[m]), static_cast<long long>(takte));
 }
 
-bool passbandcsv(const std::string& path, std::string& error)
+Tpassbandcsv::~Tpassbandcsv()
 {
-    const std::string temp = path + ".part.tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "w");
-    if (!f) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
-        return false;
+    if (f_) {
+        std::fclose(f_);
+        std::remove(temp_.c_str());
     }
+}
+
+bool Tpassbandcsv::open(const std::string& path, std::string& error)
+{
+    path_ = path;
+    temp_ = path + ".part.tmp";
+    f_ = std::fopen(temp_.c_str(), "w");
+    if (!f_) error = "cannot write '" + path + "': " + std::strerror(errno);
+    return f_ != nullptr;
+}
+
+bool Tpassbandcsv::schreiben(std::string& error)
+{
     const int m = settings.modindex;
-    std::fprintf(f, "bin,hz,zfkurve,kurve\n");
+    std::fprintf(f_, "bin,hz,zfkurve,kurve\n");
     for (int k = 0; k < zfbins; ++k)
-        std::fprintf(f, "%d,%.4f,%.9g,%d\n", k, k * binbreite, settings.zfkurve[k],
+        std::fprintf(f_, "%d,%.4f,%.9g,%d\n", k, k * binbreite, settings.zfkurve[k],
                      static_cast<int>(settings.aktempfaenger.kurve[m][k]));
-    const bool ok = std::fflush(f) == 0 && !std::ferror(f);
+    const bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
     const int fehler = errno;
-    std::fclose(f);
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot write '" + path + "': " + std::strerror(ok ? errno : fehler);
-        std::remove(temp.c_str());
+    std::fclose(f_);
+    f_ = nullptr;
+    if (!ok || std::rename(temp_.c_str(), path_.c_str()) != 0) {
+        error = "cannot write '" + path_ + "': " + std::strerror(ok ? errno : fehler);
+        std::remove(temp_.c_str());
         return false;
     }
     return true;

@@ -22,5 +22,15 @@ private:
 // Lower and upper cut-off in Hz, peak bin and norm of slot `modindex` of the working profile.
 void passbanddrucken(std::FILE* out, std::int64_t takte);
 
-// The measured curve as CSV, one bin a line, through a temporary file renamed at the end.
-bool passbandcsv(const std::string& path, std::string& error);
+// The measured curve as CSV, one bin a line. Opened before the run, so an unwritable place
+// shows at once; written to a temporary file beside `path` and renamed at the end.
+class Tpassbandcsv {
+public:
+    ~Tpassbandcsv();
+    bool open(const std::string& path, std::string& error);
+    bool schreiben(std::string& error);
+
+private:
+    std::FILE* f_ = nullptr;
+    std::string path_, temp_;
+};

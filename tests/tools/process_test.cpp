@@ -1,0 +1,282 @@
+// ohrwald-process run as a user runs it: files in a fresh directory, the program's exit
+// status, its stdout and stderr, and what it leaves in the directory.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "testsignal.h"
+
+namespace fs = std::filesystem;
+extern char** environ;
+
+namespace {
+
+struct Lauf {
+    int status = -1;
+    std::string out, err;
+};
+
+class Process : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("ohrwald_proc_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string pfad(const std::string& name) const { return (dir / name).string(); }
+
+    // Runs the tool in `dir` with stdout and stderr caught in files.
+    Lauf lauf(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), OHRWALD_PROCESS);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string outname = (fs::temp_directory_path() / ("ohrwald_proc_out_" + std::to_string(::getpid()))).string();
+        const std::string errname = outname + ".err";
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, outname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, errname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        Lauf l;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+            int st = 0;
+            waitpid(pid, &st, 0);
+            l.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        std::stringstream o, e;
+        o << std::ifstream(outname).rdbuf();
+        e << std::ifstream(errname).rdbuf();
+        l.out = o.str();
+        l.err = e.str();
+        fs::remove(outname);
+        fs::remove(errname);
+        return l;
+    }
+
+    std::vector<std::string> inhalt() const
+    {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    // A mono 16-bit WAV at 11025 Hz; returns the samples written.
+    std::vector<short> sinuswav(const std::string& name, double f, double amp, std::size_t n) const
+    {
+        const auto v = sinus(f, amp, 11025, n);
+        EXPECT_TRUE(schreibe(pfad(name), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1, v));
+        return lies(pfad(name)).samples;
+    }
+
+    fs::path dir;
+};
+
+double jsonzahl(const std::string& json, const std::string& key)
+{
+    const std::regex re("\"" + key + "\": (-?[0-9.e+-]+|null)");
+    std::smatch m;
+    if (!std::regex_search(json, m, re)) return NAN;
+    return m[1] == "null" ? -INFINITY : std::stod(m[1]);
+}
+
+} // namespace
+
+TEST_F(Process, RoundTripWithEverythingOffAtUnityGainChangesOnlyBySquelchGain)
+{
+    // No config.dat here: every filter and the noise and tone reduction start off.
+    const auto ein = sinuswav("in.wav", 441.0, 12000.0, 30000);
+    const auto l = lauf({"in.wav", "out.wav", "--set", "digaus=9"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(l.err, ""); // no progress bar when stderr is not a terminal
+    const auto aus = lies(pfad("out.wav"));
+    ASSERT_TRUE(aus.ok);
+    EXPECT_EQ(aus.info.samplerate, 11025);
+    EXPECT_EQ(aus.info.channels, 1);
+    EXPECT_EQ(aus.info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
+    ASSERT_EQ(aus.samples.size(), ein.size());
+    // Once the squelch is open (within a few ms) the output is the input times one gain,
+    // between 1 and the squelch smoothing's gain at 0 Hz (about 1.009), rounded.
+    double xy = 0, xx = 0;
+    const std::size_t von = 2000;
+    for (std::size_t i = von; i < ein.size(); ++i) {
+        xy += double(ein[i]) * aus.samples[i];
+        xx += double(ein[i]) * ein[i];
+    }
+    const double g = xy / xx;
+    EXPECT_GE(g, 1.0 - 1e-6);
+    EXPECT_LE(g, 1.0095);
+    for (std::size_t i = von; i < ein.size(); ++i) ASSERT_NEAR(aus.samples[i], g * ein[i], 1.0) << i;
+    EXPECT_EQ(inhalt(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+TEST_F(Process, StartsAtTheProgramsStartOutputStepOfDoubleGain)
+{
+    sinuswav("in.wav", 1000.0, 4000.0, 11025);
+    const auto l = lauf({"in.wav", "out.flac", "--stats"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    // --stats: exactly one JSON object on stdout.
+    ASSERT_EQ(std::count(l.out.begin(), l.out.end(), '\n'), 1) << l.out;
+    EXPECT_EQ(l.out.front(), '{');
+    EXPECT_EQ(jsonzahl(l.out, "blocks"), 11); // 11025 samples: ten blocks and a padded one
+    EXPECT_NEAR(jsonzahl(l.out, "audio_seconds"), 1.0, 1e-9);
+    EXPECT_GT(jsonzahl(l.out, "processing_seconds"), 0.0);
+    EXPECT_GT(jsonzahl(l.out, "times_real_time"), 1.0);
+    EXPECT_NEAR(jsonzahl(l.out, "input_peak_dbfs"), 20 * std::log10(4000 / 32768.0), 0.01);
+    EXPECT_NEAR(jsonzahl(l.out, "input_rms_dbfs"), 20 * std::log10(4000 / std::sqrt(2) / 32768.0), 0.01);
+    // Without a settings file the output step is 10: twice the input, plus the squelch's bit.
+    EXPECT_NEAR(jsonzahl(l.out, "output_peak_dbfs") - jsonzahl(l.out, "input_peak_dbfs"), 6.02, 0.1);
+    EXPECT_FALSE(std::isnan(jsonzahl(l.out, "pegelein")));
+    EXPECT_FALSE(std::isnan(jsonzahl(l.out, "pegelaus")));
+    const auto aus = lies(pfad("out.flac"));
+    ASSERT_TRUE(aus.ok);
+    EXPECT_EQ(aus.info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_FLAC);
+    EXPECT_EQ(aus.samples.size(), 11025u);
+}
+
+TEST_F(Process, StereoFlacAt44kComesOutMonoAt11025AndBackAtItsOwnRate)
+{
+    const std::size_t frames = 44100 * 2 + 3;
+    const auto l = sinus(500.0, 6000.0, 44100, frames), r = sinus(500.0, 2000.0, 44100, frames);
+    std::vector<double> inter;
+    for (std::size_t i = 0; i < frames; ++i) inter.insert(inter.end(), {l[i], r[i]});
+    ASSERT_TRUE(schreibe(pfad("in.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, inter));
+
+    auto lf = lauf({"in.flac", "out.wav", "--set", "digaus=9"});
+    ASSERT_EQ(lf.status, 0) << lf.err;
+    auto aus = lies(pfad("out.wav"));
+    ASSERT_TRUE(aus.ok);
+    EXPECT_EQ(aus.info.samplerate, 11025);
+    EXPECT_EQ(aus.info.channels, 1);
+    EXPECT_EQ(aus.samples.size(), static_cast<std::size_t>(std::llround(frames / 4.0)));
+    // Mono is the mean of the channels: 4000.
+    EXPECT_NEAR(amplitude(aus.samples, 500.0, 11025, 2000, 20000), 4000.0, 40.0);
+
+    lf = lauf({"in.flac", "back.flac", "--set", "digaus=9", "--rate", "same"});
+    ASSERT_EQ(lf.status, 0) << lf.err;
+    aus = lies(pfad("back.flac"));
+    ASSERT_TRUE(aus.ok);
+    EXPECT_EQ(aus.info.samplerate, 44100);
+    EXPECT_EQ(aus.info.channels, 1);
+    EXPECT_EQ(aus.info.frames, static_cast<sf_count_t>(frames));
+    EXPECT_NEAR(amplitude(aus.samples, 500.0, 44100, 8000, 80000), 4000.0, 40.0);
+}
+
+TEST_F(Process, DemoMakesTwentySecondsOfReception)
+{
+    const auto l = lauf({"--demo", "demo.wav", "--stats"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    const auto aus = lies(pfad("demo.wav"));
+    ASSERT_TRUE(aus.ok);
+    EXPECT_EQ(aus.info.samplerate, 11025);
+    EXPECT_EQ(aus.samples.size(), 220500u);
+    EXPECT_EQ(jsonzahl(l.out, "blocks"), 216);
+    EXPECT_LT(jsonzahl(l.out, "input_rms_dbfs"), -10.0);
+    EXPECT_GT(jsonzahl(l.out, "input_rms_dbfs"), -30.0);
+}
+
+TEST_F(Process, BadInputGivesOneLineErrorStatusAndNoOutput)
+{
+    sinuswav("in.wav", 440.0, 1000.0, 2000);
+    std::ofstream(pfad("text.wav")) << "not a sound file\n";
+    std::ofstream(pfad("plain")) << "x";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"missing.wav", "out.wav"}, 1, "'missing.wav'"},
+        {{"text.wav", "out.wav"}, 1, "'text.wav'"},
+        {{"in.wav", "nodir/out.wav"}, 1, "'nodir/out.wav'"},
+        {{"in.wav", "plain/out.wav"}, 1, "'plain/out.wav'"},
+        {{"in.wav", "out.wav", "--set", "nosuchsetting=1"}, 2, "'nosuchsetting'"},
+        {{"in.wav", "out.wav", "--set", "tpgrenzfrq=abc"}, 2, "'abc'"},
+        {{"in.wav", "out.wav", "--set", "tpgrenzfrq="}, 2, "tpgrenzfrq"},
+        {{"in.wav", "out.wav", "--set", "tpaktiv=1x"}, 2, "'1x'"},
+        {{"in.wav", "out.xyz"}, 2, "'out.xyz'"},
+        {{"in.wav", "out.wav", "--memory", "9"}, 2, "--memory"},
+        {{"in.wav", "out.wav", "--config", "nosuch.dat"}, 1, "'nosuch.dat'"},
+        {{"in.wav", "out.wav", "--passband-csv", "nodir/c.csv", "--passband"}, 1, "'nodir/c.csv'"},
+        {{"in.wav", "--bogus", "out.wav"}, 2, "'--bogus'"},
+        {{"in.wav"}, 2, "missing"},
+    };
+    for (const auto& c : cases) {
+        const auto l = lauf(c.args);
+        const std::string was = c.args[0] + " " + c.args[1];
+        EXPECT_EQ(l.status, c.status) << was << ": " << l.err;
+        EXPECT_NE(l.err.find(c.says), std::string::npos) << was << ": " << l.err;
+        EXPECT_EQ(std::count(l.err.begin(), l.err.end(), '\n'), 1) << l.err;
+        EXPECT_EQ(l.err.rfind("ohrwald-process: ", 0), 0u) << l.err;
+        EXPECT_EQ(inhalt(), (std::vector<std::string>{"in.wav", "plain", "text.wav"})) << was;
+    }
+}
+
+TEST_F(Process, HelpAndUsage)
+{
+    auto l = lauf({"--help"});
+    EXPECT_EQ(l.status, 0);
+    EXPECT_NE(l.out.find("usage: ohrwald-process"), std::string::npos);
+    EXPECT_NE(l.out.find("--demo"), std::string::npos);
+    l = lauf({});
+    EXPECT_EQ(l.status, 2);
+    EXPECT_NE(l.err.find("usage"), std::string::npos);
+}
+
+TEST_F(Process, ReportPrintsOneLinePerSecondOfAudio)
+{
+    sinuswav("in.wav", 93 * 11025.0 / 1024, 8000.0, 11025 * 4 + 500);
+    const auto l = lauf({"in.wav", "out.wav", "--report"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    std::istringstream s(l.out);
+    std::string zeile;
+    std::vector<std::vector<double>> zeilen;
+    while (std::getline(s, zeile)) {
+        if (zeile.empty() || zeile[0] == '#' || zeile.find("time_s") != std::string::npos) continue;
+        std::istringstream z(zeile);
+        std::vector<double> w;
+        double v;
+        while (z >> v) w.push_back(v);
+        ASSERT_EQ(w.size(), 7u) << zeile;
+        zeilen.push_back(w);
+    }
+    ASSERT_EQ(zeilen.size(), 4u) << l.out;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) EXPECT_EQ(zeilen[i][0], double(i + 1));
+}
+
+TEST_F(Process, PassbandWritesTheCurveOneBinALine)
+{
+    sinuswav("in.wav", 1000.0, 3000.0, 11025 * 16);
+    const auto l = lauf({"in.wav", "out.wav", "--passband-csv", "curve.csv"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_NE(l.out.find("passband: lower"), std::string::npos) << l.out;
+    EXPECT_NE(l.out.find("100 ticks"), std::string::npos) << l.out;
+    std::ifstream csv(pfad("curve.csv"));
+    std::string zeile;
+    std::getline(csv, zeile);
+    EXPECT_EQ(zeile, "bin,hz,zfkurve,kurve");
+    int n = 0;
+    while (std::getline(csv, zeile)) {
+        ASSERT_EQ(zeile.rfind(std::to_string(n) + ",", 0), 0u) << zeile;
+        ++n;
+    }
+    EXPECT_EQ(n, 512);
+    EXPECT_EQ(inhalt(), (std::vector<std::string>{"curve.csv", "in.wav", "out.wav"}));
+}
