@@ -1,5 +1,103 @@
 #include "filter/filterdesign.h"
 
-// Filled by the filter design.
-void filterupdate() { bandfilterupdate(); }
-void bandfilterupdate() {}
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "filter/filterdaten.h"
+#include "filter/filtertabellen.h"
+#include "globvar/settings.h"
+
+namespace {
+
+constexpr double fs = samplerate;
+
+double vorverzerrt(double f) { return std::tan(std::numbers::pi * f / fs); }
+
+// Row of the tables; a stray order step must not index outside them.
+int zeile(std::int32_t stufe) { return std::clamp<std::int32_t>(stufe, 1, maxsektionen) - 1; }
+
+void hptpentwurf(const double (&r)[5][5], const double (&zeta)[5][5])
+{
+    const int pl = zeile(settings.tpordnung);
+    const int ph = zeile(settings.hpordnung);
+    const double ftp = settings.tpgrenzfrq;
+    const double fhp = settings.hpgrenzfrq;
+    for (int k = 0; k < maxsektionen; ++k) {
+        filterkoeff.tpkoeff[k].store(tiefpassnenner(ftp, r[pl][k], zeta[pl][k]));
+        filterkoeff.hpkoeff[k].store(hochpassnenner(fhp, r[ph][k], zeta[ph][k]));
+    }
+}
+
+constexpr double eins[5][5] = {
+    {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1},
+};
+
+// Settles the effective centre (nominal without lock-on, never below 80 Hz) and designs.
+// Stores the centre back only when it changes it, so a lock-on result is not overwritten.
+void bandfilterentwurf(relaxed<double>& mitteist, bool einrasten, std::int32_t mittefrq, double breite,
+                       Tnennergeteilt (&koeff)[2])
+{
+    double ist = mitteist;
+    if (!einrasten) {
+        ist = mittefrq;
+        mitteist = ist;
+    }
+    if (ist < 80.0) {
+        ist = 100.0;
+        mitteist = ist;
+    }
+    const Tresonatorpaar paar = resonatorpaar(ist, breite);
+    koeff[0].store(paar.oben);
+    koeff[1].store(paar.unten);
+}
+
+} // namespace
+
+Tnenner tiefpassnenner(double grenzfrq, double r, double zeta)
+{
+    const double k = 1.0 / (r * vorverzerrt(grenzfrq));
+    return {k * k + 2.0 * zeta * k + 1.0, 2.0 - 2.0 * k * k, k * k - 2.0 * zeta * k + 1.0};
+}
+
+Tnenner hochpassnenner(double grenzfrq, double r, double zeta)
+{
+    const double t = vorverzerrt(grenzfrq) / r;
+    return {t * t + 2.0 * zeta * t + 1.0, 2.0 * t * t - 2.0, t * t - 2.0 * zeta * t + 1.0};
+}
+
+Tresonatorpaar resonatorpaar(double mitte, double breite)
+{
+    const double fa = fs / std::numbers::pi * vorverzerrt(mitte); // pre-warped centre, Hz
+    const double b = fa * breite;                                  // bandwidth, Hz
+    const double zeta0 = butterdaempfung[0][0];
+    const double d = zeta0 * breite * 0.5;
+    const double delta = 0.5 * b * std::sqrt(1.0 - zeta0 * zeta0);
+    auto resonator = [&](double f) {
+        const double w = 2.0 * std::numbers::pi * f;
+        const double p = w / (4.0 * fs * d);
+        const double q = fs / (w * d);
+        return Tnenner{p + q + 1.0, 2.0 * p - 2.0 * q, p + q - 1.0};
+    };
+    return {resonator(fa + delta), resonator(fa - delta)};
+}
+
+void hptpbutterworth() { hptpentwurf(eins, butterdaempfung); }
+
+void hptptschebyscheff() { hptpentwurf(tschebyfrequenz, tschebydaempfung); }
+
+void filterupdate()
+{
+    const std::int32_t charakter = settings.hptpcharakter;
+    if (charakter == 0) hptpbutterworth();
+    else if (charakter == 1) hptptschebyscheff();
+    bandfilterupdate();
+}
+
+void bandfilterupdate()
+{
+    bandfilterentwurf(settings.bf1mitteist, settings.bf1einrasten, settings.bf1mittefrq, settings.bf1breite,
+                      filterkoeff.bf1koeff);
+    bandfilterentwurf(settings.bf2mitteist, settings.bf2einrasten, settings.bf2mittefrq, settings.bf2breite,
+                      filterkoeff.bf2koeff);
+}

@@ -1,4 +1,18 @@
 #pragma once
 // Filter design from the working settings; UI thread (and the chain, for the band filters).
-void filterupdate();     // low-pass and high-pass by character, then the band filters
-void bandfilterupdate(); // both band filters, settling the effective centres
+// Bilinear transforms of analogue second-order prototypes at 11025 Hz, pre-warped.
+#include "filter/sektion.h"
+
+void filterupdate();      // low-pass and high-pass by character, then the band filters
+void bandfilterupdate();  // both band filters, settling the effective centres
+void hptpbutterworth();   // all five low-pass and high-pass sections, Butterworth
+void hptptschebyscheff(); // the same, Chebyshev 3 dB ripple
+
+// Pure kernels. grenzfrq, mitte: Hz; r: natural frequency / cut-off; zeta: damping.
+Tnenner tiefpassnenner(double grenzfrq, double r, double zeta); // numerator (1, 2, 1)
+Tnenner hochpassnenner(double grenzfrq, double r, double zeta); // numerator (1, -2, 1)
+// Stagger-tuned resonator pair of a band filter; each has the numerator (1, 0, -1).
+struct Tresonatorpaar {
+    Tnenner oben, unten;
+};
+Tresonatorpaar resonatorpaar(double mitte, double breite);

@@ -1,4 +1,125 @@
 #include "filter/filterkette.h"
 
-// Filled by the filter stages.
-void filterkette() {}
+#include <algorithm>
+#include <cstdint>
+
+#include "filter/einrasten.h"
+#include "filter/filterdaten.h"
+#include "filter/filterdesign.h"
+#include "globvar/rnd.h"
+#include "globvar/settings.h"
+
+namespace {
+
+// Memories are copied in and out once per block so the compiler keeps them in registers;
+// the order step as a template parameter unrolls the section loop.
+template <Zaehler kind, int p>
+void kaskade(const Tnennergeteilt* koeff, Tgedaechtnis* zustand)
+{
+    Tnenner a[p];
+    Tgedaechtnis m[p];
+    for (int k = 0; k < p; ++k) {
+        a[k] = koeff[k].load();
+        m[k] = zustand[k];
+    }
+    for (std::int32_t& s : blocks.workblock) {
+        double v = s;
+        for (int k = 0; k < p; ++k) v = sektion<kind>(a[k], m[k], v);
+        s = rnd(v);
+    }
+    std::copy(m, m + p, zustand);
+}
+
+// Sections above the order step are neither run nor touched.
+template <Zaehler kind>
+void kaskade(const Tnennergeteilt* koeff, Tgedaechtnis* zustand, std::int32_t ordnung)
+{
+    switch (std::clamp<std::int32_t>(ordnung, 0, maxsektionen)) {
+    case 1: kaskade<kind, 1>(koeff, zustand); break;
+    case 2: kaskade<kind, 2>(koeff, zustand); break;
+    case 3: kaskade<kind, 3>(koeff, zustand); break;
+    case 4: kaskade<kind, 4>(koeff, zustand); break;
+    case 5: kaskade<kind, 5>(koeff, zustand); break;
+    default: break;
+    }
+}
+
+// Band-pass of workblock through the resonator pair into out; the pair is -3 dB each at
+// the centre, hence the factor 2.
+void bandpass(const Tnennergeteilt (&koeff)[2], Tgedaechtnis (&zustand)[2], std::int32_t* out)
+{
+    const Tnenner oben = koeff[0].load();
+    const Tnenner unten = koeff[1].load();
+    Tgedaechtnis mo = zustand[0];
+    Tgedaechtnis mu = zustand[1];
+    for (int n = 0; n < blocklen; ++n) {
+        double v = blocks.workblock[n];
+        v = sektion<Zaehler::resonator>(oben, mo, v);
+        v = sektion<Zaehler::resonator>(unten, mu, v);
+        out[n] = rnd(2.0 * v);
+    }
+    zustand[0] = mo;
+    zustand[1] = mu;
+}
+
+// Integer sum and difference wrap like the 32-bit registers they model (never undefined).
+std::int32_t plus(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+std::int32_t minus(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+void sperren(const std::int32_t* bandblock)
+{
+    for (int n = 0; n < blocklen; ++n) blocks.workblock[n] = minus(blocks.workblock[n], bandblock[n]);
+}
+
+} // namespace
+
+void tiefpass()
+{
+    kaskade<Zaehler::tiefpass>(filterkoeff.tpkoeff, filterzustand.tpzustand, settings.tpordnung);
+}
+
+void hochpass()
+{
+    kaskade<Zaehler::hochpass>(filterkoeff.hpkoeff, filterzustand.hpzustand, settings.hpordnung);
+}
+
+// Band-stop: input minus band-pass. Band-pass in parallel: leave the block for band filter 2.
+void bandfilter1()
+{
+    bandpass(filterkoeff.bf1koeff, filterzustand.bf1zustand, filterzustand.bf1block);
+    if (settings.bf1sperre) sperren(filterzustand.bf1block);
+    else if (!settings.bfparallel) std::copy_n(filterzustand.bf1block, blocklen, blocks.workblock);
+}
+
+void bandfilter2()
+{
+    bandpass(filterkoeff.bf2koeff, filterzustand.bf2zustand, filterzustand.bf2block);
+    if (settings.bfparallel) {
+        for (int n = 0; n < blocklen; ++n)
+            blocks.workblock[n] = plus(filterzustand.bf1block[n], filterzustand.bf2block[n]);
+    } else if (settings.bf2sperre) {
+        sperren(filterzustand.bf2block);
+    } else {
+        std::copy_n(filterzustand.bf2block, blocklen, blocks.workblock);
+    }
+}
+
+void filterkette()
+{
+    if (settings.tpaktiv) tiefpass();
+    if (settings.hpaktiv) hochpass();
+    if (settings.bf1aktiv) bandfilter1();
+    if (settings.bf2aktiv) bandfilter2();
+    const bool rast1 = settings.bf1einrasten;
+    const bool rast2 = settings.bf2einrasten;
+    if (rast1) einrasten1();
+    if (rast2) einrasten2();
+    // The band filters follow the new effective centres from the next block on.
+    if (rast1 || rast2) bandfilterupdate();
+}

@@ -1,10 +1,35 @@
 #include "pegel/pegelkette.h"
 
 #include "globvar/blocks.h"
+#include "globvar/kopien.h"
+#include "globvar/settings.h"
+#include "pegel/pegelmessung.h"
+#include "pegel/rauschreduktion.h"
+#include "pegel/tonreduktion.h"
 #include "waveiounit/cycle.h"
 
-// The dynamics stages come later; the click is already the chain's last step.
+namespace {
+void kopieren()
+{
+    for (int n = 0; n < blocklen; ++n) kopien.rawkopie[n] = blocks.rawblock[n];
+    for (int n = 0; n < blocklen; ++n) kopien.workkopie[n] = blocks.workblock[n];
+}
+} // namespace
+
+// The trackers run whatever the switches, so a stage switched on finds settled controls.
+// Meters and display copies see the block before the squelch, which acts on the sound only.
 void pegelkette()
 {
+    if (settings.tonaktiv) tonreduktion();
+    rauschboden();
+    hfdetektor();
+    dynsteuerung();
+    if (settings.dynverstaktiv) {
+        dyntiefpass();
+        dynverstaerkung();
+    }
+    pegelmessung();
+    kopieren();
+    rauschsperre();
     if (blocks.clickflag) klickton();
 }

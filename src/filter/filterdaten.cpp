@@ -1,0 +1,4 @@
+#include "filter/filterdaten.h"
+
+Tfilterkoeff filterkoeff{};
+Tfilterzustand filterzustand{};

@@ -1,0 +1,70 @@
+#pragma once
+// Noise reduction (signal-controlled low-pass and downward expander) and squelch.
+// All stages work on blocks.workblock; pegelkette calls them in a fixed order.
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "filter/sektion.h"
+#include "globvar/blocks.h"
+
+struct Trausch {
+    // Control arrays, rewritten every block.
+    std::int32_t hfbetrag[blocklen] = {}; // |4000 Hz high-pass|
+    double rauschref[blocklen] = {};      // measured noise reference, 50..10000
+    double grenzfaktor[blocklen] = {};    // cut-off control of the dynamic low-pass, 0..1
+    double dynfaktor[blocklen] = {};      // expander gain, 0..1
+    double sperrfaktor[blocklen] = {};    // squelch gain, 0..1.009
+
+    // Trackers, zero at start and never cleared.
+    Tgedaechtnis bodenhp{};   // 3000 Hz high-pass of the noise tracker
+    Tgedaechtnis hfhp{};      // 4000 Hz high-pass of the treble detector
+    Tgedaechtnis dyntp{};     // dynamic low-pass
+    double rauschenv = 0.0;   // noise tracker envelope
+    double rauschfloor = 0.0; // noise tracker floor
+    double p1 = 0.0, s1 = 0.0; // treble peak and its smoothed value
+    double p2 = 0.0, s2 = 0.0; // level peak and its smoothed value
+    double g1 = 0.0, g2 = 0.0, s3 = 0.0; // squelch hold values and smoothed gain
+};
+
+extern Trausch rausch;
+
+void rauschboden();
+void hfdetektor();
+void dynsteuerung();
+void dyntiefpass();
+void dynverstaerkung();
+void rauschsperre();
+
+// A level in dB of full scale (32767) as sample units.
+inline double pegelschwelle(std::int32_t db) noexcept
+{
+    return 32767.0 * std::pow(10.0, db / 20.0);
+}
+
+// Noise tracker: high-pass at 3000 Hz, damping 0.7.
+inline Tnenner bodennenner() noexcept
+{
+    const double t = std::tan(std::numbers::pi * 3000.0 / samplerate);
+    return {t * t + 1.4 * t + 1.0, 2.0 * t * t - 2.0, t * t - 1.4 * t + 1.0};
+}
+
+// The low-pass denominator for cut-off fc in Hz, damping 0.7. With the high-pass numerator
+// it becomes the treble detector: a high-pass whose pass band has the gain 1/K^2.
+inline Tnenner tiefpassnenner(double fc) noexcept
+{
+    const double k = 1.0 / std::tan(std::numbers::pi * fc / samplerate);
+    return {k * k + 1.4 * k + 1.0, 2.0 - 2.0 * k * k, k * k - 1.4 * k + 1.0};
+}
+
+inline Tnenner hfnenner() noexcept
+{
+    return tiefpassnenner(4000.0);
+}
+
+// Cut-off of the dynamic low-pass for one control value: 500..5000 Hz.
+inline double dyngrenzfrq(double grenzfaktor) noexcept
+{
+    const double fc = 5000.0 * grenzfaktor;
+    return fc < 500.0 ? 500.0 : fc;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Tone reduction: learns the waveform that repeats every two periods of the tone at
+// settings.tonfrequenz and subtracts it from blocks.workblock.
+#include <cstdint>
+
+constexpr int tonmusterlaenge = 1998;
+
+struct Tton {
+    std::int32_t zaehler = 0;      // samples since the oscillator phase last wrapped
+    double phasenversatz = 0.0;    // rad
+    double altcos = 0.0;           // cosine of the phase at the previous sample
+    std::int32_t paritaet = 0;     // toggles at every upward zero crossing
+    std::int32_t position = 0;     // 1 at the start of a two-period span
+    double tonmuster[tonmusterlaenge] = {}; // learned pattern, position p at index p - 1
+};
+
+extern Tton ton;
+
+void tonreduktion();
