@@ -220,7 +220,8 @@ TEST_F(Process, BadInputGivesOneLineErrorStatusAndNoOutput)
     };
     for (const auto& c : cases) {
         const auto l = lauf(c.args);
-        const std::string was = c.args[0] + " " + c.args[1];
+        std::string was;
+        for (const auto& a : c.args) was += a + " ";
         EXPECT_EQ(l.status, c.status) << was << ": " << l.err;
         EXPECT_NE(l.err.find(c.says), std::string::npos) << was << ": " << l.err;
         EXPECT_EQ(std::count(l.err.begin(), l.err.end(), '\n'), 1) << l.err;
