@@ -48,14 +48,16 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (!einstellungenladen(o.config, error)) return fehler(1, error);
+    if (!programmstart(o.config, error)) return fehler(1, error);
     // The demo brings its own settings unless a memory says otherwise; --set still wins.
     auto sets = o.sets;
     if (o.demo && o.memory == 0) {
         sets = demoeinstellungen();
         sets.insert(sets.end(), o.sets.begin(), o.sets.end());
     }
-    if (!einstellungenanwenden(o.memory, sets, error)) return fehler(2, error);
+    std::vector<std::string> hinweise;
+    if (!werkzeugeinstellungen(o.memory, sets, error, hinweise)) return fehler(2, error);
+    for (const auto& h : hinweise) std::fprintf(stderr, "ohrwald-process: note: %s\n", h.c_str());
     if (o.listsettings) {
         einstellungenliste(stdout);
         return 0;
