@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +70,34 @@ protected:
         fs::remove(outname);
         fs::remove(errname);
         return l;
+    }
+
+    // Runs the tool with its output on a terminal; returns what the terminal showed.
+    std::string amterminal(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), OHRWALD_PROCESS);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int master = -1;
+        const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            if (::chdir(dir.c_str()) != 0) _exit(127);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        std::string gesehen;
+        if (pid < 0) return gesehen;
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break; // EIO once the child has gone
+            gesehen.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(master);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        return gesehen;
     }
 
     std::vector<std::string> inhalt() const
@@ -280,4 +309,15 @@ TEST_F(Process, PassbandWritesTheCurveOneBinALine)
     }
     EXPECT_EQ(n, 512);
     EXPECT_EQ(inhalt(), (std::vector<std::string>{"curve.csv", "in.wav", "out.wav"}));
+}
+
+TEST_F(Process, ProgressBarOnATerminalUnlessQuiet)
+{
+    sinuswav("in.wav", 440.0, 1000.0, 11025 * 3);
+    const auto bar = amterminal({"in.wav", "out.wav"});
+    EXPECT_NE(bar.find("[#"), std::string::npos) << bar;
+    EXPECT_NE(bar.find("100%"), std::string::npos) << bar;
+    const auto still = amterminal({"--quiet", "in.wav", "out2.wav"});
+    EXPECT_EQ(still.find('%'), std::string::npos) << still;
+    EXPECT_TRUE(fs::exists(pfad("out2.wav")));
 }
