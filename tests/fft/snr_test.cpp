@@ -92,6 +92,7 @@ TEST_F(Snr, PeakFrequencyIsTheFirstLargestCorrectedBin)
 {
     spektren(1.0, 1.0);
     analyse.spektrumein[93] = 500.0;
+    analyse.spektrumein[401] = 500.0;
     analyse.spektrumaus[300] = 70.0;
     analyse.spektrumaus[400] = 70.0; // tie: the lower bin wins
     analyse.spektrumein[0] = 1e6;   // DC is never the peak
@@ -101,6 +102,7 @@ TEST_F(Snr, PeakFrequencyIsTheFirstLargestCorrectedBin)
 
     // A bin lowered by the curve can stop being the peak: 400 / 8 is below 60.
     analyse.spektrumein[93] = 400.0;
+    analyse.spektrumein[401] = 1.0;
     analyse.spektrumein[200] = 60.0;
     settings.zfkurve[93] = 8.0;
     snrupdate();
