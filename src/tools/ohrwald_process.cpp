@@ -40,7 +40,7 @@ int fehler(int status, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    Toptionen o;
+    Tkommandozeile o;
     std::string error;
     if (!optionenlesen(argc, argv, o, error)) return fehler(2, error);
     if (o.help) {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-bool optionenlesen(int argc, const char* const* argv, Toptionen& o, std::string& error)
+bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::string& error)
 {
     o = {};
     std::vector<std::string> frei;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-struct Toptionen {
+struct Tkommandozeile {
     std::string input, output;
     bool demo = false;
     std::string config;         // --config FILE; empty: "config.dat" when it exists
@@ -21,6 +21,6 @@ struct Toptionen {
 };
 
 // Parses argv[1..]. On a usage error returns false with a one-line message.
-bool optionenlesen(int argc, const char* const* argv, Toptionen& o, std::string& error);
+bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::string& error);
 
 const char* hilfetext();

@@ -7,7 +7,7 @@
 namespace {
 struct Ergebnis {
     bool ok;
-    Toptionen o;
+    Tkommandozeile o;
     std::string error;
 };
 Ergebnis parse(std::vector<const char*> args)

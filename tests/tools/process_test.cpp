@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <numbers>
 
 #include "testsignal.h"
 
@@ -209,7 +210,7 @@ TEST_F(Process, StereoFlacAt44kComesOutMonoAt11025AndBackAtItsOwnRate)
     EXPECT_NEAR(amplitude(aus.samples, 500.0, 44100, 8000, 80000), 4000.0, 40.0);
 }
 
-TEST_F(Process, DemoMakesTwentySecondsOfReception)
+TEST_F(Process, DemoNotchesTheDriftingWhistleUnlessToldOtherwise)
 {
     const auto l = lauf({"--demo", "demo.wav", "--stats"});
     ASSERT_EQ(l.status, 0) << l.err;
@@ -220,6 +221,23 @@ TEST_F(Process, DemoMakesTwentySecondsOfReception)
     EXPECT_EQ(jsonzahl(l.out, "blocks"), 216);
     EXPECT_LT(jsonzahl(l.out, "input_rms_dbfs"), -10.0);
     EXPECT_GT(jsonzahl(l.out, "input_rms_dbfs"), -30.0);
+    // The same reception with the demo's filters switched off again by --set.
+    const auto r = lauf({"--demo", "roh.wav", "--set", "bf1aktiv=0", "--set", "hpaktiv=0", "--set", "tpaktiv=0",
+                         "--set", "dynverstaktiv=0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto roh = lies(pfad("roh.wav"));
+    // The whistle's strongest line near 1500 Hz, in quarter seconds late in the run, after
+    // the lock-on has had time to settle.
+    const auto whistle = [](const std::vector<short>& s, double t) {
+        double best = 0;
+        for (double f = 1400; f <= 1600; f += 1)
+            best = std::max(best, amplitude(s, f, 11025, std::size_t(t * 11025), std::size_t((t + 0.25) * 11025)));
+        return best;
+    };
+    for (double t : {15.0, 17.0, 19.5}) {
+        EXPECT_GT(whistle(roh.samples, t), 1500.0) << t;
+        EXPECT_LT(whistle(aus.samples, t), whistle(roh.samples, t) / 10) << t;
+    }
 }
 
 TEST_F(Process, BadInputGivesOneLineErrorStatusAndNoOutput)
@@ -309,6 +327,117 @@ TEST_F(Process, PassbandWritesTheCurveOneBinALine)
     }
     EXPECT_EQ(n, 512);
     EXPECT_EQ(inhalt(), (std::vector<std::string>{"curve.csv", "in.wav", "out.wav"}));
+}
+
+namespace {
+// A settings file written byte by byte: memory 2 holds the low-pass on at 1000 Hz, the output
+// slider stands at position 1 (unity gain); everything else is zero.
+std::string einstellungsdatei()
+{
+    std::string b(19644, '\0');
+    const auto i32 = [&](std::size_t at, std::int32_t v) {
+        for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    const std::size_t speicher2 = 8 + 2 * 72;
+    i32(speicher2 + 20, 1000); // tpgrenz
+    b[speicher2 + 38] = 1;     // tpein
+    b[speicher2] = 3;          // name "Tp1"
+    b[speicher2 + 1] = 'T'; b[speicher2 + 2] = 'p'; b[speicher2 + 3] = '1';
+    i32(556, 1);               // digaus slider position 1: output step 9
+    return b;
+}
+
+// A fourth-order Butterworth low-pass at fc through the bilinear transform, at f.
+double butterworth(double f, double fc, int ordnung)
+{
+    const double r = std::tan(std::numbers::pi * f / 11025) / std::tan(std::numbers::pi * fc / 11025);
+    return 1.0 / std::sqrt(1.0 + std::pow(r, 2 * ordnung));
+}
+} // namespace
+
+TEST_F(Process, MemoryAndSetChangeTheOutputAsThePanelAndDialogWould)
+{
+    // 500 Hz and 3000 Hz at 8000 each; amplitudes measured after the first half second.
+    const auto a = sinus(500.0, 8000.0, 11025, 11025 * 2), b = sinus(3000.0, 8000.0, 11025, 11025 * 2);
+    std::vector<double> summe(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) summe[i] = a[i] + b[i];
+    ASSERT_TRUE(schreibe(pfad("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1, summe));
+    std::ofstream(pfad("mine.dat"), std::ios::binary) << einstellungsdatei();
+    const auto messen = [&](const std::string& name) {
+        const auto s = lies(pfad(name)).samples;
+        return std::pair{amplitude(s, 500.0, 11025, 5513, s.size()), amplitude(s, 3000.0, 11025, 5513, s.size())};
+    };
+    const double squelch = 1.009;
+    const struct {
+        std::vector<std::string> args;
+        double tief, hoch; // expected amplitudes at 500 and 3000 Hz
+    } cases[] = {
+        // The file's start: memory 0 is all zero, every filter off, unity gain.
+        {{"--config", "mine.dat"}, 8000 * squelch, 8000 * squelch},
+        // Memory 2: low-pass at 1000 Hz with the order slider at its design value 2 (order 4).
+        {{"--config", "mine.dat", "--memory", "2"}, 8000 * squelch * butterworth(500, 1000, 4),
+         8000 * squelch * butterworth(3000, 1000, 4)},
+        // --set goes on top of the recalled memory.
+        {{"--config", "mine.dat", "--memory", "2", "--set", "tpordnung=1"}, 8000 * squelch * butterworth(500, 1000, 2),
+         8000 * squelch * butterworth(3000, 1000, 2)},
+        {{"--config", "mine.dat", "--memory", "2", "--set", "tpaktiv=0"}, 8000 * squelch, 8000 * squelch},
+        {{"--config", "mine.dat", "--memory", "2", "--set", "digaus=8"}, 4000 * squelch * butterworth(500, 1000, 4),
+         4000 * squelch * butterworth(3000, 1000, 4)},
+        // The same by --set alone, without a file: the start's output step 10 made 9 again.
+        {{"--set", "tpaktiv=1", "--set=tpgrenzfrq=1000", "--set", "digaus=9"}, 8000 * squelch * butterworth(500, 1000, 4),
+         8000 * squelch * butterworth(3000, 1000, 4)},
+    };
+    int nr = 0;
+    for (const auto& c : cases) {
+        auto args = c.args;
+        const std::string out = "out" + std::to_string(nr++) + ".wav";
+        args.insert(args.begin(), {"in.wav", out});
+        const auto l = lauf(args);
+        ASSERT_EQ(l.status, 0) << l.err;
+        EXPECT_EQ(l.err, "");
+        const auto [tief, hoch] = messen(out);
+        EXPECT_NEAR(tief, c.tief, 0.01 * c.tief + 1.5) << out;
+        EXPECT_NEAR(hoch, c.hoch, 0.01 * c.hoch + 1.5) << out;
+    }
+    // "config.dat" in the current directory is the default settings file.
+    fs::copy_file(pfad("mine.dat"), pfad("config.dat"));
+    const auto l = lauf({"in.wav", "default.wav", "--memory", "2"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_NEAR(messen("default.wav").second, 8000 * squelch * butterworth(3000, 1000, 4), 1.5);
+    // The tool never writes the settings file back.
+    std::stringstream danach;
+    danach << std::ifstream(pfad("config.dat"), std::ios::binary).rdbuf();
+    EXPECT_EQ(danach.str(), einstellungsdatei());
+}
+
+TEST_F(Process, ListSettingsShowsTheValuesAfterMemoryAndSetWithClampingNoted)
+{
+    std::ofstream(pfad("mine.dat"), std::ios::binary) << einstellungsdatei();
+    const auto l = lauf({"--list-settings", "--config", "mine.dat", "--memory", "2", "--set", "hpgrenzfrq=5000",
+                         "--set", "bf2breite=0.07"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    const auto wert = [&](const std::string& name) {
+        std::istringstream s(l.out);
+        std::string zeile;
+        while (std::getline(s, zeile)) {
+            std::istringstream z(zeile);
+            std::string n, v;
+            z >> n >> v;
+            if (n == name) return v;
+        }
+        return std::string("missing");
+    };
+    EXPECT_EQ(wert("tpaktiv"), "1");
+    EXPECT_EQ(wert("tpgrenzfrq"), "1000");
+    EXPECT_EQ(wert("hpgrenzfrq"), "1000");
+    EXPECT_EQ(wert("bf2breite"), "0.07");
+    EXPECT_EQ(wert("digaus"), "9");
+    EXPECT_EQ(wert("tpordnung"), "2");
+    for (const char* name : {"hpgrenzfrq", "tpordnung", "hptpcharakter", "bf1breite", "bf2einrasten", "dynvauto",
+                             "rauschpegel", "sperrpegel", "tonaktiv", "tonfrequenz", "fftglaettung", "levelmodus"})
+        EXPECT_NE(wert(name), "missing") << name;
+    EXPECT_NE(l.err.find("hpgrenzfrq=5000"), std::string::npos) << l.err;
+    EXPECT_NE(l.err.find("1000"), std::string::npos) << l.err;
 }
 
 TEST_F(Process, ProgressBarOnATerminalUnlessQuiet)
