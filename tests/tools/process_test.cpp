@@ -288,11 +288,13 @@ TEST_F(Process, HelpAndUsage)
     EXPECT_NE(l.err.find("usage"), std::string::npos);
 }
 
-TEST_F(Process, ReportPrintsOneLinePerSecondOfAudio)
+TEST_F(Process, ReportPrintsTheLevelScreenOncePerSecondOfAudio)
 {
+    // A sine on bin 93 (1001.3 Hz) of amplitude 8000: effective level -15.3 dBFS in and out.
     sinuswav("in.wav", 93 * 11025.0 / 1024, 8000.0, 11025 * 4 + 500);
-    const auto l = lauf({"in.wav", "out.wav", "--report"});
+    const auto l = lauf({"in.wav", "out.wav", "--report", "--set", "levelmodus=1"});
     ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_NE(l.out.find("rmsvalue"), std::string::npos) << l.out;
     std::istringstream s(l.out);
     std::string zeile;
     std::vector<std::vector<double>> zeilen;
@@ -306,27 +308,77 @@ TEST_F(Process, ReportPrintsOneLinePerSecondOfAudio)
         zeilen.push_back(w);
     }
     ASSERT_EQ(zeilen.size(), 4u) << l.out;
-    for (std::size_t i = 0; i < zeilen.size(); ++i) EXPECT_EQ(zeilen[i][0], double(i + 1));
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const auto& w = zeilen[i];
+        EXPECT_EQ(w[0], double(i + 1));
+        EXPECT_NEAR(w[5], 1001.3, 0.05) << zeile;
+        EXPECT_NEAR(w[6], 1001.3, 0.05) << zeile;
+        if (i == 3) break; // the last line comes after the block padded with zeros
+        EXPECT_NEAR(w[3], 20 * std::log10(8000 / std::sqrt(2.0) / 32768.0), 0.06) << zeile;
+        EXPECT_NEAR(w[4], 20 * std::log10(8000 / std::sqrt(2.0) / 32768.0), 0.06) << zeile;
+        EXPECT_GT(w[1], 10.0) << zeile; // one line over an empty floor
+    }
+    // The S/N figure climbs tick by tick towards its target.
+    EXPECT_GT(zeilen[3][1], zeilen[0][1]);
 }
 
-TEST_F(Process, PassbandWritesTheCurveOneBinALine)
+TEST_F(Process, PassbandMeasuresTheReceiversNoiseAndWritesTheCurve)
 {
-    sinuswav("in.wav", 1000.0, 3000.0, 11025 * 16);
+    // Receiver noise through 500 .. 2000 Hz edges; the half-amplitude points of the averaged
+    // curve lie near the edges' -6 dB points, about 440 and 2250 Hz.
+    const auto rauschen = bandrauschen(500.0, 2000.0, 3000.0, 11025 * 16, 42);
+    ASSERT_TRUE(schreibe(pfad("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1, rauschen));
     const auto l = lauf({"in.wav", "out.wav", "--passband-csv", "curve.csv"});
     ASSERT_EQ(l.status, 0) << l.err;
-    EXPECT_NE(l.out.find("passband: lower"), std::string::npos) << l.out;
-    EXPECT_NE(l.out.find("100 ticks"), std::string::npos) << l.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(l.out, m, std::regex(R"(lower ([0-9.]+) Hz \(bin (\d+)\), upper ([0-9.]+) Hz \(bin (\d+)\), peak bin (\d+) \([0-9.]+ Hz\), norm ([0-9.e+-]+), 100 ticks)")))
+        << l.out;
+    const double unten = std::stod(m[1]), oben = std::stod(m[3]), norm = std::stod(m[6]);
+    const int untenbin = std::stoi(m[2]), obenbin = std::stoi(m[4]), spitze = std::stoi(m[5]);
+    EXPECT_NEAR(unten, untenbin * 11025.0 / 1024, 0.06);
+    EXPECT_NEAR(oben, obenbin * 11025.0 / 1024, 0.06);
+    EXPECT_GT(unten, 350.0);
+    EXPECT_LT(unten, 560.0);
+    EXPECT_GT(oben, 1950.0);
+    EXPECT_LT(oben, 2500.0);
+    EXPECT_GT(spitze, untenbin);
+    EXPECT_LT(spitze, obenbin);
+
     std::ifstream csv(pfad("curve.csv"));
     std::string zeile;
     std::getline(csv, zeile);
     EXPECT_EQ(zeile, "bin,hz,zfkurve,kurve");
-    int n = 0;
+    std::vector<double> kurve, normiert;
     while (std::getline(csv, zeile)) {
-        ASSERT_EQ(zeile.rfind(std::to_string(n) + ",", 0), 0u) << zeile;
-        ++n;
+        int bin = 0;
+        double hz = 0, k = 0, n = 0;
+        ASSERT_EQ(std::sscanf(zeile.c_str(), "%d,%lf,%lf,%lf", &bin, &hz, &k, &n), 4) << zeile;
+        ASSERT_EQ(bin, static_cast<int>(kurve.size()));
+        EXPECT_NEAR(hz, bin * 11025.0 / 1024, 1e-3);
+        kurve.push_back(k);
+        normiert.push_back(n);
     }
-    EXPECT_EQ(n, 512);
+    ASSERT_EQ(kurve.size(), 512u);
+    // The peak is 32000 once normalised, and norm is 32000 over the curve's peak.
+    EXPECT_EQ(normiert[static_cast<std::size_t>(spitze)], 32000);
+    EXPECT_NEAR(norm, 32000.0 / kurve[static_cast<std::size_t>(spitze)], 1e-6 * norm);
+    // The cut-off bins are the first ones below half the peak.
+    EXPECT_LT(kurve[static_cast<std::size_t>(obenbin)], 0.5 * kurve[static_cast<std::size_t>(spitze)]);
+    EXPECT_GE(kurve[static_cast<std::size_t>(obenbin - 1)], 0.5 * kurve[static_cast<std::size_t>(spitze)]);
+    EXPECT_LT(kurve[static_cast<std::size_t>(untenbin)], 0.5 * kurve[static_cast<std::size_t>(spitze)]);
+    EXPECT_GE(kurve[static_cast<std::size_t>(untenbin + 1)], 0.5 * kurve[static_cast<std::size_t>(spitze)]);
     EXPECT_EQ(inhalt(), (std::vector<std::string>{"curve.csv", "in.wav", "out.wav"}));
+}
+
+TEST_F(Process, PassbandOnAShortRecordingSaysHowManyTicksItHad)
+{
+    // 3 s: 33 blocks, the last one padded, ending at 3.065 s: 20 ticks of 150 ms.
+    sinuswav("in.wav", 1000.0, 3000.0, 11025 * 3);
+    const auto l = lauf({"in.wav", "out.wav", "--passband"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_NE(l.err.find("only 20 of 100"), std::string::npos) << l.err;
+    EXPECT_NE(l.out.find("peak bin 93"), std::string::npos) << l.out;
+    EXPECT_NE(l.out.find("20 ticks"), std::string::npos) << l.out;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,4 +60,32 @@ double amplitude(const V& x, double f, double rate, std::size_t von = 0, std::si
         im -= x[i] * std::sin(w);
     }
     return 2 * std::hypot(re, im) / static_cast<double>(bis - von);
+}
+
+// White noise through fourth-order Butterworth edges at `unten` and `oben` Hz (RBJ sections).
+inline std::vector<double> bandrauschen(double unten, double oben, double sigma, std::size_t n, unsigned seed)
+{
+    struct Bq {
+        double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double step(double x)
+        {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1; x1 = x; y2 = y1; y1 = y;
+            return y;
+        }
+    };
+    const auto bq = [](bool hoch, double f, double q) {
+        const double w = 2 * std::numbers::pi * f / 11025, c = std::cos(w), al = std::sin(w) / (2 * q), a0 = 1 + al;
+        const double k = hoch ? (1 + c) / 2 : (1 - c) / 2;
+        return Bq{k / a0, (hoch ? -2 : 2) * k / a0, k / a0, -2 * c / a0, (1 - al) / a0};
+    };
+    Bq f[4] = {bq(true, unten, 0.5412), bq(true, unten, 1.3066), bq(false, oben, 0.5412), bq(false, oben, 1.3066)};
+    std::mt19937 gen(seed);
+    std::normal_distribution<double> normal(0.0, sigma);
+    std::vector<double> v(n);
+    for (auto& x : v) {
+        x = normal(gen);
+        for (auto& b : f) x = b.step(x);
+    }
+    return v;
 }
