@@ -198,8 +198,8 @@ bool Tsoundwriter::open(const std::string& path, int rate, std::string& error)
     info.format = format;
     SNDFILE* sf = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (!sf) {
+        // libsndfile has closed fd already: it was handed over with SF_TRUE.
         error = "cannot write '" + path + "': " + grund(nullptr);
-        ::close(fd);
         discard();
         return false;
     }
