@@ -96,10 +96,11 @@ void Tbitmap::fillrect(int l, int t, int r, int b)
     t = std::max(t, 0);
     r = std::min(r, bild_.width());
     b = std::min(b, bild_.height());
+    if (l >= r || t >= b) return; // also keeps a rectangle right of the surface off its rows
     const QRgb c = qtfarbe(fuell_);
     for (int y = t; y < b; ++y) {
         QRgb* zeile = reinterpret_cast<QRgb*>(bild_.scanLine(y));
-        std::fill(zeile + l, zeile + std::max(l, r), c);
+        std::fill(zeile + l, zeile + r, c);
     }
 }
 

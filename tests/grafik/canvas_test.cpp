@@ -58,6 +58,8 @@ TEST_F(Canvastest, FilledRectangleLeavesOutRightAndBottomEdge)
         {6, 2, 3, 8, 0},     // right left of left: nothing
         {-5, -5, 2, 2, 4},   // clipped at the top-left
         {18, 10, 40, 40, 4}, // clipped at the bottom-right
+        {25, 2, 30, 5, 0},   // wholly right of the surface
+        {2, 15, 5, 20, 0},   // wholly below it
     };
     for (const Tfall& f : faelle) {
         SetUp();
