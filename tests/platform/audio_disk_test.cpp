@@ -83,6 +83,19 @@ protected:
         while (zaehler.bloecke < bloecke && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(5ms);
     }
 
+    // Playback trails capture by a few blocks, more on a loaded machine: wait until the output
+    // holds the processed signal from its start for at least `mindestens` samples.
+    void wartenaufausgabe(const std::vector<std::int16_t>& ref, std::size_t mindestens)
+    {
+        const auto frist = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < frist) {
+            const auto aus = audiotest::lesenraw(dir / "aus.raw");
+            const long d = audiotest::fundstelle(aus, ref);
+            if (d >= 0 && aus.size() >= static_cast<std::size_t>(d) + mindestens) return;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
     // The output: silence in whole playback requests, then the reference without a gap.
     static void vergleichen(const std::vector<std::int16_t>& aus, const std::vector<std::int16_t>& ref,
                             std::size_t mindestens)
@@ -110,7 +123,7 @@ TEST_F(AudioDisk, SoundCardPathEqualsTheCycleBitForBit)
     einstellen();
     starten(soundkarte());
     warten(bloecke);
-    std::this_thread::sleep_for(400ms); // let playback catch up with the last blocks
+    wartenaufausgabe(ref, (bloecke - 1) * blocklen);
     wavestop();
     ASSERT_GE(zaehler.bloecke, bloecke);
     vergleichen(audiotest::lesenraw(dir / "aus.raw"), ref, (bloecke - 1) * blocklen);
@@ -149,7 +162,7 @@ TEST_F(AudioDisk, RecordingSourceLoopsAtTheRealTimePace)
     starten(pufferquelle(kurz));
     warten(16);
     const auto dauer = std::chrono::steady_clock::now() - start;
-    std::this_thread::sleep_for(400ms);
+    wartenaufausgabe(ref, 15 * blocklen);
     wavestop();
     // Never faster than the sound it stands for: block k comes after k + 1 block periods.
     EXPECT_GE(dauer, std::chrono::nanoseconds(16ll * 1024 * 1'000'000'000 / samplerate));
