@@ -151,7 +151,12 @@ protected:
         audiotest::schreibenraw(dir / "ton.raw", signal);
         const pid_t ein = aufnehmen("ohrwald_rx.monitor", dir / "ein.raw");
         const pid_t aus = aufnehmen("ohrwald_out.monitor", dir / "aus.raw");
-        std::this_thread::sleep_for(300ms);
+        // A monitor delivers even silence, so a recorder is running once its file grows.
+        const auto frist = std::chrono::steady_clock::now() + 10s;
+        std::error_code ec;
+        while ((fs::file_size(dir / "ein.raw", ec) == 0 || ec || fs::file_size(dir / "aus.raw", ec) == 0 || ec)
+               && std::chrono::steady_clock::now() < frist)
+            std::this_thread::sleep_for(10ms);
         abspielen(senke, dir / "ton.raw");
         std::this_thread::sleep_for(1500ms); // the program's output comes later
         beende(ein);
