@@ -90,7 +90,8 @@ bool pactlmuted(const std::string& name)
 }
 
 // A PulseAudio daemon of the test's own: private home, runtime dir and socket, so that it
-// works as root without a session and meets no other daemon.
+// works as root without a session and meets no other daemon. It ends by itself half a minute
+// after its last client, so a test killed on the way leaves no daemon behind.
 class Pulse : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -101,7 +102,7 @@ protected:
         dir = tmpl;
         const std::string socket = dir + "/native";
         std::vector<std::string> args = {
-            "pulseaudio", "--daemonize=no", "--system=false", "-n", "--exit-idle-time=-1",
+            "pulseaudio", "--daemonize=no", "--system=false", "-n", "--exit-idle-time=30",
             "--use-pid-file=false", "--disable-shm=true", "--log-target=file:" + dir + "/log",
             "--load=module-null-sink sink_name=" + std::string(sink),
             "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket};
