@@ -78,7 +78,7 @@ inline auto konstant(std::int32_t v)
     return [=](long) { return v; };
 }
 
-// Magnitude of a second-order section at f, evaluated directly from its transfer function.
+// Magnitude of a biquad at f, evaluated directly from its transfer function.
 inline double betragsgang(const double zaehler[3], const double nenner[3], double f)
 {
     const std::complex<double> z = std::polar(1.0, -2.0 * std::numbers::pi * f / samplerate);

@@ -1,0 +1,38 @@
+#pragma once
+// The working settings by name, as a command line sets them: each name stands for the dialog
+// control that feeds it, with that control's clamping. UI thread only.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "globvar/optionsmodell.h"
+
+enum class Umrechnung : unsigned char {
+    direkt,  // value = position or selected item
+    prozent, // value = position x 0.01
+    dezibel, // value = position - 50
+    schalter,// value 0 or 1 = tick
+    stufe,   // value = 10 - position (output step)
+};
+
+struct Teinstellung {
+    const char* name;
+    Teil teil;
+    Umrechnung umrechnung;
+    double min, max; // range in the setting's own unit
+    const char* einheit;
+};
+
+std::span<const Teinstellung> einstellungen();
+const Teinstellung* einstellungsuchen(std::string_view name);
+
+// Current value of the control, in the setting's unit.
+double einstellungswert(const Teinstellung& e);
+
+// Puts a value into the control, clamped as the dialog clamps, while optionsbereit is held
+// false so no handler runs; apply afterwards with einstellungenanwenden(). A name that is
+// unknown or a value that is not a finite number gives false and a one-line `fehler`.
+bool einstellungsetzen(std::string_view name, double wert, std::string& fehler);
+bool einstellungsetzen(std::string_view name, std::string_view wert, std::string& fehler);
+// "NAME=VALUE"
+bool einstellungsetzen(std::string_view zuweisung, std::string& fehler);

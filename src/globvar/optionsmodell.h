@@ -1,0 +1,139 @@
+#pragma once
+// The settings dialog's controls as plain values: the one source of truth for every slider
+// position, tick, selected item, list and text. The Qt dialog mirrors this state; the file
+// tool drives it directly. UI thread only.
+//
+// Control behaviour the handlers rely on:
+//  - setposition (code): clamped into the range, raises no change event.
+//  - bewegen (user's move): clamped; raises the change event when the position changes.
+//  - sethaken / setwahl (code) and klicken / waehlen (user): raise the click event.
+//  - setlistenwahl (code): no event; listewaehlen (user): raises the change/click event.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class Teil : int {
+    // sliders and the progress bar (position)
+    hpgrenz, tpgrenz, bf1mitte, bf2mitte, bf1breit, bf2breit, hpord, tpord,
+    TrackBarrausch, TrackBar2, TrackBar3,
+    trackbareingang, trackbarsummeein, TrackBarsummeaus, TrackBarwaveaus, TrackBardigaus,
+    ProgressBar1,
+    // check boxes (tick)
+    hpein, Tpein, bf1ein, bf2ein, pll1checkbox, pll2checkbox, bfsperr1, bfsperr2,
+    checkboxdynverst, CheckBoxdynvauto, CheckBox2, CheckBox4, lighton,
+    // radio groups (selected item, -1 = none)
+    filtercharackt, fftglatt, bgfarbe, Radiolevel,
+    // pick lists (items and selected item)
+    ComboBoxmixereingang, Comboname, Combomod, Combotaste,
+    // edit boxes and labels (text)
+    Editname, Editmod, Edit1, Edit2, Edittaste, Labelhilf1,
+    Labeleingang, Labelsummeein, Labelsummeaus, Labelwaveaus,
+    // buttons
+    colorchoice, einmessen, Button2, tastbeleg,
+    // triggers that are no control of the dialog
+    dialog, // the dialog itself (start sequence)
+    panel,  // the main window
+    timer,  // the main window's display timer
+    anzahl
+};
+constexpr int teilanzahl = static_cast<int>(Teil::anzahl);
+
+enum class Art : std::uint8_t { regler, haken, gruppe, liste, text, knopf, ausloeser };
+enum class Handler : std::uint8_t {
+    keiner, optionsupdate, filtmodusupdate, bgfarbeClick, colorchoiceClick, mixerupdate,
+    zfoptions, einmessenClick, tastbelegClick
+};
+
+struct Teilinfo {
+    const char* name;
+    Art art;
+    std::int32_t min, max, design; // range and design value (position, tick 0/1, item)
+    std::int32_t tickstep, linestep, pagestep; // sliders; 0 = no tick marks
+    Handler handler;
+    std::vector<const char*> items; // radio group items
+};
+
+const Teilinfo& info(Teil t);
+const char* teilname(Teil t);
+
+struct Tsteuer {
+    std::int32_t wert = 0; // position, tick (0/1) or selected item
+    bool enabled = true;
+    std::string text;               // edit box or label text (UTF-8)
+    std::vector<std::string> items; // pick list items (UTF-8)
+};
+
+struct Toptionen {
+    std::array<Tsteuer, teilanzahl> teil = designzustand();
+    std::int32_t mainleft = 0, maintop = 0; // main window position, as loaded
+    std::int32_t farbdialogfarbe = 0x008080; // colour the colour dialog opens with (olive)
+
+    static std::array<Tsteuer, teilanzahl> designzustand();
+};
+
+extern Toptionen optionen;
+
+// Things outside the core, filled by the GUI (or a test). Every hook is a no-op when empty;
+// `filterupdate` defaults to the core's filter design.
+struct Toptionsanschluesse {
+    std::function<void(Teil)> geaendert; // the model changed a control from code: show it
+
+    std::function<void()> filterupdate;   // empty: the core's filterupdate()
+    std::function<void()> oberflupdate;   // panel: redraw the current screen's scales
+    std::function<void()> lcdupdate;      // panel widgets
+    std::function<void()> filtersymbole;
+    std::function<void()> filterwerte;
+    std::function<void(std::int32_t, const std::string&)> namenszeile;
+
+    std::function<void()> mixerinit, mixersave, mixermute, mixerrestore;
+    std::function<bool(std::int32_t)> mixernovolume; // empty: every line has a volume
+    std::function<std::vector<std::string>()> mixerinputnames;
+    std::function<void(std::int32_t)> mixerselect;
+    std::function<void(std::int32_t, std::int32_t)> mixerinputvolume;
+    std::function<void(std::int32_t, std::int32_t)> mixervolume;
+
+    // Runs the colour dialog modally, opening with the given colour (0x00BBGGRR); returns the
+    // picked colour, or nothing when cancelled. Empty: behaves as cancelled.
+    std::function<std::optional<std::int32_t>(std::int32_t)> farbdialog;
+
+    std::function<void(std::int32_t, std::int32_t)> fensterverschieben; // main window to x, y
+    std::function<std::pair<std::int32_t, std::int32_t>()> fensterposition;
+
+    std::string dezimaltrenner = "."; // the user's locale decimal separator
+};
+
+extern Toptionsanschluesse anschluesse;
+
+// Reading controls.
+std::int32_t position(Teil t);
+bool haken(Teil t);
+std::int32_t wahl(Teil t);
+const std::string& text(Teil t);
+const std::vector<std::string>& items(Teil t);
+bool enabled(Teil t);
+
+// From code.
+void setposition(Teil t, std::int32_t p);
+void sethaken(Teil t, bool an);
+void setwahl(Teil t, std::int32_t item);
+void setlistenwahl(Teil t, std::int32_t item);
+void setitems(Teil t, std::vector<std::string> items);
+void setitem(Teil t, std::int32_t index, std::string text);
+void settext(Teil t, std::string s);
+void setenabled(Teil t, bool an);
+
+// The user's actions, as the GUI reports them.
+void bewegen(Teil t, std::int32_t p);          // slider moved
+void klicken(Teil t);                          // check box toggled or button pressed
+void waehlen(Teil t, std::int32_t item);       // radio item clicked
+void listewaehlen(Teil t, std::int32_t item);  // pick list item picked
+void eintippen(Teil t, std::string s);         // edit box text typed
+
+// Raises the event of control t as its handler sees it.
+void ereignis(Teil t);
+
+std::int32_t klemmen(Teil t, std::int32_t p);

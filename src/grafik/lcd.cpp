@@ -1,0 +1,61 @@
+#include "grafik/lcd.h"
+
+#include <string>
+
+#include "globvar/config.h"
+#include "globvar/settings.h"
+#include "grafik/grafik.h"
+
+namespace {
+
+constexpr int namelinks = 130, nameoben = 25, namerechts = 240, nameunten = 40;
+
+} // namespace
+
+void lcdupdate()
+{
+    bilder.skin.fuellfarbe(settings.lcdfarbe);
+    bilder.skin.fillrect(31, 14, 409, 148);
+    kopfzeile();
+    // A damaged settings file may hold any number; such a memory has no name.
+    const std::int32_t n = settings.aktivetaste;
+    const bool gueltig = n >= 0 && n < static_cast<std::int32_t>(std::size(config.speicher));
+    namenszeile(n, gueltig ? config.speicher[n].name.utf8() : std::string());
+}
+
+void kopfzeile()
+{
+    bitblt(bilder.skin, 50, 18, 70, 25, bilder.icons, 0, 0, Trop::srcand);
+    bitblt(bilder.skin, 250, 18, 70, 25, bilder.icons, 70, 0, Trop::srcand);
+    fensterzeigen(bilder.skin, 31, 14, 378, 34, 31, 14);
+}
+
+void namenszeile(std::int32_t n, std::string_view name)
+{
+    Tbitmap& skin = bilder.skin;
+    skin.fuellfarbe(settings.lcdfarbe);
+    skin.fillrect(namelinks, nameoben, namerechts, nameunten);
+    // A long name stops at the end of the line instead of running over the output symbol.
+    skin.textout(namelinks, nameoben, std::to_string(n) + ": " + std::string(name), namerechts);
+    fensterzeigen(skin, namelinks, nameoben, 110, 20, namelinks, nameoben);
+}
+
+void skinzeigen()
+{
+    fensterzeigen(bilder.skin, 0, 0, skinbreite, skinhoehe, 0, 0);
+}
+
+void tastezeigen(std::int32_t modus, std::int32_t x, std::int32_t y)
+{
+    if (modus != 1 && modus != 2) return;
+    const int sx = modus == 1 ? 26 : 0; // pressed face right of the released one
+    fensterzeigen(bilder.tasten, sx, 32, 26, 16, x, y - 1);
+}
+
+void endbild()
+{
+    bilder.skin.fuellfarbe(settings.lcdfarbe);
+    bilder.skin.fillrect(31, 15, 408, 147);
+    bitblt(bilder.skin, 90, 45, endbreite, endhoehe, bilder.ende, 0, 0, Trop::srcand);
+    fensterzeigen(bilder.skin, 31, 15, 377, 132, 31, 15);
+}

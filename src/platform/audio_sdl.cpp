@@ -1,0 +1,368 @@
+#include "platform/audio_sdl.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/audio_sdl_geraet.h"
+#include "waveiounit/denormals.h"
+
+namespace {
+
+// SDL's audio set-up and the stream-name hint are process-wide, so one lock serves every
+// device object. Taken by the program thread and the watchdogs, never by an audio thread.
+std::mutex sdlsteuer;
+bool sdlaudioda = false;
+
+bool sdlaudiostart()
+{
+    if (sdlaudioda) return true;
+    static bool einmal = false;
+    if (!einmal) {
+        // SDL must leave SIGINT and SIGTERM to the program, which saves its settings on them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_APP_NAME, "Ohrwald");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ohrwald");
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+        einmal = true;
+    }
+    sdlaudioda = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return sdlaudioda;
+}
+
+// After a sound server restart SDL's connection to it is dead; only a new start finds it.
+void sdlaudioneustart()
+{
+    if (sdlaudioda) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlaudioda = false;
+}
+
+constexpr int pruefms = 100;        // watchdog period
+constexpr int stilleticksmax = 20;  // a started stream silent this long is taken as lost
+constexpr int wiederticksmax = 10;  // retry a lost device this often
+
+} // namespace
+
+Tsdlaudio::~Tsdlaudio()
+{
+    waechterbeenden();
+    std::lock_guard g(sdlsteuer);
+    schliessen(true);
+    schliessen(false);
+}
+
+void Tsdlaudio::melden(bool aufnahme, const char* grund)
+{
+    Trichtung& r = aufnahme ? in_ : out_;
+    if (r.gemeldet) return;
+    r.gemeldet = true;
+    std::fprintf(stderr, "ohrwald: sound %s unavailable (%s); running on without it\n",
+                 aufnahme ? "capture" : "playback", grund && *grund ? grund : "unknown reason");
+}
+
+bool Tsdlaudio::oeffnen(bool aufnahme)
+{
+    Trichtung& r = aufnahme ? in_ : out_;
+    if (r.dev) return true;
+    if (format_.bitspersample != 16 || format_.channels == 0) {
+        melden(aufnahme, "unsupported stream format");
+        return false;
+    }
+    if (!sdlaudiostart()) {
+        melden(aufnahme, SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = static_cast<int>(format_.samplespersec);
+    want.format = AUDIO_S16LSB;
+    want.channels = static_cast<Uint8>(format_.channels);
+    want.samples = aufnahme ? 1024 : wiedergabeblock;
+    want.callback = aufnahme ? aufnahmecallback : wiedergabecallback;
+    want.userdata = this;
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, aufnahme ? "Receiver input" : "Filtered output");
+    // No changes allowed: SDL converts whatever the device does into our format.
+    const SDL_AudioDeviceID d = SDL_OpenAudioDevice(nullptr, aufnahme ? 1 : 0, &want, nullptr, 0);
+    if (!d) {
+        melden(aufnahme, SDL_GetError());
+        return false;
+    }
+    // The new device starts paused, so its callback cannot run yet.
+    if (aufnahme) {
+        fuellstand_ = 0;
+    } else {
+        fifo_.leeren();
+        bereit_ = false;
+    }
+    r.dev = d;
+    r.letzterpuls = r.puls.load(std::memory_order_relaxed);
+    r.stilleticks = 0;
+    if (r.gemeldet) {
+        r.gemeldet = false;
+        std::fprintf(stderr, "ohrwald: sound %s is back\n", aufnahme ? "capture" : "playback");
+    }
+    if (r.laeuft) SDL_PauseAudioDevice(d, 0);
+    return true;
+}
+
+void Tsdlaudio::schliessen(bool aufnahme)
+{
+    Trichtung& r = aufnahme ? in_ : out_;
+    if (!r.dev) return;
+    SDL_CloseAudioDevice(r.dev); // waits for the device's thread
+    r.dev = 0;
+}
+
+// --- capture ---------------------------------------------------------------------------------
+
+bool Tsdlaudio::inopen(const Twaveformat& format, Twaveincallback callback, void* instanz)
+{
+    bool ok;
+    {
+        std::lock_guard g(sdlsteuer);
+        format_ = format;
+        callback_ = callback;
+        instanz_ = instanz;
+        in_.offen = true;
+        in_.laeuft = false;
+        ok = oeffnen(true);
+    }
+    waechterstarten();
+    callback(this, mm_wim_open, instanz, nullptr, 0);
+    return ok;
+}
+
+bool Tsdlaudio::inprepareheader(Twaveheader& h)
+{
+    h.flags |= whdr_prepared;
+    return true;
+}
+
+bool Tsdlaudio::inaddbuffer(Twaveheader& h)
+{
+    h.flags = (h.flags | whdr_inqueue) & ~whdr_done;
+    h.bytesrecorded = 0;
+    queue_.add(&h);
+    return true;
+}
+
+bool Tsdlaudio::instart()
+{
+    std::lock_guard g(sdlsteuer);
+    in_.laeuft = true;
+    in_.stilleticks = 0;
+    if (in_.dev) SDL_PauseAudioDevice(in_.dev, 0);
+    return in_.dev != 0;
+}
+
+void Tsdlaudio::inreset()
+{
+    Twaveheader* zurueck[64];
+    int n = 0;
+    {
+        std::lock_guard g(sdlsteuer);
+        in_.laeuft = false;
+        // Pausing takes the device's lock, which SDL holds around every callback: once this
+        // returns, no callback runs and none will until the next start.
+        if (in_.dev) SDL_PauseAudioDevice(in_.dev, 1);
+        while (Twaveheader* h = queue_.front()) {
+            queue_.pop();
+            if (n < 64) zurueck[n++] = h;
+        }
+        fuellstand_ = 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        zurueck[i]->flags = (zurueck[i]->flags & ~whdr_inqueue) | whdr_done;
+        callback_(this, mm_wim_data, instanz_, zurueck[i], 0);
+    }
+}
+
+void Tsdlaudio::inclose()
+{
+    {
+        std::lock_guard g(sdlsteuer);
+        schliessen(true);
+        in_.offen = false;
+        in_.laeuft = false;
+    }
+    if (!out_.offen) waechterbeenden();
+    if (callback_) callback_(this, mm_wim_close, instanz_, nullptr, 0);
+}
+
+void SDLCALL Tsdlaudio::aufnahmecallback(void* self, Uint8* stream, int len)
+{
+    auto* s = static_cast<Tsdlaudio*>(self);
+    flushdenormals();
+    s->in_.puls.fetch_add(1, std::memory_order_relaxed);
+    while (len > 0) {
+        Twaveheader* h = s->queue_.front();
+        if (!h) return; // nothing queued: this sound is lost, as at a full capture queue
+        const std::uint32_t platz = h->bufferlength - s->fuellstand_;
+        const std::uint32_t n = std::min<std::uint32_t>(platz, static_cast<std::uint32_t>(len));
+        std::memcpy(reinterpret_cast<Uint8*>(h->data) + s->fuellstand_, stream, n);
+        stream += n;
+        len -= static_cast<int>(n);
+        s->fuellstand_ += n;
+        if (s->fuellstand_ == h->bufferlength) {
+            s->queue_.pop();
+            s->fuellstand_ = 0;
+            h->bytesrecorded = h->bufferlength;
+            h->flags = (h->flags & ~whdr_inqueue) | whdr_done;
+            s->callback_(s, mm_wim_data, s->instanz_, h, 0);
+        }
+    }
+}
+
+// --- playback --------------------------------------------------------------------------------
+
+bool Tsdlaudio::outopen(const Twaveformat& format)
+{
+    bool ok;
+    {
+        std::lock_guard g(sdlsteuer);
+        format_ = format;
+        out_.offen = true;
+        out_.laeuft = true; // plays silence until the first block comes
+        ok = oeffnen(false);
+    }
+    waechterstarten();
+    return ok;
+}
+
+bool Tsdlaudio::outprepareheader(Twaveheader& h)
+{
+    h.flags |= whdr_prepared;
+    return true;
+}
+
+// Runs on the capture thread. The block is copied, so the slot may be rewritten at once; a
+// block that finds the queue full (playback stalled or slower than capture) is dropped.
+bool Tsdlaudio::outwrite(Twaveheader& h)
+{
+    h.flags |= whdr_done;
+    return fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
+}
+
+void Tsdlaudio::outreset()
+{
+    std::lock_guard g(sdlsteuer);
+    out_.laeuft = false;
+    if (out_.dev) SDL_PauseAudioDevice(out_.dev, 1);
+    fifo_.leeren();
+    bereit_ = false;
+}
+
+void Tsdlaudio::outclose()
+{
+    {
+        std::lock_guard g(sdlsteuer);
+        schliessen(false);
+        out_.offen = false;
+        out_.laeuft = false;
+    }
+    if (!in_.offen) waechterbeenden();
+}
+
+// Waits until a whole block is there, then plays one request of silence on top: that reserve
+// rides out the jitter between capture and playback. After running dry it waits again.
+void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
+{
+    auto* s = static_cast<Tsdlaudio*>(self);
+    s->out_.puls.fetch_add(1, std::memory_order_relaxed);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
+    if (!s->bereit_) {
+        s->bereit_ = s->fifo_.fuellung() >= 1024;
+        std::memset(stream, 0, static_cast<std::size_t>(len));
+        return;
+    }
+    const std::size_t da = s->fifo_.lesen(out, n);
+    if (da < n) {
+        std::memset(out + da, 0, (n - da) * sizeof(std::int16_t));
+        s->bereit_ = false;
+    }
+}
+
+// --- watchdog --------------------------------------------------------------------------------
+
+void Tsdlaudio::waechterstarten()
+{
+    std::lock_guard w(waechtermutex_);
+    if (waechter_.joinable()) return;
+    waechterende_ = false;
+    waechter_ = std::thread([this] { waechter(); });
+}
+
+void Tsdlaudio::waechterbeenden()
+{
+    {
+        std::lock_guard w(waechtermutex_);
+        if (!waechter_.joinable()) return;
+        waechterende_ = true;
+    }
+    waechterwecker_.notify_all();
+    waechter_.join();
+}
+
+void Tsdlaudio::waechter()
+{
+    std::unique_lock w(waechtermutex_);
+    while (!waechterende_) {
+        waechterwecker_.wait_for(w, std::chrono::milliseconds(pruefms));
+        if (waechterende_) break;
+        w.unlock();
+        {
+            std::lock_guard g(sdlsteuer);
+            pruefen();
+        }
+        w.lock();
+    }
+}
+
+void Tsdlaudio::pruefen()
+{
+    bool neuesgeraet = false;
+    SDL_Event ev[8];
+    int n;
+    while ((n = SDL_PeepEvents(ev, 8, SDL_GETEVENT, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            if (ev[i].type == SDL_AUDIODEVICEADDED) neuesgeraet = true;
+            if (ev[i].type != SDL_AUDIODEVICEREMOVED) continue;
+            Trichtung& r = ev[i].adevice.iscapture ? in_ : out_;
+            if (r.dev && ev[i].adevice.which == r.dev) {
+                melden(ev[i].adevice.iscapture != 0, "the device was removed");
+                schliessen(ev[i].adevice.iscapture != 0);
+            }
+        }
+    }
+
+    for (bool aufnahme : {true, false}) {
+        Trichtung& r = aufnahme ? in_ : out_;
+        if (!r.offen || !r.dev) continue;
+        const std::uint64_t p = r.puls.load(std::memory_order_relaxed);
+        r.stilleticks = (r.laeuft && p == r.letzterpuls) ? r.stilleticks + 1 : 0;
+        r.letzterpuls = p;
+        const char* grund = nullptr;
+        if (SDL_GetAudioDeviceStatus(r.dev) == SDL_AUDIO_STOPPED) grund = "the device went away";
+        else if (r.stilleticks >= stilleticksmax) grund = "no sound from the device for two seconds";
+        if (grund) {
+            melden(aufnahme, grund);
+            schliessen(aufnahme);
+            r.wiederticks = 0;
+        }
+    }
+
+    for (bool aufnahme : {true, false}) {
+        Trichtung& r = aufnahme ? in_ : out_;
+        if (!r.offen || r.dev) continue;
+        if (!neuesgeraet && ++r.wiederticks < wiederticksmax) continue;
+        r.wiederticks = 0;
+        if (!in_.dev && !out_.dev) sdlaudioneustart();
+        oeffnen(aufnahme);
+    }
+}
+
+Taudiogeraet& soundkarte()
+{
+    static Tsdlaudio karte;
+    return karte;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The SDL implementation of the sound device operations: one capture and one playback device,
+// the defaults, watched by a thread of their own that reopens them after a loss.
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio_warteschlangen.h"
+#include "waveiounit/audiogeraet.h"
+
+class Tsdlaudio final : public Taudiogeraet {
+public:
+    Tsdlaudio() = default;
+    ~Tsdlaudio() override;
+    Tsdlaudio(const Tsdlaudio&) = delete;
+    Tsdlaudio& operator=(const Tsdlaudio&) = delete;
+
+    bool outopen(const Twaveformat& format) override;
+    bool outprepareheader(Twaveheader& h) override;
+    bool outwrite(Twaveheader& h) override;
+    void outreset() override;
+    void outclose() override;
+
+    bool inopen(const Twaveformat& format, Twaveincallback callback, void* instanz) override;
+    bool inprepareheader(Twaveheader& h) override;
+    bool inaddbuffer(Twaveheader& h) override;
+    bool instart() override;
+    void inreset() override;
+    void inclose() override;
+
+    // Samples per playback request; the playback side keeps about one block in reserve.
+    static constexpr int wiedergabeblock = 512;
+
+private:
+    struct Trichtung {
+        SDL_AudioDeviceID dev = 0;
+        bool offen = false;   // opened by the program (the device itself may be gone)
+        bool laeuft = false;  // started by the program
+        bool gemeldet = false; // a loss has been reported and not yet its end
+        std::atomic<std::uint64_t> puls{0}; // callbacks so far, for the watchdog
+        std::uint64_t letzterpuls = 0;
+        int stilleticks = 0;
+        int wiederticks = 0;
+    };
+
+    static void SDLCALL aufnahmecallback(void* self, Uint8* stream, int len);
+    static void SDLCALL wiedergabecallback(void* self, Uint8* stream, int len);
+
+    // These run with the control lock held (program thread or watchdog, never an audio thread).
+    bool oeffnen(bool aufnahme);
+    void schliessen(bool aufnahme);
+    void melden(bool aufnahme, const char* grund);
+    void pruefen();
+    void waechterstarten();
+    void waechterbeenden();
+    void waechter();
+
+    Twaveformat format_{};
+    Twaveincallback callback_ = nullptr;
+    void* instanz_ = nullptr;
+    Trichtung in_, out_;
+
+    Theaderqueue queue_;
+    std::uint32_t fuellstand_ = 0; // bytes already in the first queued buffer; capture thread
+    Tsamplefifo fifo_;
+    bool bereit_ = false; // playback has its reserve; playback thread
+
+    std::thread waechter_;
+    std::mutex waechtermutex_;
+    std::condition_variable waechterwecker_;
+    bool waechterende_ = false;
+};

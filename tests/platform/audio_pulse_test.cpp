@@ -1,0 +1,252 @@
+// The live path through a real sound server (the `pulse` test fixture): a tone played into the
+// receiver sink reaches the program through the default source, is filtered, and is recorded
+// from the monitor of the default sink, where the program plays.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audiotesthilfe.h"
+#include "filter/filterdesign.h"
+#include "globvar/settings.h"
+#include "platform/audio_sdl.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+pid_t starte(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+int warte(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void beende(pid_t pid)
+{
+    kill(pid, SIGINT);
+    warte(pid);
+}
+
+int laufe(const std::vector<std::string>& args) { return warte(starte(args)); }
+
+// Records a source as mono 16 bit at 11025 Hz until ended.
+pid_t aufnehmen(const std::string& quelle, const fs::path& datei)
+{
+    return starte({"parec", "-d", quelle, "--rate=11025", "--channels=1", "--format=s16le", "--raw",
+                   "--latency-msec=20", datei.string()});
+}
+
+void abspielen(const std::string& senke, const fs::path& datei)
+{
+    laufe({"pacat", "-d", senke, "--rate=11025", "--channels=1", "--format=s16le", "--raw",
+           "--latency-msec=20", datei.string()});
+}
+
+// A tone with 10 ms fades, after `vorher` seconds of silence.
+std::vector<std::int16_t> ton(double f, double sekunden, double amplitude, double vorher = 0.0)
+{
+    const auto stumm = static_cast<std::size_t>(vorher * samplerate);
+    const auto n = static_cast<std::size_t>(sekunden * samplerate);
+    std::vector<std::int16_t> s(stumm + n, 0);
+    const double rampe = 0.01 * samplerate;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double h = std::min({1.0, i / rampe, (n - i) / rampe});
+        s[stumm + i] = static_cast<std::int16_t>(std::lround(amplitude * h * std::sin(2 * M_PI * f * i / samplerate)));
+    }
+    return s;
+}
+
+// Energy at f: a Hann-windowed DFT term per 1024 samples, summed over the recording.
+double energie(const std::vector<std::int16_t>& s, double f)
+{
+    double summe = 0;
+    for (std::size_t b = 0; b + blocklen <= s.size(); b += blocklen / 2) {
+        double re = 0, im = 0;
+        for (int i = 0; i < blocklen; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2 * M_PI * i / blocklen);
+            const double phi = 2 * M_PI * f * i / samplerate;
+            re += w * s[b + i] * std::cos(phi);
+            im += w * s[b + i] * std::sin(phi);
+        }
+        summe += re * re + im * im;
+    }
+    return summe;
+}
+
+// First sample from `ab` whose magnitude reaches `schwelle`, or -1.
+long einsatz(const std::vector<std::int16_t>& s, std::size_t ab, int schwelle)
+{
+    for (std::size_t i = ab; i < s.size(); ++i)
+        if (std::abs(s[i]) >= schwelle) return static_cast<long>(i);
+    return -1;
+}
+
+class AudioPulse : public ::testing::Test {
+protected:
+    fs::path dir;
+    audiotest::Tzaehlrecorder zaehler;
+
+    void SetUp() override
+    {
+        if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+        dir = fs::temp_directory_path() / ("ohrwald_pulse_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        blocks = {};
+        ring = {};
+        waveio = {};
+        // A Butterworth low-pass at 1000 Hz, order 6; unity output gain.
+        blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(9);
+        settings.tpaktiv = true;
+        settings.tpgrenzfrq = 1000;
+        settings.tpordnung = 3;
+        settings.hptpcharakter = 0;
+        filterupdate();
+    }
+    void TearDown() override
+    {
+        if (waveio.waveaktiv) wavestop();
+        waveio = {};
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    void starten()
+    {
+        waveio.geraet = &soundkarte();
+        wavestart();
+        waveio.recorder = &zaehler;
+        const auto frist = std::chrono::steady_clock::now() + 10s;
+        while (zaehler.bloecke < 3 && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(10ms);
+        ASSERT_GE(zaehler.bloecke, 3) << "no blocks from the capture device";
+    }
+
+    // Plays `signal` into the receiver sink; returns what went in and what came out.
+    std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>> durchspielen(
+        const std::vector<std::int16_t>& signal, const std::string& senke = "ohrwald_rx")
+    {
+        audiotest::schreibenraw(dir / "ton.raw", signal);
+        const pid_t ein = aufnehmen("ohrwald_rx.monitor", dir / "ein.raw");
+        const pid_t aus = aufnehmen("ohrwald_out.monitor", dir / "aus.raw");
+        std::this_thread::sleep_for(300ms);
+        abspielen(senke, dir / "ton.raw");
+        std::this_thread::sleep_for(1500ms); // the program's output comes later
+        beende(ein);
+        beende(aus);
+        return {audiotest::lesenraw(dir / "ein.raw"), audiotest::lesenraw(dir / "aus.raw")};
+    }
+};
+
+TEST_F(AudioPulse, LowPassThroughTheSoundServer)
+{
+    starten();
+    // Both tones at once, so that the passing one keeps the squelch open and the figure for the
+    // other is the filter's alone.
+    auto signal = ton(500, 2.0, 6000);
+    const auto hoch = ton(3000, 2.0, 6000);
+    for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<std::int16_t>(signal[i] + hoch[i]);
+    const auto [ein, aus] = durchspielen(signal);
+    double db[2];
+    for (int k = 0; k < 2; ++k) {
+        const double f = k == 0 ? 500 : 3000;
+        const double e = energie(ein, f);
+        ASSERT_GT(e, 1e12) << "the tone did not reach the receiver sink";
+        db[k] = 10 * std::log10(std::max(energie(aus, f), 1e-30) / e);
+        std::cout << f << " Hz: " << db[k] << " dB from input to output\n";
+    }
+    EXPECT_NEAR(db[0], 0.0, 1.0);
+    EXPECT_LT(db[1], -40.0);
+}
+
+// A short burst through a sink that feeds both the receiver and the speaker sink: the speaker's
+// monitor hears it once directly and once through the program; the distance is the latency.
+TEST_F(AudioPulse, InputToOutputLatency)
+{
+    const std::string modul = [] {
+        FILE* p = popen("pactl load-module module-combine-sink sink_name=ohrwald_beide "
+                        "slaves=ohrwald_rx,ohrwald_out adjust_time=1",
+                        "r");
+        char zeile[64] = {};
+        if (p && !std::fgets(zeile, sizeof zeile, p)) zeile[0] = 0;
+        if (p) pclose(p);
+        return std::string(zeile);
+    }();
+    ASSERT_FALSE(modul.empty()) << "could not load module-combine-sink";
+    starten();
+
+    std::vector<std::int16_t> signal;
+    for (int k = 0; k < 3; ++k) {
+        const auto stoss = ton(500, 0.04, 12000, 0.8);
+        signal.insert(signal.end(), stoss.begin(), stoss.end());
+    }
+    const auto [ein, aus] = durchspielen(signal, "ohrwald_beide");
+    laufe({"pactl", "unload-module", modul.substr(0, modul.find_first_of("\r\n"))});
+
+    std::vector<double> ms;
+    std::size_t ab = 0;
+    for (int k = 0; k < 3; ++k) {
+        const long direkt = einsatz(aus, ab, 4000);
+        ASSERT_GE(direkt, 0) << "burst " << k << " not heard directly";
+        const long verarbeitet = einsatz(aus, static_cast<std::size_t>(direkt) + 600, 4000);
+        ASSERT_GE(verarbeitet, 0) << "burst " << k << " not heard through the program";
+        ms.push_back((verarbeitet - direkt) * 1000.0 / samplerate);
+        ab = static_cast<std::size_t>(verarbeitet) + 2000;
+    }
+    std::sort(ms.begin(), ms.end());
+    std::cout << "input-to-output latency: " << ms[0] << " / " << ms[1] << " / " << ms[2] << " ms\n";
+    RecordProperty("latency_ms", std::to_string(ms[1]));
+    // A block must fill before it can be processed; much more than a second would be a fault.
+    EXPECT_GE(ms[1], 1000.0 * blocklen / samplerate);
+    EXPECT_LE(ms[1], 1000.0);
+}
+
+} // namespace
+
+namespace {
+
+// The sound server goes away under the running program and comes back: the program reopens the
+// default devices by itself and filters again, without a restart.
+TEST_F(AudioPulse, CarriesOnAfterTheSoundServerRestarts)
+{
+    starten();
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(laufe({"bash", OHRWALD_PULSE_FIXTURE, "start", OHRWALD_PULSE_DIR}), 0);
+    const int vorher = zaehler.bloecke;
+    const auto frist = std::chrono::steady_clock::now() + 20s;
+    while (zaehler.bloecke < vorher + 5 && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(20ms);
+    ASSERT_GE(zaehler.bloecke, vorher + 5) << "capture did not come back";
+
+    const auto [ein, aus] = durchspielen(ton(500, 1.5, 8000));
+    const std::string meldungen = ::testing::internal::GetCapturedStderr();
+    std::cout << meldungen;
+    const double db = 10 * std::log10(energie(aus, 500) / energie(ein, 500));
+    std::cout << "500 Hz after the restart: " << db << " dB\n";
+    EXPECT_NEAR(db, 0.0, 1.0);
+    EXPECT_NE(meldungen.find("ohrwald: sound capture unavailable"), std::string::npos);
+    EXPECT_NE(meldungen.find("ohrwald: sound capture is back"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// Three threads as in the running program: the audio thread runs cycles through the capture
+// callback, the UI thread changes every working setting and redesigns the filters as fast as
+// it can, the display reads the copies and levels. Built with ThreadSanitizer by
+// scripts/test.sh, which fails on any race report; every build checks that the cycle allocates
+// nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "filter/filterdesign.h"
+#include "globvar/blocks.h"
+#include "globvar/kopien.h"
+#include "globvar/settings.h"
+#include "waveiounit/cycle.h"
+#include "waveiounit/denormals.h"
+#include "waveiounit/waveio.h"
+
+namespace {
+std::atomic<long> zyklusallokationen{0};
+thread_local bool zaehlen = false;
+std::atomic<double> anzeigesumme{0.0};
+
+void* anfordern(std::size_t n)
+{
+    if (zaehlen) zyklusallokationen.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* anfordern(std::size_t n, std::align_val_t a)
+{
+    if (zaehlen) zyklusallokationen.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t al = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t n) { return anfordern(n); }
+void* operator new[](std::size_t n) { return anfordern(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return anfordern(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return anfordern(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+// Takes every buffer and does nothing with it: the callback path without a sound card.
+class Tstillgeraet : public Taudiogeraet {
+public:
+    bool outopen(const Twaveformat&) override { return true; }
+    bool outprepareheader(Twaveheader&) override { return true; }
+    bool outwrite(Twaveheader&) override { return true; }
+    void outreset() override {}
+    void outclose() override {}
+    bool inopen(const Twaveformat&, Twaveincallback, void*) override { return true; }
+    bool inprepareheader(Twaveheader&) override { return true; }
+    bool inaddbuffer(Twaveheader&) override { return true; }
+    bool instart() override { return true; }
+    void inreset() override {}
+    void inclose() override {}
+};
+
+// Bursts of a drifting tone and a steady whistle in noise, with loud and silent stretches, so
+// that lock-on, tone and noise reduction and the squelch all have something to do.
+std::vector<std::int16_t> signal(int bloecke)
+{
+    std::mt19937 gen(5);
+    std::normal_distribution<double> rauschen(0.0, 300.0);
+    std::vector<std::int16_t> s(static_cast<std::size_t>(bloecke) * blocklen);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / samplerate;
+        const int block = static_cast<int>(i / blocklen);
+        const double huelle = block % 7 == 6 ? 0.0 : (block % 5 == 0 ? 3.0 : 1.0);
+        const double v = huelle * (4000 * std::sin(2 * M_PI * (700 + 30 * std::sin(t)) * t)
+                                   + 1500 * std::sin(2 * M_PI * 1500 * t) + rauschen(gen));
+        s[i] = static_cast<std::int16_t>(std::clamp(std::lround(v), -32768l, 32767l));
+    }
+    return s;
+}
+
+template <class T>
+T wahl(std::mt19937& gen, T lo, T hi)
+{
+    if constexpr (std::is_floating_point_v<T>) return std::uniform_real_distribution<T>(lo, hi)(gen);
+    else return std::uniform_int_distribution<T>(lo, hi)(gen);
+}
+
+// Every working setting at a random value of its range, as the dialog would set them.
+void allesaendern(std::mt19937& gen)
+{
+    auto& s = settings;
+    auto ja = [&] { return (gen() & 1) != 0; };
+    s.hpgrenzfrq = wahl(gen, 20, 1000);
+    s.tpgrenzfrq = wahl(gen, 1000, 4000);
+    s.hpordnung = wahl(gen, 1, 5);
+    s.tpordnung = wahl(gen, 1, 5);
+    s.hptpcharakter = wahl(gen, 0, 1);
+    s.bf1mittefrq = wahl(gen, 100, 4000);
+    s.bf2mittefrq = wahl(gen, 100, 4000);
+    s.bf1breite = wahl(gen, 0.01, 0.21);
+    s.bf2breite = wahl(gen, 0.01, 0.21);
+    s.hpaktiv = ja();
+    s.tpaktiv = ja();
+    s.bf1aktiv = ja();
+    s.bf2aktiv = ja();
+    s.bf1sperre = ja();
+    s.bf2sperre = ja();
+    s.bfparallel = ja();
+    s.bf1einrasten = ja();
+    s.bf2einrasten = ja();
+    s.dynverstaktiv = ja();
+    s.dynvauto = ja();
+    s.rauschpegel = wahl(gen, -50, -10);
+    s.sperrpegel = wahl(gen, -50, -10);
+    s.tonaktiv = ja();
+    s.tonfrequenz = wahl(gen, 1, 4000);
+    s.fftglaettung = wahl(gen, 0, 3);
+    s.levelmodus = wahl(gen, 0, 2);
+    s.lcdfarbe = static_cast<std::uint32_t>(gen() & 0xFFFFFF);
+    s.eigenefarbe = wahl(gen, 0, 1);
+    s.anzeigemodus = wahl(gen, 0, 2);
+    s.aktivetaste = wahl(gen, 0, 6);
+    s.modindex = wahl(gen, 0, 5);
+    s.messlauf = ja();
+    s.messtakt = wahl(gen, 0, 100);
+    s.optionsbereit = true;
+    blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(wahl(gen, 0, 10));
+    if (gen() % 8 == 0) blocks.clickflag = true;
+}
+
+TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
+{
+    constexpr int zyklen = 1500;
+    const auto eingang = signal(40);
+    Tstillgeraet geraet;
+    blocks = {};
+    ring = {};
+    waveio = {};
+    waveio.geraet = &geraet;
+    settings.optionsbereit = true;
+    filterupdate();
+    wavestart();
+
+    std::atomic<bool> fertig{false};
+    std::atomic<long> aenderungen{0}, lesungen{0};
+    long ausgangsumme = 0;
+
+    std::thread audio([&] {
+        flushdenormals();
+        zaehlen = true;
+        for (int k = 0; k < zyklen; ++k) {
+            const int n = ring.ringindex;
+            const std::int16_t* quelle = &eingang[static_cast<std::size_t>(k % 40) * blocklen];
+            for (int i = 0; i < blocklen; ++i) ring.inbuffers[n][i] = quelle[i];
+            waveincallback(&geraet, mm_wim_data, &waveio.recorder, &waveio.inheaders[n], 0);
+            for (int i = 0; i < blocklen; i += 64) ausgangsumme += std::abs(ring.outbuffers[n][i]);
+        }
+        zaehlen = false;
+        fertig = true;
+    });
+    std::thread ui([&] {
+        std::mt19937 gen(99);
+        while (!fertig) {
+            allesaendern(gen);
+            filterupdate();
+            bandfilterupdate();
+            aenderungen.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+    std::thread anzeige([&] {
+        static std::int32_t raw[blocklen], work[blocklen];
+        double summe = 0;
+        while (!fertig) {
+            kopienlesen(raw, work);
+            summe += kopien.pegelein + kopien.pegelaus + settings.bf1mitteist + settings.bf2mitteist
+                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2];
+            lesungen.fetch_add(1, std::memory_order_relaxed);
+        }
+        anzeigesumme.store(summe, std::memory_order_relaxed); // keeps the reads from being optimised away
+    });
+    audio.join();
+    ui.join();
+    anzeige.join();
+    wavestop();
+
+    std::cout << zyklen << " cycles, " << aenderungen << " changes with redesign, " << lesungen
+              << " reads of the copies\n";
+    EXPECT_EQ(zyklusallokationen.load(), 0) << "the cycle allocated";
+    EXPECT_GT(aenderungen.load(), 10);
+    EXPECT_GT(lesungen.load(), 10);
+    EXPECT_GT(ausgangsumme, 0) << "nothing came out";
+    EXPECT_EQ(ring.ringindex, zyklen % ringslots);
+    waveio = {};
+}
+
+// The counting itself works: an allocation on a counting thread is seen.
+TEST(Stress, AllocationCounterSeesAnAllocation)
+{
+    const long vorher = zyklusallokationen.load();
+    zaehlen = true;
+    auto* p = new std::vector<int>(100);
+    zaehlen = false;
+    delete p;
+    EXPECT_GE(zyklusallokationen.load() - vorher, 2);
+    zyklusallokationen = vorher;
+}
+
+} // namespace
