@@ -10,15 +10,20 @@
 #include <QWidget>
 
 #include "dsp/anschluss.h"
+#include "grafik/fenster.h"
 
 constexpr int fensterbreite = 540, fensterhoehe = 184;
 
-class TForm1 final : public QWidget, public Tpanelfenster {
+class TForm1 final : public QWidget, public Tpanelfenster, public Tfenster {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
     // Shows the w x h rectangle at (sx, sy) of `bild` at (x, y) of the client area.
     void kopieren(const QImage& bild, int sx, int sy, int w, int h, int x, int y);
+    void kopieren(const Tbitmap& bild, int sx, int sy, int w, int h, int x, int y) override
+    {
+        kopieren(bild.bild(), sx, sy, w, h, x, y);
+    }
     // What the window shows, one pixel per skin pixel.
     const QImage& flaeche() const noexcept { return flaeche_; }
 

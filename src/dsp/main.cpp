@@ -11,6 +11,9 @@
 #include "dsp/panel.h"
 #include "dsp/signale.h"
 #include "dsp/verdrahtung.h"
+#include "grafik/grafik.h"
+#include "platform/audio_sdl.h"
+#include "waveiounit/waveio.h"
 
 int main(int argc, char** argv)
 {
@@ -20,12 +23,17 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Ohrwald"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ohrwald"));
 
+    waveio.geraet = &soundkarte();
+
+    bilderinit();
     TForm1 form;
     panelverdrahten(form);
     dialogstart();
     Tsignalwaechter waechter([] { ausschaltenbeginnen(); });
     form.show();
     const int rc = QApplication::exec();
+    // Ended some other way than the closing sequence: the sound still stops before the save.
+    panelanschluss.wavestop();
 
     std::string fehler;
     if (!dialogende(fehler)) QMessageBox::critical(nullptr, QStringLiteral("Ohrwald"), QString::fromStdString(fehler));
