@@ -12,6 +12,8 @@ struct Spotfall {
     const char* aktion;
 };
 
+void PrintTo(const Spotfall& f, std::ostream* o) { *o << "(" << f.x << "," << f.y << ") " << f.aktion; }
+
 class Spots : public Panel, public ::testing::WithParamInterface<Spotfall> {};
 
 // The first entry of the log that is an action (not the button feedback).
@@ -154,6 +156,8 @@ struct Zugfall {
     std::uint32_t shift;
     bool bewegt;
 };
+
+void PrintTo(const Zugfall& f, std::ostream* o) { *o << f.name; }
 
 class Ziehen : public Panel, public ::testing::WithParamInterface<Zugfall> {};
 
