@@ -1,6 +1,7 @@
 #include "globvar/optionsmodell.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "globvar/optionshandler.h"
 
@@ -13,7 +14,7 @@ using A = Art;
 using H = Handler;
 
 // name, kind, min, max, design, tick, line, page, handler, items
-const std::array<Teilinfo, teilanzahl> tabelle = {{
+const Teilinfo tabelle[] = {
     {"hpgrenz", A::regler, 20, 1000, 20, 100, 1, 2, H::optionsupdate, {}},
     {"tpgrenz", A::regler, 1000, 4000, 1000, 300, 1, 2, H::optionsupdate, {}},
     {"bf1mitte", A::regler, 100, 4000, 100, 400, 1, 2, H::optionsupdate, {}},
@@ -66,6 +67,7 @@ const std::array<Teilinfo, teilanzahl> tabelle = {{
     {"Labelsummeein", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"Labelsummeaus", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"Labelwaveaus", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"Labeldigaus", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
 
     {"colorchoice", A::knopf, 0, 0, 0, 0, 0, 0, H::colorchoiceClick, {}},
     {"einmessen", A::knopf, 0, 0, 0, 0, 0, 0, H::einmessenClick, {}},
@@ -75,7 +77,8 @@ const std::array<Teilinfo, teilanzahl> tabelle = {{
     {"dialog", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"panel", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"timer", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
-}};
+};
+static_assert(std::size(tabelle) == teilanzahl, "one row per control");
 
 Tsteuer& steuer(Teil t) { return optionen.teil[static_cast<int>(t)]; }
 
@@ -103,6 +106,7 @@ std::array<Tsteuer, teilanzahl> Toptionen::designzustand()
     z(Teil::Labelsummeein).text = "Summeein";
     z(Teil::Labelsummeaus).text = "Summeaus";
     z(Teil::Labelwaveaus).text = "Waveaus";
+    z(Teil::Labeldigaus).text = "Digaus";
     return a;
 }
 

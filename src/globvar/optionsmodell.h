@@ -31,7 +31,7 @@ enum class Teil : int {
     ComboBoxmixereingang, Comboname, Combomod, Combotaste,
     // edit boxes and labels (text)
     Editname, Editmod, Edit1, Edit2, Edittaste, Labelhilf1,
-    Labeleingang, Labelsummeein, Labelsummeaus, Labelwaveaus,
+    Labeleingang, Labelsummeein, Labelsummeaus, Labelwaveaus, Labeldigaus,
     // buttons
     colorchoice, einmessen, Button2, tastbeleg,
     // triggers that are no control of the dialog

@@ -1,0 +1,26 @@
+#pragma once
+// The command line of ohrwald-process.
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Tkommandozeile {
+    std::string input, output;
+    bool demo = false;
+    std::string config;         // --config FILE; empty: "config.dat" when it exists
+    int memory = 0;             // --memory N, 1..6; 0 = none
+    std::vector<std::pair<std::string, std::string>> sets; // --set NAME=VALUE, in order
+    bool listsettings = false;
+    bool ratesame = false;      // --rate same
+    bool stats = false;
+    bool report = false;
+    bool passband = false;
+    std::string passbandcsv;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Parses argv[1..]. On a usage error returns false with a one-line message.
+bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::string& error);
+
+const char* hilfetext();

@@ -1,0 +1,66 @@
+#include "tools/toolsettings.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "globvar/config.h"
+#include "globvar/einstellungsnamen.h"
+#include "globvar/optionshandler.h"
+
+bool programmstart(const std::string& path, std::string& error)
+{
+    if (path.empty()) {
+        optionsstart(configdateiname); // a missing file means the start values
+        return true;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
+        error = "cannot read settings file '" + path + "'";
+        return false;
+    }
+    if (!optionsstart(path)) {
+        error = "cannot read settings file '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+std::string zahltext(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+} // namespace
+
+bool werkzeugeinstellungen(int memory, const std::vector<std::pair<std::string, std::string>>& sets,
+                           std::string& error, std::vector<std::string>& hinweise)
+{
+    if (memory >= 1 && memory <= 6) speicherabruf(memory);
+    for (const auto& [name, wert] : sets) {
+        if (!einstellungsetzen(name, wert, error)) return false;
+        // Say so when the control had to clamp what was asked for.
+        const Teinstellung* e = einstellungsuchen(name);
+        const double verlangt = std::strtod(wert.c_str(), nullptr);
+        const double ist = e ? einstellungswert(*e) : verlangt;
+        if (e && std::abs(ist - verlangt) > 1e-9 * std::max(1.0, std::abs(verlangt)))
+            hinweise.push_back(name + "=" + wert + " is outside " + zahltext(e->min) + ".." + zahltext(e->max) +
+                               (e->einheit[0] ? std::string(" ") + e->einheit : std::string()) + "; using " +
+                               zahltext(ist));
+    }
+    if (!sets.empty()) einstellungenanwenden();
+    return true;
+}
+
+void einstellungenliste(std::FILE* out)
+{
+    std::fprintf(out, "%-14s %7s  %-11s %s\n", "name", "value", "range", "unit");
+    for (const auto& e : einstellungen()) {
+        const std::string bereich = zahltext(e.min) + ".." + zahltext(e.max);
+        std::fprintf(out, "%-14s %7s  %-11s %s\n", e.name, zahltext(einstellungswert(e)).c_str(), bereich.c_str(),
+                     e.einheit[0] ? e.einheit : "-");
+    }
+}

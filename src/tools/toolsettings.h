@@ -1,0 +1,21 @@
+#pragma once
+// The tool's settings: the program's own start from a settings record, then a memory recall
+// as the panel's buttons do it, then the --set values put into the controls and applied.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The program's start from the settings record `path`; when empty, from "config.dat" in the
+// current directory when it exists, otherwise from the start values. A named file that
+// cannot be read is an error.
+bool programmstart(const std::string& path, std::string& error);
+
+// Recalls `memory` (1..6, 0 = none) as the panel does, then puts all `sets` into the controls
+// at once and applies them as a memory recall does. An unknown name or a value that is not a
+// number is an error. A value the controls had to clamp gives a note in `hinweise`.
+bool werkzeugeinstellungen(int memory, const std::vector<std::pair<std::string, std::string>>& sets,
+                           std::string& error, std::vector<std::string>& hinweise);
+
+// Every setting name with its range, unit and current value, one a line.
+void einstellungenliste(std::FILE* out);

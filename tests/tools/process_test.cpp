@@ -1,0 +1,504 @@
+// ohrwald-process run as a user runs it: files in a fresh directory, the program's exit
+// status, its stdout and stderr, and what it leaves in the directory.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <numbers>
+
+#include "testsignal.h"
+
+namespace fs = std::filesystem;
+extern char** environ;
+
+namespace {
+
+struct Lauf {
+    int status = -1;
+    std::string out, err;
+};
+
+class Process : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("ohrwald_proc_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string pfad(const std::string& name) const { return (dir / name).string(); }
+
+    // Runs the tool in `dir` with stdout and stderr caught in files.
+    Lauf lauf(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), OHRWALD_PROCESS);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string outname = (fs::temp_directory_path() / ("ohrwald_proc_out_" + std::to_string(::getpid()))).string();
+        const std::string errname = outname + ".err";
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, 1, outname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, errname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        Lauf l;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+            int st = 0;
+            waitpid(pid, &st, 0);
+            l.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        std::stringstream o, e;
+        o << std::ifstream(outname).rdbuf();
+        e << std::ifstream(errname).rdbuf();
+        l.out = o.str();
+        l.err = e.str();
+        fs::remove(outname);
+        fs::remove(errname);
+        return l;
+    }
+
+    // Runs the tool with its output on a terminal; returns what the terminal showed.
+    std::string amterminal(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), OHRWALD_PROCESS);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int master = -1;
+        const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            if (::chdir(dir.c_str()) != 0) _exit(127);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        std::string gesehen;
+        if (pid < 0) return gesehen;
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break; // EIO once the child has gone
+            gesehen.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(master);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        return gesehen;
+    }
+
+    std::vector<std::string> inhalt() const
+    {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    // A mono 16-bit WAV at 11025 Hz; returns the samples written.
+    std::vector<short> sinuswav(const std::string& name, double f, double amp, std::size_t n) const
+    {
+        const auto v = sinus(f, amp, 11025, n);
+        EXPECT_TRUE(schreibe(pfad(name), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1, v));
+        return lies(pfad(name)).samples;
+    }
+
+    fs::path dir;
+};
+
+double jsonzahl(const std::string& json, const std::string& key)
+{
+    const std::regex re("\"" + key + "\": (-?[0-9.e+-]+|null)");
+    std::smatch m;
+    if (!std::regex_search(json, m, re)) return NAN;
+    return m[1] == "null" ? -INFINITY : std::stod(m[1]);
+}
+
+} // namespace
+
+TEST_F(Process, RoundTripWithEverythingOffAtUnityGainChangesOnlyBySquelchGain)
+{
+    // No config.dat here: every filter and the noise and tone reduction start off.
+    const auto ein = sinuswav("in.wav", 441.0, 12000.0, 30000);
+    const auto l = lauf({"in.wav", "out.wav", "--set", "digaus=9"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(l.err, ""); // no progress bar when stderr is not a terminal
+    const auto aus = lies(pfad("out.wav"));
+    ASSERT_TRUE(aus.ok);
+    EXPECT_EQ(aus.info.samplerate, 11025);
+    EXPECT_EQ(aus.info.channels, 1);
+    EXPECT_EQ(aus.info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
+    ASSERT_EQ(aus.samples.size(), ein.size());
+    // Once the squelch is open (within a few ms) the output is the input times one gain,
+    // between 1 and the squelch smoothing's gain at 0 Hz (about 1.009), rounded.
+    double xy = 0, xx = 0;
+    const std::size_t von = 2000;
+    for (std::size_t i = von; i < ein.size(); ++i) {
+        xy += double(ein[i]) * aus.samples[i];
+        xx += double(ein[i]) * ein[i];
+    }
+    const double g = xy / xx;
+    EXPECT_GE(g, 1.0 - 1e-6);
+    EXPECT_LE(g, 1.0095);
+    for (std::size_t i = von; i < ein.size(); ++i) ASSERT_NEAR(aus.samples[i], g * ein[i], 1.0) << i;
+    EXPECT_EQ(inhalt(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+TEST_F(Process, StartsAtTheProgramsStartOutputStepOfDoubleGain)
+{
+    sinuswav("in.wav", 1000.0, 4000.0, 11025);
+    const auto l = lauf({"in.wav", "out.flac", "--stats"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    // --stats: exactly one JSON object on stdout.
+    ASSERT_EQ(std::count(l.out.begin(), l.out.end(), '\n'), 1) << l.out;
+    EXPECT_EQ(l.out.front(), '{');
+    EXPECT_EQ(jsonzahl(l.out, "blocks"), 11); // 11025 samples: ten blocks and a padded one
+    EXPECT_NEAR(jsonzahl(l.out, "audio_seconds"), 1.0, 1e-9);
+    EXPECT_GT(jsonzahl(l.out, "processing_seconds"), 0.0);
+    EXPECT_GT(jsonzahl(l.out, "times_real_time"), 1.0);
+    EXPECT_NEAR(jsonzahl(l.out, "input_peak_dbfs"), 20 * std::log10(4000 / 32768.0), 0.01);
+    EXPECT_NEAR(jsonzahl(l.out, "input_rms_dbfs"), 20 * std::log10(4000 / std::sqrt(2) / 32768.0), 0.01);
+    // Without a settings file the output step is 10: twice the input, plus the squelch's bit.
+    EXPECT_NEAR(jsonzahl(l.out, "output_peak_dbfs") - jsonzahl(l.out, "input_peak_dbfs"), 6.02, 0.1);
+    EXPECT_FALSE(std::isnan(jsonzahl(l.out, "pegelein")));
+    EXPECT_FALSE(std::isnan(jsonzahl(l.out, "pegelaus")));
+    const auto aus = lies(pfad("out.flac"));
+    ASSERT_TRUE(aus.ok);
+    EXPECT_EQ(aus.info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_FLAC);
+    EXPECT_EQ(aus.samples.size(), 11025u);
+}
+
+TEST_F(Process, StereoFlacAt44kComesOutMonoAt11025AndBackAtItsOwnRate)
+{
+    const std::size_t frames = 44100 * 2 + 3;
+    const auto l = sinus(500.0, 6000.0, 44100, frames), r = sinus(500.0, 2000.0, 44100, frames);
+    std::vector<double> inter;
+    for (std::size_t i = 0; i < frames; ++i) inter.insert(inter.end(), {l[i], r[i]});
+    ASSERT_TRUE(schreibe(pfad("in.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, inter));
+
+    auto lf = lauf({"in.flac", "out.wav", "--set", "digaus=9"});
+    ASSERT_EQ(lf.status, 0) << lf.err;
+    auto aus = lies(pfad("out.wav"));
+    ASSERT_TRUE(aus.ok);
+    EXPECT_EQ(aus.info.samplerate, 11025);
+    EXPECT_EQ(aus.info.channels, 1);
+    EXPECT_EQ(aus.samples.size(), static_cast<std::size_t>(std::llround(frames / 4.0)));
+    // Mono is the mean of the channels: 4000.
+    EXPECT_NEAR(amplitude(aus.samples, 500.0, 11025, 2000, 20000), 4000.0, 40.0);
+
+    lf = lauf({"in.flac", "back.flac", "--set", "digaus=9", "--rate", "same"});
+    ASSERT_EQ(lf.status, 0) << lf.err;
+    aus = lies(pfad("back.flac"));
+    ASSERT_TRUE(aus.ok);
+    EXPECT_EQ(aus.info.samplerate, 44100);
+    EXPECT_EQ(aus.info.channels, 1);
+    EXPECT_EQ(aus.info.frames, static_cast<sf_count_t>(frames));
+    EXPECT_NEAR(amplitude(aus.samples, 500.0, 44100, 8000, 80000), 4000.0, 40.0);
+}
+
+TEST_F(Process, DemoNotchesTheDriftingWhistleUnlessToldOtherwise)
+{
+    const auto l = lauf({"--demo", "demo.wav", "--stats"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    const auto aus = lies(pfad("demo.wav"));
+    ASSERT_TRUE(aus.ok);
+    EXPECT_EQ(aus.info.samplerate, 11025);
+    EXPECT_EQ(aus.samples.size(), 220500u);
+    EXPECT_EQ(jsonzahl(l.out, "blocks"), 216);
+    EXPECT_LT(jsonzahl(l.out, "input_rms_dbfs"), -10.0);
+    EXPECT_GT(jsonzahl(l.out, "input_rms_dbfs"), -30.0);
+    // The same reception with the demo's filters switched off again by --set.
+    const auto r = lauf({"--demo", "roh.wav", "--set", "bf1aktiv=0", "--set", "hpaktiv=0", "--set", "tpaktiv=0",
+                         "--set", "dynverstaktiv=0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto roh = lies(pfad("roh.wav"));
+    // The whistle's strongest line near 1500 Hz, in quarter seconds late in the run, after
+    // the lock-on has had time to settle.
+    const auto whistle = [](const std::vector<short>& s, double t) {
+        double best = 0;
+        for (double f = 1400; f <= 1600; f += 1)
+            best = std::max(best, amplitude(s, f, 11025, std::size_t(t * 11025), std::size_t((t + 0.25) * 11025)));
+        return best;
+    };
+    for (double t : {15.0, 17.0, 19.5}) {
+        EXPECT_GT(whistle(roh.samples, t), 1500.0) << t;
+        EXPECT_LT(whistle(aus.samples, t), whistle(roh.samples, t) / 10) << t;
+    }
+}
+
+TEST_F(Process, BadInputGivesOneLineErrorStatusAndNoOutput)
+{
+    sinuswav("in.wav", 440.0, 1000.0, 2000);
+    std::ofstream(pfad("text.wav")) << "not a sound file\n";
+    std::ofstream(pfad("plain")) << "x";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"missing.wav", "out.wav"}, 1, "'missing.wav'"},
+        {{"text.wav", "out.wav"}, 1, "'text.wav'"},
+        {{"in.wav", "nodir/out.wav"}, 1, "'nodir/out.wav'"},
+        {{"in.wav", "plain/out.wav"}, 1, "'plain/out.wav'"},
+        {{"in.wav", "out.wav", "--set", "nosuchsetting=1"}, 2, "'nosuchsetting'"},
+        {{"in.wav", "out.wav", "--set", "tpgrenzfrq=abc"}, 2, "'abc'"},
+        {{"in.wav", "out.wav", "--set", "tpgrenzfrq="}, 2, "tpgrenzfrq"},
+        {{"in.wav", "out.wav", "--set", "tpaktiv=1x"}, 2, "'1x'"},
+        {{"in.wav", "out.xyz"}, 2, "'out.xyz'"},
+        {{"in.wav", "out.wav", "--memory", "9"}, 2, "--memory"},
+        {{"in.wav", "out.wav", "--config", "nosuch.dat"}, 1, "'nosuch.dat'"},
+        {{"in.wav", "out.wav", "--passband-csv", "nodir/c.csv", "--passband"}, 1, "'nodir/c.csv'"},
+        {{"in.wav", "--bogus", "out.wav"}, 2, "'--bogus'"},
+        {{"in.wav"}, 2, "missing"},
+    };
+    for (const auto& c : cases) {
+        const auto l = lauf(c.args);
+        std::string was;
+        for (const auto& a : c.args) was += a + " ";
+        EXPECT_EQ(l.status, c.status) << was << ": " << l.err;
+        EXPECT_NE(l.err.find(c.says), std::string::npos) << was << ": " << l.err;
+        EXPECT_EQ(std::count(l.err.begin(), l.err.end(), '\n'), 1) << l.err;
+        EXPECT_EQ(l.err.rfind("ohrwald-process: ", 0), 0u) << l.err;
+        EXPECT_EQ(inhalt(), (std::vector<std::string>{"in.wav", "plain", "text.wav"})) << was;
+    }
+}
+
+TEST_F(Process, HelpAndUsage)
+{
+    auto l = lauf({"--help"});
+    EXPECT_EQ(l.status, 0);
+    EXPECT_NE(l.out.find("usage: ohrwald-process"), std::string::npos);
+    EXPECT_NE(l.out.find("--demo"), std::string::npos);
+    l = lauf({});
+    EXPECT_EQ(l.status, 2);
+    EXPECT_NE(l.err.find("usage"), std::string::npos);
+}
+
+TEST_F(Process, ReportPrintsTheLevelScreenOncePerSecondOfAudio)
+{
+    // A sine on bin 93 (1001.3 Hz) of amplitude 8000: effective level -15.3 dBFS in and out.
+    sinuswav("in.wav", 93 * 11025.0 / 1024, 8000.0, 11025 * 4 + 500);
+    const auto l = lauf({"in.wav", "out.wav", "--report", "--set", "levelmodus=1"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_NE(l.out.find("rmsvalue"), std::string::npos) << l.out;
+    std::istringstream s(l.out);
+    std::string zeile;
+    std::vector<std::vector<double>> zeilen;
+    while (std::getline(s, zeile)) {
+        if (zeile.empty() || zeile[0] == '#' || zeile.find("time_s") != std::string::npos) continue;
+        std::istringstream z(zeile);
+        std::vector<double> w;
+        double v;
+        while (z >> v) w.push_back(v);
+        ASSERT_EQ(w.size(), 7u) << zeile;
+        zeilen.push_back(w);
+    }
+    ASSERT_EQ(zeilen.size(), 4u) << l.out;
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        const auto& w = zeilen[i];
+        EXPECT_EQ(w[0], double(i + 1));
+        EXPECT_NEAR(w[5], 1001.3, 0.05) << zeile;
+        EXPECT_NEAR(w[6], 1001.3, 0.05) << zeile;
+        if (i == 3) break; // the last line comes after the block padded with zeros
+        EXPECT_NEAR(w[3], 20 * std::log10(8000 / std::sqrt(2.0) / 32768.0), 0.06) << zeile;
+        EXPECT_NEAR(w[4], 20 * std::log10(8000 / std::sqrt(2.0) / 32768.0), 0.06) << zeile;
+        EXPECT_GT(w[1], 10.0) << zeile; // one line over an empty floor
+    }
+    // The S/N figure climbs tick by tick towards its target.
+    EXPECT_GT(zeilen[3][1], zeilen[0][1]);
+}
+
+TEST_F(Process, PassbandMeasuresTheReceiversNoiseAndWritesTheCurve)
+{
+    // Receiver noise through 500 .. 2000 Hz edges; the half-amplitude points of the averaged
+    // curve lie near the edges' -6 dB points, about 440 and 2250 Hz.
+    const auto rauschen = bandrauschen(500.0, 2000.0, 3000.0, 11025 * 16, 42);
+    ASSERT_TRUE(schreibe(pfad("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1, rauschen));
+    const auto l = lauf({"in.wav", "out.wav", "--passband-csv", "curve.csv"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(l.out, m, std::regex(R"(lower ([0-9.]+) Hz \(bin (\d+)\), upper ([0-9.]+) Hz \(bin (\d+)\), peak bin (\d+) \([0-9.]+ Hz\), norm ([0-9.e+-]+), 100 ticks)")))
+        << l.out;
+    const double unten = std::stod(m[1]), oben = std::stod(m[3]), norm = std::stod(m[6]);
+    const int untenbin = std::stoi(m[2]), obenbin = std::stoi(m[4]), spitze = std::stoi(m[5]);
+    EXPECT_NEAR(unten, untenbin * 11025.0 / 1024, 0.06);
+    EXPECT_NEAR(oben, obenbin * 11025.0 / 1024, 0.06);
+    EXPECT_GT(unten, 350.0);
+    EXPECT_LT(unten, 560.0);
+    EXPECT_GT(oben, 1950.0);
+    EXPECT_LT(oben, 2500.0);
+    EXPECT_GT(spitze, untenbin);
+    EXPECT_LT(spitze, obenbin);
+
+    std::ifstream csv(pfad("curve.csv"));
+    std::string zeile;
+    std::getline(csv, zeile);
+    EXPECT_EQ(zeile, "bin,hz,zfkurve,kurve");
+    std::vector<double> kurve, normiert;
+    while (std::getline(csv, zeile)) {
+        int bin = 0;
+        double hz = 0, k = 0, n = 0;
+        ASSERT_EQ(std::sscanf(zeile.c_str(), "%d,%lf,%lf,%lf", &bin, &hz, &k, &n), 4) << zeile;
+        ASSERT_EQ(bin, static_cast<int>(kurve.size()));
+        EXPECT_NEAR(hz, bin * 11025.0 / 1024, 1e-3);
+        kurve.push_back(k);
+        normiert.push_back(n);
+    }
+    ASSERT_EQ(kurve.size(), 512u);
+    // The peak is 32000 once normalised, and norm is 32000 over the curve's peak.
+    EXPECT_EQ(normiert[static_cast<std::size_t>(spitze)], 32000);
+    EXPECT_NEAR(norm, 32000.0 / kurve[static_cast<std::size_t>(spitze)], 1e-6 * norm);
+    // The cut-off bins are the first ones below half the peak.
+    EXPECT_LT(kurve[static_cast<std::size_t>(obenbin)], 0.5 * kurve[static_cast<std::size_t>(spitze)]);
+    EXPECT_GE(kurve[static_cast<std::size_t>(obenbin - 1)], 0.5 * kurve[static_cast<std::size_t>(spitze)]);
+    EXPECT_LT(kurve[static_cast<std::size_t>(untenbin)], 0.5 * kurve[static_cast<std::size_t>(spitze)]);
+    EXPECT_GE(kurve[static_cast<std::size_t>(untenbin + 1)], 0.5 * kurve[static_cast<std::size_t>(spitze)]);
+    EXPECT_EQ(inhalt(), (std::vector<std::string>{"curve.csv", "in.wav", "out.wav"}));
+}
+
+TEST_F(Process, PassbandOnAShortRecordingSaysHowManyTicksItHad)
+{
+    // 3 s: 33 blocks, the last one padded, ending at 3.065 s: 20 ticks of 150 ms.
+    sinuswav("in.wav", 1000.0, 3000.0, 11025 * 3);
+    const auto l = lauf({"in.wav", "out.wav", "--passband"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_NE(l.err.find("only 20 of 100"), std::string::npos) << l.err;
+    EXPECT_NE(l.out.find("peak bin 93"), std::string::npos) << l.out;
+    EXPECT_NE(l.out.find("20 ticks"), std::string::npos) << l.out;
+}
+
+namespace {
+// A settings file written byte by byte: memory 2 holds the low-pass on at 1000 Hz, the output
+// slider stands at position 1 (unity gain); everything else is zero.
+std::string einstellungsdatei()
+{
+    std::string b(19644, '\0');
+    const auto i32 = [&](std::size_t at, std::int32_t v) {
+        for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    const std::size_t speicher2 = 8 + 2 * 72;
+    i32(speicher2 + 20, 1000); // tpgrenz
+    b[speicher2 + 38] = 1;     // tpein
+    b[speicher2] = 3;          // name "Tp1"
+    b[speicher2 + 1] = 'T'; b[speicher2 + 2] = 'p'; b[speicher2 + 3] = '1';
+    i32(556, 1);               // digaus slider position 1: output step 9
+    return b;
+}
+
+// A fourth-order Butterworth low-pass at fc through the bilinear transform, at f.
+double butterworth(double f, double fc, int ordnung)
+{
+    const double r = std::tan(std::numbers::pi * f / 11025) / std::tan(std::numbers::pi * fc / 11025);
+    return 1.0 / std::sqrt(1.0 + std::pow(r, 2 * ordnung));
+}
+} // namespace
+
+TEST_F(Process, MemoryAndSetChangeTheOutputAsThePanelAndDialogWould)
+{
+    // 500 Hz and 3000 Hz at 8000 each; amplitudes measured after the first half second.
+    const auto a = sinus(500.0, 8000.0, 11025, 11025 * 2), b = sinus(3000.0, 8000.0, 11025, 11025 * 2);
+    std::vector<double> summe(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) summe[i] = a[i] + b[i];
+    ASSERT_TRUE(schreibe(pfad("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1, summe));
+    std::ofstream(pfad("mine.dat"), std::ios::binary) << einstellungsdatei();
+    const auto messen = [&](const std::string& name) {
+        const auto s = lies(pfad(name)).samples;
+        return std::pair{amplitude(s, 500.0, 11025, 5513, s.size()), amplitude(s, 3000.0, 11025, 5513, s.size())};
+    };
+    const double squelch = 1.009;
+    const struct {
+        std::vector<std::string> args;
+        double tief, hoch; // expected amplitudes at 500 and 3000 Hz
+    } cases[] = {
+        // The file's start: memory 0 is all zero, every filter off, unity gain.
+        {{"--config", "mine.dat"}, 8000 * squelch, 8000 * squelch},
+        // Memory 2: low-pass at 1000 Hz with the order slider at its design value 2 (order 4).
+        {{"--config", "mine.dat", "--memory", "2"}, 8000 * squelch * butterworth(500, 1000, 4),
+         8000 * squelch * butterworth(3000, 1000, 4)},
+        // --set goes on top of the recalled memory.
+        {{"--config", "mine.dat", "--memory", "2", "--set", "tpordnung=1"}, 8000 * squelch * butterworth(500, 1000, 2),
+         8000 * squelch * butterworth(3000, 1000, 2)},
+        {{"--config", "mine.dat", "--memory", "2", "--set", "tpaktiv=0"}, 8000 * squelch, 8000 * squelch},
+        {{"--config", "mine.dat", "--memory", "2", "--set", "digaus=8"}, 4000 * squelch * butterworth(500, 1000, 4),
+         4000 * squelch * butterworth(3000, 1000, 4)},
+        // The same by --set alone, without a file: the start's output step 10 made 9 again.
+        {{"--set", "tpaktiv=1", "--set=tpgrenzfrq=1000", "--set", "digaus=9"}, 8000 * squelch * butterworth(500, 1000, 4),
+         8000 * squelch * butterworth(3000, 1000, 4)},
+    };
+    int nr = 0;
+    for (const auto& c : cases) {
+        auto args = c.args;
+        const std::string out = "out" + std::to_string(nr++) + ".wav";
+        args.insert(args.begin(), {"in.wav", out});
+        const auto l = lauf(args);
+        ASSERT_EQ(l.status, 0) << l.err;
+        EXPECT_EQ(l.err, "");
+        const auto [tief, hoch] = messen(out);
+        EXPECT_NEAR(tief, c.tief, 0.01 * c.tief + 1.5) << out;
+        EXPECT_NEAR(hoch, c.hoch, 0.01 * c.hoch + 1.5) << out;
+    }
+    // "config.dat" in the current directory is the default settings file.
+    fs::copy_file(pfad("mine.dat"), pfad("config.dat"));
+    const auto l = lauf({"in.wav", "default.wav", "--memory", "2"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_NEAR(messen("default.wav").second, 8000 * squelch * butterworth(3000, 1000, 4), 1.5);
+    // The tool never writes the settings file back.
+    std::stringstream danach;
+    danach << std::ifstream(pfad("config.dat"), std::ios::binary).rdbuf();
+    EXPECT_EQ(danach.str(), einstellungsdatei());
+}
+
+TEST_F(Process, ListSettingsShowsTheValuesAfterMemoryAndSetWithClampingNoted)
+{
+    std::ofstream(pfad("mine.dat"), std::ios::binary) << einstellungsdatei();
+    const auto l = lauf({"--list-settings", "--config", "mine.dat", "--memory", "2", "--set", "hpgrenzfrq=5000",
+                         "--set", "bf2breite=0.07"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    const auto wert = [&](const std::string& name) {
+        std::istringstream s(l.out);
+        std::string zeile;
+        while (std::getline(s, zeile)) {
+            std::istringstream z(zeile);
+            std::string n, v;
+            z >> n >> v;
+            if (n == name) return v;
+        }
+        return std::string("missing");
+    };
+    EXPECT_EQ(wert("tpaktiv"), "1");
+    EXPECT_EQ(wert("tpgrenzfrq"), "1000");
+    EXPECT_EQ(wert("hpgrenzfrq"), "1000");
+    EXPECT_EQ(wert("bf2breite"), "0.07");
+    EXPECT_EQ(wert("digaus"), "9");
+    EXPECT_EQ(wert("tpordnung"), "2");
+    for (const char* name : {"hpgrenzfrq", "tpordnung", "hptpcharakter", "bf1breite", "bf2einrasten", "dynvauto",
+                             "rauschpegel", "sperrpegel", "tonaktiv", "tonfrequenz", "fftglaettung", "levelmodus"})
+        EXPECT_NE(wert(name), "missing") << name;
+    EXPECT_NE(l.err.find("hpgrenzfrq=5000"), std::string::npos) << l.err;
+    EXPECT_NE(l.err.find("1000"), std::string::npos) << l.err;
+}
+
+TEST_F(Process, ProgressBarOnATerminalUnlessQuiet)
+{
+    sinuswav("in.wav", 440.0, 1000.0, 11025 * 3);
+    const auto bar = amterminal({"in.wav", "out.wav"});
+    EXPECT_NE(bar.find("[#"), std::string::npos) << bar;
+    EXPECT_NE(bar.find("100%"), std::string::npos) << bar;
+    const auto still = amterminal({"--quiet", "in.wav", "out2.wav"});
+    EXPECT_EQ(still.find('%'), std::string::npos) << still;
+    EXPECT_TRUE(fs::exists(pfad("out2.wav")));
+}
