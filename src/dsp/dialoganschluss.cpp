@@ -1,17 +1,19 @@
-// The settings dialog's side of the panel. Until the dialog window exists, the settings model
-// stands in for it: the same handlers over the same controls, without a window to show.
+// The settings dialog's side of the panel.
 #include "dsp/dialoganschluss.h"
 
+#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "dsp/form1.h"
 #include "dsp/panel.h"
 #include "globvar/optionshandler.h"
-#include "grafik/filteranzeige.h"
-#include "grafik/lcd.h"
-#include "platform/mixer_alsa.h"
-#include "waveiounit/mixer.h"
+#include "optionen/anschluss.h"
+#include "optionen/optionen.h"
+
+namespace {
+std::unique_ptr<Toptions> dialog;
+} // namespace
 
 void dialogverdrahten(TForm1& form)
 {
@@ -26,41 +28,33 @@ void dialogverdrahten(TForm1& form)
     };
     p.messlaufschritt = messlaufschritt;
     p.labelhilf1 = [](const std::string& t) { settext(Teil::Labelhilf1, t); };
-    p.optionenzeigen = nullptr; // no dialog window yet
+    p.optionenzeigen = [](std::int32_t left, std::int32_t top) {
+        if (!dialog) return;
+        dialog->move(left, top);
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    };
 
+    mixeranschliessen();
+    grafikanschliessen();
     auto& a = anschluesse;
     a.oberflupdate = oberflupdate;
-    a.lcdupdate = lcdupdate;
-    a.filtersymbole = filtersymbole;
-    a.filterwerte = filterwerte;
-    a.namenszeile = [](std::int32_t n, const std::string& name) { namenszeile(n, name); };
     a.fensterverschieben = [&form](std::int32_t x, std::int32_t y) { form.verschieben(x, y); };
     a.fensterposition = [&form] { return std::pair<std::int32_t, std::int32_t>(form.left(), form.top()); };
-
-    a.mixerinit = [] {
-        mixerattach(alsamixeropen());
-        mixerinit();
-    };
-    a.mixersave = mixersave;
-    a.mixermute = mixermute;
-    a.mixerrestore = mixerrestore;
-    a.mixernovolume = mixernovolume;
-    a.mixerinputnames = [] {
-        std::vector<std::string> namen;
-        for (std::int32_t i = 0; i <= mixer.mixerinputmax; ++i) namen.push_back(mixer.mixerinputnames[i].utf8());
-        return namen;
-    };
-    a.mixerselect = mixerselect;
-    a.mixerinputvolume = mixerinputvolume;
-    a.mixervolume = mixervolume;
 }
 
-bool dialogstart()
+void dialogstart()
 {
-    return optionsstart("config.dat");
+    dialog = std::make_unique<Toptions>(nullptr, "config.dat");
 }
 
-bool dialogende(std::string& fehler)
+void dialogende()
 {
-    return optionsende(fehler, "config.dat");
+    dialog.reset();
+}
+
+Toptions* optionsdialog()
+{
+    return dialog.get();
 }

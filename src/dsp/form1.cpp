@@ -114,6 +114,7 @@ void TForm1::closeEvent(QCloseEvent* e)
     // sound stops before the program ends.
     if (schliessen_) {
         e->accept();
+        if (beigeschlossen) beigeschlossen();
         return;
     }
     e->ignore();

@@ -4,6 +4,7 @@
 // panel stays crisp on high-density screens. Mouse positions reach the controller in skin
 // pixels.
 #include <cstdint>
+#include <functional>
 
 #include <QImage>
 #include <QTimer>
@@ -29,6 +30,9 @@ public:
 
     // Skin pixel under a position in the window's own (logical) coordinates.
     QPoint skinpunkt(QPointF pos) const;
+
+    // Runs once the window has really closed (the end of the closing sequence).
+    std::function<void()> beigeschlossen;
 
     QTimer& Timer1() noexcept { return timer1_; }
     QTimer& Timer2() noexcept { return timer2_; }

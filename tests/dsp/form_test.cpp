@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 
 #include "dsp/signale.h"
+#include "optionen/optionen.h"
 #include "globvar/config.h"
 #include "globvar/kopien.h"
 #include "globvar/settings.h"
@@ -146,6 +147,30 @@ TEST_F(Form, ClosingTimelineStopsSoundAtTheSecondTickAndClosesAtTheEighth)
     }
 }
 
+TEST_F(Form, OptionsSpotShowsTheDialogJustBelowThePanel)
+{
+    starten();
+    form->move(120, 80);
+    ASSERT_NE(optionsdialog(), nullptr);
+    EXPECT_FALSE(optionsdialog()->isVisible());
+    klick({480, 163});
+    EXPECT_TRUE(optionsdialog()->isVisible());
+    EXPECT_EQ(optionsdialog()->pos(), QPoint(120, 80 + 186));
+}
+
+TEST_F(Form, ProgramEndsWhenTheWindowClosesAtTheEighthTick)
+{
+    int beendet = 0;
+    form->beigeschlossen = [&] { ++beendet; };
+    starten();
+    klick({480, 163}); // the dialog open does not keep the program alive
+    klick({443, 163});
+    for (int takt = 1; takt <= 7; ++takt) Timer2Timer();
+    EXPECT_EQ(beendet, 0);
+    Timer2Timer();
+    EXPECT_EQ(beendet, 1);
+}
+
 TEST_F(Form, ClosingFromOutsideRunsTheClosingSequenceInstead)
 {
     starten();
@@ -162,8 +187,7 @@ TEST_F(Form, EndSavesTheScreenAndOutputStep)
     klick({517, 123});
     klick({480, 123});
     klick({480, 123});
-    std::string fehler;
-    ASSERT_TRUE(dialogende(fehler)) << fehler;
+    dialogende();
     configstartwerte();
     ASSERT_TRUE(configladen("config.dat"));
     EXPECT_EQ(config.anzeigemodus, 1);

@@ -1,8 +1,7 @@
 #pragma once
-// The real main window on Qt's offscreen platform, wired like the program, in a fresh
-// directory of its own (the settings file is looked up in the current directory). The sound
-// runs without a device and the mixer hooks are left out, so no test touches the machine's
-// sound card.
+// The real main window and settings dialog on Qt's offscreen platform, wired like the program,
+// in a fresh directory of its own (the settings file is looked up in the current directory).
+// No sound device and no mixer device is attached, so no test touches the machine's sound card.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,15 +59,11 @@ protected:
         bilderinit();
         form = std::make_unique<TForm1>();
         panelverdrahten(*form);
-        anschluesse.mixerinit = anschluesse.mixersave = anschluesse.mixermute = anschluesse.mixerrestore = nullptr;
-        anschluesse.mixerinputnames = nullptr;
-        anschluesse.mixerselect = nullptr;
-        anschluesse.mixerinputvolume = anschluesse.mixervolume = nullptr;
-        anschluesse.mixernovolume = nullptr;
     }
     void TearDown() override
     {
         if (panelton()) panelanschluss.wavestop();
+        dialogende();
         form.reset();
         panel = {};
         panelanschluss = {};
