@@ -60,6 +60,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Ohrwald"));
     // The program ends with the main window, even while the settings dialog is open.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Caught from here on; acted upon once the message loop runs, when everything exists.
+    Tsignalwaechter waechter([] { ausschaltenbeginnen(); });
 
     Tprogrammoptionen optionen;
     std::string fehler;
@@ -75,7 +77,6 @@ int main(int argc, char** argv)
     panelverdrahten(form);
     mixerattach(alsamixeropen());
     dialogstart();
-    Tsignalwaechter waechter([] { ausschaltenbeginnen(); });
     form.show();
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
