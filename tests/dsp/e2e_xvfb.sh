@@ -60,6 +60,8 @@ lage
 
 # Hex colour (RRGGBB) of a screen pixel in the latest screenshot.
 pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6 | tr a-f A-F; }
+# Number of colours in a w x h rectangle of it: farben X Y W H.
+farben() { convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -format %k info:; }
 bild() { import -window root "$work/shot.png" && cp "$work/shot.png" "$shots/$1.png"; }
 
 # "LCDgrün": Windows colour 0x789068, red 0x68, green 0x90, blue 0x78. The start-up tick
@@ -70,6 +72,7 @@ bereit() {
 }
 warten 30 bereit || fail "LCD at (300,45) is $(pixel $((wx + 300)) $((wy + 45))), not 689078, or no graph frame"
 [ "$(pixel $((wx + 390)) $((wy + 100)))" = 689078 ] || fail "LCD at (390,100) is not green"
+[ "$(farben $((wx + 180)) $((wy + 60)) 20 65)" = 1 ] || fail "the time view has something between its graphs"
 
 klick() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
 klick 517 123      # screen: time view -> spectrum
@@ -78,9 +81,10 @@ klick 480 123      # 9 -> 8
 klick 480 123      # 8 -> 7
 klick 443 123      # volume up: 7 -> 8
 
-# The spectrum scale has its own labels: the screen changed when the LCD picture did.
-bild spektrum
-cmp -s "$shots/start.png" "$shots/spektrum.png" && fail "the panel did not change after the clicks"
+# The spectrum view has a dB scale between the graphs, where the time view leaves the LCD
+# plain: more than one colour in that strip means the screen changed.
+spektrum() { bild spektrum && [ "$(farben $((wx + 180)) $((wy + 60)) 20 65)" -gt 1 ]; }
+warten 30 spektrum || fail "the screen spot did not switch to the spectrum view"
 
 # Drag by the title strip, left button alone.
 xdotool mousemove $((wx + 430)) $((wy + 3)) mousedown 1
