@@ -11,7 +11,8 @@
 
 #include "dsp/panel.h"
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
 {
     setWindowTitle(QStringLiteral("Ohrwald"));
     // The paint handler covers every pixel from flaeche_; nothing needs erasing first.
