@@ -1,0 +1,60 @@
+// The settings dialog's side of the panel.
+#include "dsp/dialoganschluss.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "dsp/form1.h"
+#include "dsp/panel.h"
+#include "globvar/optionshandler.h"
+#include "optionen/anschluss.h"
+#include "optionen/optionen.h"
+
+namespace {
+std::unique_ptr<Toptions> dialog;
+} // namespace
+
+void dialogverdrahten(TForm1& form)
+{
+    auto& p = panelanschluss;
+    p.bgfarbeClick = [] { bgfarbeClick(Teil::panel); };
+    p.filtmodusupdate = [] { filtmodusupdate(Teil::panel); };
+    p.optionsupdate = [] { optionsupdate(Teil::panel); };
+    p.speicherabruf = [](std::int32_t n) { speicherabruf(n); };
+    p.ausgangsstufe = [](std::int32_t stufe) {
+        setposition(Teil::TrackBardigaus, 10 - stufe);
+        mixerupdate(Teil::TrackBardigaus);
+    };
+    p.messlaufschritt = messlaufschritt;
+    p.labelhilf1 = [](const std::string& t) { settext(Teil::Labelhilf1, t); };
+    p.optionenzeigen = [](std::int32_t left, std::int32_t top) {
+        if (!dialog) return;
+        dialog->move(left, top);
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    };
+
+    mixeranschliessen();
+    grafikanschliessen();
+    auto& a = anschluesse;
+    a.oberflupdate = oberflupdate;
+    a.fensterverschieben = [&form](std::int32_t x, std::int32_t y) { form.verschieben(x, y); };
+    a.fensterposition = [&form] { return std::pair<std::int32_t, std::int32_t>(form.left(), form.top()); };
+}
+
+void dialogstart()
+{
+    dialog = std::make_unique<Toptions>(nullptr, "config.dat");
+}
+
+void dialogende()
+{
+    dialog.reset();
+}
+
+Toptions* optionsdialog()
+{
+    return dialog.get();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The live program's command line. Without options it listens to the sound card; --input and
+// --demo put a recording or the built-in demo signal, looped, in place of the capture.
+#include <string>
+
+struct Tprogrammoptionen {
+    bool help = false;
+    bool demo = false;
+    std::string input; // sound file, empty: none
+};
+
+// Reads the arguments after the program name (what the GUI toolkit left of them). On an
+// unknown option, a missing value or --input together with --demo: false and `error`.
+bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen& o, std::string& error);
+
+// Whether -h or --help is among the arguments, so help needs no display.
+bool hilfegefragt(int argc, const char* const* argv);
+
+extern const char* const programmhilfe;

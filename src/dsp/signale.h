@@ -1,0 +1,25 @@
+#pragma once
+// SIGINT and SIGTERM (a terminal's Ctrl+C, a logout) turned into an ordinary event of the
+// message loop. The handler only writes a byte to a pipe; the loop reads it and calls
+// `beisignal`, which runs the same closing path as the switch-off button.
+#include <functional>
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class Tsignalwaechter final : public QObject {
+public:
+    explicit Tsignalwaechter(std::function<void()> beisignal, QObject* parent = nullptr);
+    ~Tsignalwaechter() override;
+    Tsignalwaechter(const Tsignalwaechter&) = delete;
+    Tsignalwaechter& operator=(const Tsignalwaechter&) = delete;
+
+    bool bereit() const noexcept { return notifier_ != nullptr; }
+
+private:
+    void lesen();
+
+    std::function<void()> beisignal_;
+    QSocketNotifier* notifier_ = nullptr;
+};

@@ -1,0 +1,64 @@
+// The panel's hooks wired to sound, display and analysis. The settings dialog's part is in
+// dialoganschluss.cpp.
+#include "dsp/verdrahtung.h"
+
+#include "dsp/dialoganschluss.h"
+#include "dsp/form1.h"
+#include "dsp/panel.h"
+#include "fft/analyse.h"
+#include "grafik/grafik.h"
+#include "grafik/lcd.h"
+#include "grafik/pegelanzeige.h"
+#include "grafik/skala.h"
+#include "grafik/spuren.h"
+#include "waveiounit/waveio.h"
+
+namespace {
+bool tonlaeuft = false;
+} // namespace
+
+void panelverdrahten(TForm1& form)
+{
+    panel.fenster = &form;
+    grafik.fenster = &form;
+    auto& a = panelanschluss;
+
+    a.wavestart = [] {
+        wavestart();
+        tonlaeuft = true;
+    };
+    // Stopping what never started (closed before the start-up tick) is left out.
+    a.wavestop = [] {
+        if (tonlaeuft) wavestop();
+        tonlaeuft = false;
+    };
+
+    a.grafikinit = grafikinit;
+    a.skalazeit = skalazeit;
+    a.skalaspektrum = skalaspektrum;
+    a.skalapegel = skalapegel;
+    a.zeitspuren = zeitspuren;
+    a.spektrumspuren = spektrumspuren;
+    a.spurpunkte = spurpunkte;
+    a.spurenzeigen = spurenzeigen;
+    a.pegelzeigen = pegelzeigen;
+    a.tastezeigen = tastezeigen;
+    a.namenszeile = [](std::int32_t n, const std::string& name) { namenszeile(n, name); };
+    a.endbild = endbild;
+    a.skinzeigen = skinzeigen;
+
+    a.fftinit = fftinit;
+    a.fftupdate = fftupdate;
+    a.glattkeine = glattkeine;
+    a.glattmittel = glattmittel;
+    a.glatthoch = glatthoch;
+    a.glattspitzen = glattspitzen;
+    a.snrupdate = snrupdate;
+
+    dialogverdrahten(form);
+}
+
+bool panelton()
+{
+    return tonlaeuft;
+}

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The real program under a private X server, as a user meets it: started in an empty
+# directory, the panel appears with the green LCD, clicks on the screen and volume spots and a
+# drag by the title strip, SIGTERM, and "config.dat" holds what was changed.
+# Usage: e2e_xvfb.sh PROGRAM SCREENSHOT_DIR
+set -euo pipefail
+prog=$(readlink -f "$1")
+shots=$(readlink -m "$2")
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+work=$(mktemp -d /tmp/ohrwald-e2e.XXXXXX)
+xpid="" ppid=""
+aufraeumen() {
+    [ -n "$ppid" ] && kill -KILL "$ppid" 2>/dev/null || true
+    [ -n "$xpid" ] && kill -TERM "$xpid" 2>/dev/null || true
+    [ -n "$xpid" ] && wait "$xpid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap aufraeumen EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Polls a command every 0.2 s until it succeeds or `secs` have passed.
+warten() {
+    local secs=$1; shift
+    local ende=$((SECONDS + secs))
+    until "$@"; do
+        ((SECONDS < ende)) || return 1
+        sleep 0.2
+    done
+}
+
+# A display number of our own: the server picks a free one and tells it through fd 3.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xpid=$!
+warten 30 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# No sound device and no sound server is needed or started.
+printf 'autospawn = no\n' >"$work/client.conf"
+export PULSE_CLIENTCONFIG="$work/client.conf" PULSE_SERVER="unix:$work/no-server"
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+chmod 700 "$work"
+mkdir "$work/run" && cd "$work/run"
+
+"$prog" >"$work/ohrwald.log" 2>&1 &
+ppid=$!
+
+fenster=""
+finden() { fenster=$(xdotool search --name '^Ohrwald$' 2>/dev/null | head -n1); [ -n "$fenster" ]; }
+warten 30 finden || fail "no window named Ohrwald"
+
+# Window position on the screen (no window manager: the client area is the window).
+lage() {
+    eval "$(xdotool getwindowgeometry --shell "$fenster")"
+    wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+}
+lage
+[ "$ww" = 540 ] && [ "$wh" = 184 ] || fail "window is ${ww}x${wh}, not 540x184"
+
+# Hex colour (RRGGBB) of a screen pixel in the latest screenshot.
+pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6 | tr a-f A-F; }
+# Number of colours in a w x h rectangle of it: farben X Y W H.
+farben() { convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -format %k info:; }
+bild() { import -window root "$work/shot.png" && cp "$work/shot.png" "$shots/$1.png"; }
+
+# "LCDgrün": Windows colour 0x789068, red 0x68, green 0x90, blue 0x78. The start-up tick
+# paints it and the frame of the input graph (left edge at x 40); clicks wait for both.
+bereit() {
+    bild start && [ "$(pixel $((wx + 300)) $((wy + 45)))" = 689078 ] &&
+        [ "$(pixel $((wx + 40)) $((wy + 60)))" = 000000 ] && [ "$(pixel $((wx + 41)) $((wy + 60)))" = 689078 ]
+}
+warten 30 bereit || fail "LCD at (300,45) is $(pixel $((wx + 300)) $((wy + 45))), not 689078, or no graph frame"
+[ "$(pixel $((wx + 390)) $((wy + 100)))" = 689078 ] || fail "LCD at (390,100) is not green"
+[ "$(farben $((wx + 180)) $((wy + 60)) 20 65)" = 1 ] || fail "the time view has something between its graphs"
+
+klick() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
+klick 517 123      # screen: time view -> spectrum
+klick 480 123      # volume down: 10 -> 9
+klick 480 123      # 9 -> 8
+klick 480 123      # 8 -> 7
+klick 443 123      # volume up: 7 -> 8
+
+# The spectrum view has a dB scale between the graphs, where the time view leaves the LCD
+# plain: more than one colour in that strip means the screen changed.
+spektrum() { bild spektrum && [ "$(farben $((wx + 180)) $((wy + 60)) 20 65)" -gt 1 ]; }
+warten 30 spektrum || fail "the screen spot did not switch to the spectrum view"
+
+# Drag by the title strip, left button alone.
+xdotool mousemove $((wx + 430)) $((wy + 3)) mousedown 1
+sleep 0.2
+xdotool mousemove $((wx + 450)) $((wy + 13)); sleep 0.2
+xdotool mousemove $((wx + 470)) $((wy + 33)); sleep 0.2
+xdotool mouseup 1
+sleep 0.3
+alt_x=$wx alt_y=$wy
+bewegt() { lage; [ "$wx" = $((alt_x + 40)) ] && [ "$wy" = $((alt_y + 30)) ]; }
+warten 10 bewegt || fail "drag moved the window to $wx,$wy, expected $((alt_x + 40)),$((alt_y + 30))"
+bild gezogen
+
+kill -TERM "$ppid"
+ende() { ! kill -0 "$ppid" 2>/dev/null; }
+# The closing sequence takes 1.6 s; the farewell picture shows meanwhile.
+sleep 0.6
+bild abschied || true
+warten 30 ende || fail "program still running 30 s after SIGTERM"
+rc=0
+wait "$ppid" || rc=$?
+ppid=""
+[ "$rc" = 0 ] || { cat "$work/ohrwald.log" >&2; fail "program exited with $rc"; }
+
+f=config.dat
+[ -f "$f" ] || fail "no config.dat written"
+[ "$(stat -c %s "$f")" = 19644 ] || fail "config.dat is $(stat -c %s "$f") bytes"
+feld() { od -An -t d4 -j "$1" -N 4 "$f" | tr -d ' '; }
+[ "$(feld 528)" = 1 ] || fail "anzeigemodus is $(feld 528), expected 1"
+[ "$(feld 556)" = 2 ] || fail "digaus (slider position) is $(feld 556), expected 2 for step 8"
+[ "$(feld 0)" = $((alt_x + 40)) ] && [ "$(feld 4)" = $((alt_y + 30)) ] ||
+    fail "window position saved as $(feld 0),$(feld 4)"
+echo "e2e: panel shown, spots and drag worked, config.dat saved after SIGTERM"

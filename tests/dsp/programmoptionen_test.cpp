@@ -1,0 +1,59 @@
+// The live program's command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dsp/programmoptionen.h"
+
+namespace {
+
+struct Fall {
+    std::vector<const char*> args;
+    bool ok;
+    bool demo;
+    std::string input;
+    std::string fehler;
+};
+
+TEST(Programmoptionen, Table)
+{
+    const Fall faelle[] = {
+        {{}, true, false, "", ""},
+        {{"--demo"}, true, true, "", ""},
+        {{"--input", "rx.wav"}, true, false, "rx.wav", ""},
+        {{"--input=band 40m.flac"}, true, false, "band 40m.flac", ""},
+        {{"--input"}, false, false, "", "option --input needs a file name"},
+        {{"--input="}, false, false, "", "option --input needs a file name"},
+        {{"--input", "a.wav", "--input", "b.wav"}, false, false, "", "option --input given twice"},
+        {{"--demo", "--input", "a.wav"}, false, false, "", "--input and --demo exclude each other"},
+        {{"--dmeo"}, false, false, "", "unknown argument '--dmeo' (see --help)"},
+        {{"rx.wav"}, false, false, "", "unknown argument 'rx.wav' (see --help)"},
+    };
+    for (const auto& f : faelle) {
+        std::vector<const char*> argv{"ohrwald"};
+        argv.insert(argv.end(), f.args.begin(), f.args.end());
+        Tprogrammoptionen o;
+        std::string fehler;
+        const bool ok = programmoptionenlesen(static_cast<int>(argv.size()), argv.data(), o, fehler);
+        const std::string zeile = f.args.empty() ? "(none)" : f.args.front();
+        EXPECT_EQ(ok, f.ok) << zeile;
+        EXPECT_EQ(fehler, f.fehler) << zeile;
+        if (ok) {
+            EXPECT_EQ(o.demo, f.demo) << zeile;
+            EXPECT_EQ(o.input, f.input) << zeile;
+        }
+    }
+}
+
+TEST(Programmoptionen, HelpIsFoundBeforeAnythingElse)
+{
+    const char* mit[] = {"ohrwald", "--bogus", "-h"};
+    EXPECT_TRUE(hilfegefragt(3, mit));
+    const char* nach[] = {"ohrwald", "--", "--help"};
+    EXPECT_FALSE(hilfegefragt(3, nach));
+    const char* ohne[] = {"ohrwald", "--demo"};
+    EXPECT_FALSE(hilfegefragt(2, ohne));
+}
+
+} // namespace
