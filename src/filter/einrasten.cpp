@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "filter/filterdesign.h"
 #include "globvar/settings.h"
 
 double einrasten(Teinrasten& e, std::int32_t mittefrq, const std::int32_t* bandblock)
@@ -12,8 +13,7 @@ double einrasten(Teinrasten& e, std::int32_t mittefrq, const std::int32_t* bandb
     const double f = mittefrq;
 
     // Loop filter: low-pass at a quarter of the nominal centre, damping 0.7, unity gain at 0 Hz.
-    const double k = 1.0 / std::tan(std::numbers::pi * (f / 4.0) / fs);
-    const Tnenner schleife{k * k + 1.4 * k + 1.0, 2.0 - 2.0 * k * k, k * k - 1.4 * k + 1.0};
+    const Tnenner schleife = tiefpassnenner(f / 4.0, 1.0, 0.7);
 
     double summe = 0.0;
     for (int n = 0; n < blocklen; ++n) {

@@ -1,6 +1,7 @@
 #include "filter/filterkette.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "filter/einrasten.h"
@@ -10,6 +11,14 @@
 #include "globvar/settings.h"
 
 namespace {
+
+// A design caught half-stored by the audio thread can be unstable for one block and overflow
+// the outputs to infinity and NaN, which no later design would ever clear: the stage would
+// stay silent for the rest of the run. Such memories start over from zero.
+void heilen(Tgedaechtnis& m) noexcept
+{
+    if (!(std::isfinite(m.y1) && std::isfinite(m.y2))) m = {};
+}
 
 // Memories are copied in and out once per block so the compiler keeps them in registers;
 // the order step as a template parameter unrolls the section loop.
@@ -27,6 +36,7 @@ void kaskade(const Tnennergeteilt* koeff, Tgedaechtnis* zustand)
         for (int k = 0; k < p; ++k) v = sektion<kind>(a[k], m[k], v);
         s = rnd(v);
     }
+    for (int k = 0; k < p; ++k) heilen(m[k]);
     std::copy(m, m + p, zustand);
 }
 
@@ -58,6 +68,8 @@ void bandpass(const Tnennergeteilt (&koeff)[2], Tgedaechtnis (&zustand)[2], std:
         v = sektion<Zaehler::resonator>(unten, mu, v);
         out[n] = rnd(2.0 * v);
     }
+    heilen(mo);
+    heilen(mu);
     zustand[0] = mo;
     zustand[1] = mu;
 }

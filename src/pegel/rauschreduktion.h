@@ -3,8 +3,8 @@
 // All stages work on blocks.workblock; pegelkette calls them in a fixed order.
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
+#include "filter/filterdesign.h"
 #include "filter/sektion.h"
 #include "globvar/blocks.h"
 
@@ -45,16 +45,14 @@ inline double pegelschwelle(std::int32_t db) noexcept
 // Noise tracker: high-pass at 3000 Hz, damping 0.7.
 inline Tnenner bodennenner() noexcept
 {
-    const double t = std::tan(std::numbers::pi * 3000.0 / samplerate);
-    return {t * t + 1.4 * t + 1.0, 2.0 * t * t - 2.0, t * t - 1.4 * t + 1.0};
+    return hochpassnenner(3000.0, 1.0, 0.7);
 }
 
 // The low-pass denominator for cut-off fc in Hz, damping 0.7. With the high-pass numerator
 // it becomes the treble detector: a high-pass whose pass band has the gain 1/K^2.
 inline Tnenner tiefpassnenner(double fc) noexcept
 {
-    const double k = 1.0 / std::tan(std::numbers::pi * fc / samplerate);
-    return {k * k + 1.4 * k + 1.0, 2.0 - 2.0 * k * k, k * k - 1.4 * k + 1.0};
+    return tiefpassnenner(fc, 1.0, 0.7);
 }
 
 inline Tnenner hfnenner() noexcept

@@ -36,7 +36,8 @@ void tonreduktion()
             double& muster = t.tonmuster[t.position - 1];
             const std::int32_t x = blocks.workblock[n];
             muster = 0.9 * muster + 0.1 * x;
-            blocks.workblock[n] = x - rnd(muster);
+            // Exact in double; saturates where the 32-bit difference would overflow.
+            blocks.workblock[n] = rnd(static_cast<double>(x) - rnd(muster));
         }
     }
     settings.tonanzeige = settings.tonfrequenz;

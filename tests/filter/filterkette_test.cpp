@@ -312,3 +312,51 @@ TEST_F(Kette, StrayOrderStepsAreBounded)
     EXPECT_EQ(laufen(x), x);
     EXPECT_EQ(filterzustand.tpzustand[0].x1, 0.0);
 }
+
+// The design may be caught half-stored (a0 of the new design with a1, a2 of the old), which can
+// be violently unstable for one block. The overflow to infinity and NaN must not stay in the
+// memories, or the stage would stay silent for the rest of the run.
+TEST_F(Kette, AStageBlownUpByAHalfStoredDesignRecovers)
+{
+    settings.tpordnung = 5;
+    settings.tpgrenzfrq = 1000;
+    settings.bf1mittefrq = 1000;
+    settings.bf1breite = 0.1;
+    filterupdate();
+    const Tnenner altlp = filterkoeff.tpkoeff[4].load();
+    const Tnenner altbp = filterkoeff.bf1koeff[0].load();
+    settings.tpgrenzfrq = 4000;
+    settings.bf1mittefrq = 3000;
+    filterupdate();
+    const Tnenner neulp = filterkoeff.tpkoeff[4].load();
+    const Tnenner neubp = filterkoeff.bf1koeff[0].load();
+
+    const Signal x = toene(8, {{900, 5000}, {1000, 3000}}, 500);
+    for (const bool bandfilter : {false, true}) {
+        SCOPED_TRACE(bandfilter ? "band filter" : "low-pass");
+        filterzustand = {};
+        settings.tpaktiv = !bandfilter;
+        settings.bf1aktiv = bandfilter;
+        const Signal frisch = laufen(x);
+
+        filterzustand = {};
+        auto& koeff = bandfilter ? filterkoeff.bf1koeff[0] : filterkoeff.tpkoeff[4];
+        const Tnenner alt = bandfilter ? altbp : altlp;
+        const Tnenner neu = bandfilter ? neubp : neulp;
+        koeff.store({neu.a0, alt.a1, alt.a2});
+        std::copy_n(x.begin(), blocklen, blocks.workblock);
+        filterkette();
+        koeff.store(neu);
+
+        // From a quiet start the correct design settles back onto the fresh run's output.
+        Signal y(x.size(), 0);
+        for (std::size_t b = blocklen; b < x.size(); b += blocklen) {
+            std::copy_n(x.begin() + b, blocklen, blocks.workblock);
+            filterkette();
+            std::copy_n(blocks.workblock, blocklen, y.begin() + b);
+        }
+        const std::size_t ende = x.size() - blocklen;
+        EXPECT_GT(effektiv(&y[ende], blocklen), 0.5 * effektiv(&frisch[ende], blocklen));
+        for (std::size_t n = ende; n < x.size(); ++n) ASSERT_NEAR(y[n], frisch[n], 2) << n;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "globvar/rnd.h"
@@ -146,6 +147,24 @@ TEST_F(Tonreduktion, FirstSpanLearnsFromTheStart)
     EXPECT_EQ(ton.position, blocklen);
     EXPECT_EQ(ton.tonmuster[1], -55.5);
     EXPECT_EQ(settings.tonanzeige, 1.0);
+}
+
+// A blown-up filter before this stage leaves saturated samples; the difference to the pattern
+// must saturate too, not overflow the 32-bit range.
+TEST_F(Tonreduktion, ExtremeSamplesSaturateInsteadOfOverflowing)
+{
+    settings.tonfrequenz = 1; // no restart within the block: position n + 1 at sample n
+    constexpr std::int32_t min32 = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t max32 = std::numeric_limits<std::int32_t>::max();
+    ton.tonmuster[0] = 2.0e9;
+    ton.tonmuster[1] = -2.0e9;
+    blocks.workblock[0] = min32;
+    blocks.workblock[1] = max32;
+    blocks.workblock[2] = 7;
+    tonreduktion();
+    EXPECT_EQ(blocks.workblock[0], min32); // about -3.8e9 exactly
+    EXPECT_EQ(blocks.workblock[1], max32); // about +3.8e9
+    EXPECT_EQ(blocks.workblock[2], 7 - rnd(0.7));
 }
 
 TEST_F(Tonreduktion, OffLeavesBlockAndStateAlone)
