@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,13 @@
 
 #include "audiotesthilfe.h"
 #include "filter/filterdesign.h"
+#include "filter/filterdaten.h"
+#include "globvar/einstellungsnamen.h"
+#include "globvar/kopien.h"
+#include "pegel/pegelmessung.h"
+#include "pegel/rauschreduktion.h"
+#include "pegel/tonreduktion.h"
+#include "globvar/optionshandler.h"
 #include "globvar/settings.h"
 #include "platform/audio_sdl.h"
 
@@ -128,6 +137,87 @@ TEST_F(AudioDisk, SoundCardPathEqualsTheCycleBitForBit)
     ASSERT_GE(zaehler.bloecke, bloecke);
     vergleichen(audiotest::lesenraw(dir / "aus.raw"), ref, (bloecke - 1) * blocklen);
 }
+
+#ifdef OHRWALD_PROCESS_TOOL
+namespace {
+
+// A 16-bit mono WAV at 11025 Hz, header written by hand.
+void schreibenwav(const fs::path& pfad, const std::vector<std::int16_t>& s)
+{
+    auto le = [](std::ofstream& o, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const std::uint32_t daten = static_cast<std::uint32_t>(s.size() * 2);
+    std::ofstream o(pfad, std::ios::binary);
+    o.write("RIFF", 4); le(o, 36 + daten, 4); o.write("WAVEfmt ", 8);
+    le(o, 16, 4); le(o, 1, 2); le(o, 1, 2); le(o, samplerate, 4); le(o, samplerate * 2, 4); le(o, 2, 2); le(o, 16, 2);
+    o.write("data", 4); le(o, daten, 4);
+    o.write(reinterpret_cast<const char*>(s.data()), static_cast<std::streamsize>(daten));
+}
+
+// The samples of a 16-bit mono WAV: the "data" chunk, wherever it stands.
+std::vector<std::int16_t> lesenwav(const fs::path& pfad)
+{
+    std::ifstream in(pfad, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+        return v;
+    };
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint32_t len = u32(at + 4);
+        if (std::string_view(&b[at], 4) == "data") {
+            std::vector<std::int16_t> s(std::min<std::size_t>(len, b.size() - at - 8) / 2);
+            std::memcpy(s.data(), &b[at + 8], s.size() * 2);
+            return s;
+        }
+        at += 8 + len + (len & 1);
+    }
+    return {};
+}
+
+const char* const toolsettings[] = {"tpaktiv=1", "tpgrenzfrq=1500", "tpordnung=2", "hpaktiv=1",
+                                    "hpgrenzfrq=150", "hptpcharakter=1", "digaus=10"};
+
+} // namespace
+
+// What the sound card plays is what the file tool writes for the same recording and settings.
+TEST_F(AudioDisk, SoundCardPathEqualsTheFileTool)
+{
+    const int bloecke = 24;
+    const auto eingang = testsignal(bloecke, 11);
+    audiotest::schreibenraw(dir / "ein.raw", eingang);
+    schreibenwav(dir / "ein.wav", eingang);
+
+    std::string befehl = "cd '" + dir.string() + "' && '" OHRWALD_PROCESS_TOOL "' --quiet";
+    for (const char* z : toolsettings) befehl += std::string(" --set ") + z;
+    befehl += " ein.wav tool.wav";
+    ASSERT_EQ(std::system(befehl.c_str()), 0) << befehl;
+    const auto werkzeug = lesenwav(dir / "tool.wav");
+    ASSERT_EQ(werkzeug.size(), eingang.size());
+    ASSERT_NE(werkzeug, eingang);
+
+    // The same start as the program and the tool: fresh signal state, start values, the
+    // settings, applied once.
+    filterkoeff = {};
+    filterzustand = {};
+    rausch = {};
+    pegelmesser = {};
+    ton = {};
+    kopien = {};
+    ASSERT_FALSE(optionsstart((dir / "kein-config.dat").string()));
+    std::string fehler;
+    for (const char* z : toolsettings) ASSERT_TRUE(einstellungsetzen(std::string_view(z), fehler)) << fehler;
+    einstellungenanwenden();
+
+    starten(soundkarte());
+    warten(bloecke);
+    wartenaufausgabe(werkzeug, (bloecke - 1) * blocklen);
+    wavestop();
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen);
+}
+#endif
 
 TEST_F(AudioDisk, StopWaitsForACycleStillRunning)
 {
