@@ -219,8 +219,15 @@ snd_mixer_t* openmixer(const char* name)
 
 } // namespace
 
+namespace {
+// ALSA prints its own errors to stderr (a machine without a card gets a page of them); a
+// missing mixer is normal here and simply means no lines and no controls.
+void alsastill(const char*, int, const char*, int, const char*, ...) {}
+} // namespace
+
 std::unique_ptr<Tmixerdevice> alsamixeropen(const char* name)
 {
+    snd_lib_error_set_handler(alsastill);
     snd_mixer_t* h = nullptr;
     if (name) {
         h = openmixer(name);
