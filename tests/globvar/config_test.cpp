@@ -162,6 +162,19 @@ TEST_F(ConfigFile, FailedSaveKeepsTheOldFileAndNamesIt)
     EXPECT_EQ(readfile(file), bytes);
 }
 
+TEST_F(ConfigFile, FailedWriteOfTheNewFileKeepsTheOldOne)
+{
+    // The new file cannot be created (its name is taken by a directory); root is stopped too.
+    auto bytes = randombytes(19644, 5);
+    writefile(bytes);
+    configstartwerte();
+    fs::create_directories(file + ".tmp");
+    std::string err;
+    EXPECT_FALSE(configspeichern(err, file));
+    EXPECT_NE(err.find(file), std::string::npos) << err;
+    EXPECT_EQ(readfile(file), bytes);
+}
+
 TEST_F(ConfigFile, FailedSaveIntoMissingDirectoryNamesTheFile)
 {
     // Works as root too: the directory does not exist at all.
