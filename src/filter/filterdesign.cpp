@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 #include "filter/filterdaten.h"
@@ -23,10 +24,12 @@ void hptpentwurf(const double (&r)[5][5], const double (&zeta)[5][5])
     const int ph = zeile(settings.hpordnung);
     const double ftp = settings.tpgrenzfrq;
     const double fhp = settings.hpgrenzfrq;
-    for (int k = 0; k < maxsektionen; ++k) {
-        filterkoeff.tpkoeff[k].store(tiefpassnenner(ftp, r[pl][k], zeta[pl][k]));
-        filterkoeff.hpkoeff[k].store(hochpassnenner(fhp, r[ph][k], zeta[ph][k]));
-    }
+    filterkoeff.tpversion.schreibbeginn();
+    for (int k = 0; k < maxsektionen; ++k) filterkoeff.tpkoeff[k].store(tiefpassnenner(ftp, r[pl][k], zeta[pl][k]));
+    filterkoeff.tpversion.schreibende();
+    filterkoeff.hpversion.schreibbeginn();
+    for (int k = 0; k < maxsektionen; ++k) filterkoeff.hpkoeff[k].store(hochpassnenner(fhp, r[ph][k], zeta[ph][k]));
+    filterkoeff.hpversion.schreibende();
 }
 
 constexpr double eins[5][5] = {
@@ -36,7 +39,7 @@ constexpr double eins[5][5] = {
 // Settles the effective centre (nominal without lock-on, never below 80 Hz) and designs.
 // Stores the centre back only when it changes it, so a lock-on result is not overwritten.
 void bandfilterentwurf(relaxed<double>& mitteist, bool einrasten, std::int32_t mittefrq, double breite,
-                       Tnennergeteilt (&koeff)[2])
+                       Tnennergeteilt (&koeff)[2], Tversion& version)
 {
     double ist = mitteist;
     if (!einrasten) {
@@ -48,8 +51,18 @@ void bandfilterentwurf(relaxed<double>& mitteist, bool einrasten, std::int32_t m
         mitteist = ist;
     }
     const Tresonatorpaar paar = resonatorpaar(ist, breite);
+    version.schreibbeginn();
     koeff[0].store(paar.oben);
     koeff[1].store(paar.unten);
+    version.schreibende();
+}
+
+void bandfilterentwuerfe()
+{
+    bandfilterentwurf(settings.bf1mitteist, settings.bf1einrasten, settings.bf1mittefrq, settings.bf1breite,
+                      filterkoeff.bf1koeff, filterkoeff.bf1version);
+    bandfilterentwurf(settings.bf2mitteist, settings.bf2einrasten, settings.bf2mittefrq, settings.bf2breite,
+                      filterkoeff.bf2koeff, filterkoeff.bf2version);
 }
 
 } // namespace
@@ -88,16 +101,23 @@ void hptptschebyscheff() { hptpentwurf(tschebyfrequenz, tschebydaempfung); }
 
 void filterupdate()
 {
+    std::lock_guard sperre(filterkoeff.schreibsperre);
     const std::int32_t charakter = settings.hptpcharakter;
     if (charakter == 0) hptpbutterworth();
     else if (charakter == 1) hptptschebyscheff();
-    bandfilterupdate();
+    bandfilterentwuerfe();
 }
 
 void bandfilterupdate()
 {
-    bandfilterentwurf(settings.bf1mitteist, settings.bf1einrasten, settings.bf1mittefrq, settings.bf1breite,
-                      filterkoeff.bf1koeff);
-    bandfilterentwurf(settings.bf2mitteist, settings.bf2einrasten, settings.bf2mittefrq, settings.bf2breite,
-                      filterkoeff.bf2koeff);
+    std::lock_guard sperre(filterkoeff.schreibsperre);
+    bandfilterentwuerfe();
+}
+
+bool bandfilterupdateversuch()
+{
+    if (!filterkoeff.schreibsperre.try_lock()) return false;
+    bandfilterentwuerfe();
+    filterkoeff.schreibsperre.unlock();
+    return true;
 }

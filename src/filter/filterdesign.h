@@ -5,6 +5,9 @@
 
 void filterupdate();      // low-pass and high-pass by character, then the band filters
 void bandfilterupdate();  // both band filters, settling the effective centres
+// The chain's redesign after a lock-on: skipped, never waited for, while the UI thread is
+// storing a design (which then takes the lock-on's centre itself).
+bool bandfilterupdateversuch();
 void hptpbutterworth();   // all five low-pass and high-pass sections, Butterworth
 void hptptschebyscheff(); // the same, Chebyshev 3 dB ripple
 

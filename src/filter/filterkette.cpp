@@ -20,15 +20,30 @@ void heilen(Tgedaechtnis& m) noexcept
     if (!(std::isfinite(m.y1) && std::isfinite(m.y2))) m = {};
 }
 
+// Takes a whole design into `nenner`; while one is being stored, the last whole one stays.
+// A few tries at most: the audio thread never waits for the UI thread.
+void nennerlesen(const Tnennergeteilt* koeff, const Tversion& version, int n, Tnenner* nenner) noexcept
+{
+    Tnenner a[maxsektionen];
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        const std::uint32_t beginn = version.lesebeginn();
+        for (int k = 0; k < n; ++k) a[k] = koeff[k].load();
+        if (version.lesegueltig(beginn)) {
+            std::copy_n(a, n, nenner);
+            return;
+        }
+    }
+}
+
 // Memories are copied in and out once per block so the compiler keeps them in registers;
 // the order step as a template parameter unrolls the section loop.
 template <Zaehler kind, int p>
-void kaskade(const Tnennergeteilt* koeff, Tgedaechtnis* zustand)
+void kaskade(const Tnenner* nenner, Tgedaechtnis* zustand)
 {
     Tnenner a[p];
     Tgedaechtnis m[p];
     for (int k = 0; k < p; ++k) {
-        a[k] = koeff[k].load();
+        a[k] = nenner[k];
         m[k] = zustand[k];
     }
     for (std::int32_t& s : blocks.workblock) {
@@ -42,24 +57,28 @@ void kaskade(const Tnennergeteilt* koeff, Tgedaechtnis* zustand)
 
 // Sections above the order step are neither run nor touched.
 template <Zaehler kind>
-void kaskade(const Tnennergeteilt* koeff, Tgedaechtnis* zustand, std::int32_t ordnung)
+void kaskade(const Tnennergeteilt* koeff, const Tversion& version, Tnenner* nenner, Tgedaechtnis* zustand,
+             std::int32_t ordnung)
 {
+    nennerlesen(koeff, version, maxsektionen, nenner);
     switch (std::clamp<std::int32_t>(ordnung, 0, maxsektionen)) {
-    case 1: kaskade<kind, 1>(koeff, zustand); break;
-    case 2: kaskade<kind, 2>(koeff, zustand); break;
-    case 3: kaskade<kind, 3>(koeff, zustand); break;
-    case 4: kaskade<kind, 4>(koeff, zustand); break;
-    case 5: kaskade<kind, 5>(koeff, zustand); break;
+    case 1: kaskade<kind, 1>(nenner, zustand); break;
+    case 2: kaskade<kind, 2>(nenner, zustand); break;
+    case 3: kaskade<kind, 3>(nenner, zustand); break;
+    case 4: kaskade<kind, 4>(nenner, zustand); break;
+    case 5: kaskade<kind, 5>(nenner, zustand); break;
     default: break;
     }
 }
 
 // Band-pass of workblock through the resonator pair into out; the pair is -3 dB each at
 // the centre, hence the factor 2.
-void bandpass(const Tnennergeteilt (&koeff)[2], Tgedaechtnis (&zustand)[2], std::int32_t* out)
+void bandpass(const Tnennergeteilt (&koeff)[2], const Tversion& version, Tnenner (&nenner)[2],
+              Tgedaechtnis (&zustand)[2], std::int32_t* out)
 {
-    const Tnenner oben = koeff[0].load();
-    const Tnenner unten = koeff[1].load();
+    nennerlesen(koeff, version, 2, nenner);
+    const Tnenner oben = nenner[0];
+    const Tnenner unten = nenner[1];
     Tgedaechtnis mo = zustand[0];
     Tgedaechtnis mu = zustand[1];
     for (int n = 0; n < blocklen; ++n) {
@@ -93,25 +112,29 @@ void sperren(const std::int32_t* bandblock)
 
 void tiefpass()
 {
-    kaskade<Zaehler::tiefpass>(filterkoeff.tpkoeff, filterzustand.tpzustand, settings.tpordnung);
+    kaskade<Zaehler::tiefpass>(filterkoeff.tpkoeff, filterkoeff.tpversion, filterzustand.tpnenner,
+                               filterzustand.tpzustand, settings.tpordnung);
 }
 
 void hochpass()
 {
-    kaskade<Zaehler::hochpass>(filterkoeff.hpkoeff, filterzustand.hpzustand, settings.hpordnung);
+    kaskade<Zaehler::hochpass>(filterkoeff.hpkoeff, filterkoeff.hpversion, filterzustand.hpnenner,
+                               filterzustand.hpzustand, settings.hpordnung);
 }
 
 // Band-stop: input minus band-pass. Band-pass in parallel: leave the block for band filter 2.
 void bandfilter1()
 {
-    bandpass(filterkoeff.bf1koeff, filterzustand.bf1zustand, filterzustand.bf1block);
+    bandpass(filterkoeff.bf1koeff, filterkoeff.bf1version, filterzustand.bf1nenner, filterzustand.bf1zustand,
+             filterzustand.bf1block);
     if (settings.bf1sperre) sperren(filterzustand.bf1block);
     else if (!settings.bfparallel) std::copy_n(filterzustand.bf1block, blocklen, blocks.workblock);
 }
 
 void bandfilter2()
 {
-    bandpass(filterkoeff.bf2koeff, filterzustand.bf2zustand, filterzustand.bf2block);
+    bandpass(filterkoeff.bf2koeff, filterkoeff.bf2version, filterzustand.bf2nenner, filterzustand.bf2zustand,
+             filterzustand.bf2block);
     if (settings.bfparallel) {
         for (int n = 0; n < blocklen; ++n)
             blocks.workblock[n] = plus(filterzustand.bf1block[n], filterzustand.bf2block[n]);
@@ -133,5 +156,5 @@ void filterkette()
     if (rast1) einrasten1();
     if (rast2) einrasten2();
     // The band filters follow the new effective centres from the next block on.
-    if (rast1 || rast2) bandfilterupdate();
+    if (rast1 || rast2) bandfilterupdateversuch();
 }

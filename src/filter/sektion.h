@@ -8,11 +8,16 @@ struct Tnenner {
 };
 
 // A denominator written by the UI thread while the audio thread filters; the audio thread
-// takes a copy per block (a block may see a mix of old and new values).
+// takes a copy per block. Release and acquire order these against the design's version count.
 struct Tnennergeteilt {
     relaxed<double> a0{1.0}, a1{0.0}, a2{0.0};
-    Tnenner load() const noexcept { return {a0, a1, a2}; }
-    void store(const Tnenner& n) noexcept { a0 = n.a0; a1 = n.a1; a2 = n.a2; }
+    Tnenner load() const noexcept { return {a0.load_acquire(), a1.load_acquire(), a2.load_acquire()}; }
+    void store(const Tnenner& n) noexcept
+    {
+        a0.store_release(n.a0);
+        a1.store_release(n.a1);
+        a2.store_release(n.a2);
+    }
 };
 
 struct Tgedaechtnis {

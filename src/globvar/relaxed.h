@@ -14,6 +14,9 @@ public:
     operator T() const noexcept { return load(); }
     T load() const noexcept { return v_.load(std::memory_order_relaxed); }
     void store(T v) noexcept { v_.store(v, std::memory_order_relaxed); }
+    // For values read under a version count (a design taken whole or not at all).
+    T load_acquire() const noexcept { return v_.load(std::memory_order_acquire); }
+    void store_release(T v) noexcept { v_.store(v, std::memory_order_release); }
 
 private:
     std::atomic<T> v_;

@@ -360,3 +360,51 @@ TEST_F(Kette, AStageBlownUpByAHalfStoredDesignRecovers)
         for (std::size_t n = ende; n < x.size(); ++n) ASSERT_NEAR(y[n], frisch[n], 2) << n;
     }
 }
+
+// A design caught while it is being stored is not taken: the chain keeps filtering with the
+// last whole design, for low-pass, high-pass and band filter alike.
+TEST_F(Kette, ADesignBeingStoredIsNotTakenHalfWay)
+{
+    settings.tpordnung = 5;
+    settings.hpordnung = 5;
+    settings.tpgrenzfrq = 1000;
+    settings.hpgrenzfrq = 300;
+    settings.bf1mittefrq = 1000;
+    settings.bf1breite = 0.1;
+    filterupdate();
+    const Signal x = toene(3, {{900, 5000}, {1000, 3000}, {3000, 3000}}, 500);
+    struct Fall {
+        const char* name;
+        relaxed<bool>* schalter;
+        Tnennergeteilt* koeff;
+        Tversion* version;
+    };
+    const Fall faelle[] = {
+        {"low-pass", &settings.tpaktiv, filterkoeff.tpkoeff, &filterkoeff.tpversion},
+        {"high-pass", &settings.hpaktiv, filterkoeff.hpkoeff, &filterkoeff.hpversion},
+        {"band filter", &settings.bf1aktiv, filterkoeff.bf1koeff, &filterkoeff.bf1version},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        settings.tpaktiv = false;
+        settings.hpaktiv = false;
+        settings.bf1aktiv = false;
+        *f.schalter = true;
+        filterzustand = {};
+        const Signal ganz = laufen(x);
+
+        filterzustand = {};
+        std::copy_n(x.begin(), blocklen, blocks.workblock);
+        filterkette(); // takes the whole design
+        const Tnenner alt = f.koeff[0].load();
+        f.version->schreibbeginn();
+        f.koeff[0].store({alt.a0, -alt.a1 * 3.0, alt.a2}); // wildly unstable, half stored
+        for (int b = 1; b < 3; ++b) {
+            std::copy_n(x.begin() + b * blocklen, blocklen, blocks.workblock);
+            filterkette();
+            for (int n = 0; n < blocklen; ++n) ASSERT_EQ(blocks.workblock[n], ganz[b * blocklen + n]) << n;
+        }
+        f.koeff[0].store(alt);
+        f.version->schreibende();
+    }
+}
