@@ -13,6 +13,7 @@
 #include "globvar/blocks.h"
 #include "globvar/settings.h"
 #include "waveiounit/denormals.h"
+#include "waveiounit/signalweg.h"
 
 #if defined(__x86_64__) || defined(__SSE__)
 #include <xmmintrin.h>
@@ -26,9 +27,7 @@ std::int32_t laut[blocklen];
 void alleseingeschaltet()
 {
     settings = {};
-    blocks = {};
-    filterkoeff = {};
-    filterzustand = {};
+    signalwegneu();
     settings.hptpcharakter = 1; // Chebyshev: the longest ringing
     settings.tpordnung = settings.hpordnung = 5;
     settings.tpgrenzfrq = 3000;

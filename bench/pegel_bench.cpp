@@ -12,15 +12,12 @@
 #include "pegel/rauschreduktion.h"
 #include "pegel/tonreduktion.h"
 #include "waveiounit/denormals.h"
+#include "waveiounit/signalweg.h"
 
 static void BM_Pegelkette(benchmark::State& state)
 {
     flushdenormals();
-    blocks = {};
-    kopien = {};
-    rausch = {};
-    pegelmesser = {};
-    ton = {};
+    signalwegneu();
     settings.tonaktiv = true;
     settings.tonfrequenz = 1000;
     settings.dynverstaktiv = true;

@@ -16,19 +16,14 @@
 #include "pegel/tonreduktion.h"
 #include "waveiounit/cycle.h"
 #include "waveiounit/denormals.h"
+#include "waveiounit/signalweg.h"
 
 namespace {
 
 void frisch()
 {
     settings = {};
-    blocks = {};
-    ring = {};
-    filterkoeff = {};
-    filterzustand = {};
-    pegelmesser = {};
-    rausch = {};
-    ton = {};
+    signalwegneu();
     blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(9);
     // Ten capture slots of speech-band noise, a 700 Hz carrier and a 1520 Hz whistle.
     std::mt19937 gen(11);

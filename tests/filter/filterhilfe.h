@@ -11,6 +11,7 @@
 #include "filter/sektion.h"
 #include "globvar/blocks.h"
 #include "globvar/settings.h"
+#include "waveiounit/signalweg.h"
 
 namespace filterhilfe {
 
@@ -20,9 +21,7 @@ constexpr double pi = std::numbers::pi;
 inline void allesnull()
 {
     settings = {};
-    blocks = {};
-    filterkoeff = {};
-    filterzustand = {};
+    signalwegneu();
 }
 
 inline double db(double v) { return 20.0 * std::log10(v); }

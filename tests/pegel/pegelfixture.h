@@ -16,19 +16,15 @@
 #include "pegel/rauschreduktion.h"
 #include "pegel/tonreduktion.h"
 #include "waveiounit/denormals.h"
+#include "waveiounit/signalweg.h"
 
 class Pegel : public ::testing::Test {
 protected:
     void SetUp() override
     {
         flushdenormals(); // as on the audio thread
-        blocks = {};
-        ring = {};
         settings = {};
-        kopien = {};
-        rausch = {};
-        pegelmesser = {};
-        ton = {};
+        signalwegneu();
         t = 0;
     }
 

@@ -3,25 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
-#include <fstream>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
 #include "audiotesthilfe.h"
 #include "filter/filterdesign.h"
-#include "filter/filterdaten.h"
 #include "globvar/einstellungsnamen.h"
-#include "globvar/kopien.h"
-#include "pegel/pegelmessung.h"
-#include "pegel/rauschreduktion.h"
-#include "pegel/tonreduktion.h"
 #include "globvar/optionshandler.h"
 #include "globvar/settings.h"
 #include "platform/audio_sdl.h"
+#include "waveiounit/signalweg.h"
 
 namespace {
 
@@ -200,12 +196,7 @@ TEST_F(AudioDisk, SoundCardPathEqualsTheFileTool)
 
     // The same start as the program and the tool: fresh signal state, start values, the
     // settings, applied once.
-    filterkoeff = {};
-    filterzustand = {};
-    rausch = {};
-    pegelmesser = {};
-    ton = {};
-    kopien = {};
+    signalwegneu();
     ASSERT_FALSE(optionsstart((dir / "kein-config.dat").string()));
     std::string fehler;
     for (const char* z : toolsettings) ASSERT_TRUE(einstellungsetzen(std::string_view(z), fehler)) << fehler;

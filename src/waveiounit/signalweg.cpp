@@ -1,0 +1,20 @@
+#include "waveiounit/signalweg.h"
+
+#include "filter/filterdaten.h"
+#include "globvar/blocks.h"
+#include "globvar/kopien.h"
+#include "pegel/pegelmessung.h"
+#include "pegel/rauschreduktion.h"
+#include "pegel/tonreduktion.h"
+
+void signalwegneu()
+{
+    blocks = {};
+    ring = {};
+    kopien = {};
+    filterkoeff = {};
+    filterzustand = {};
+    rausch = {};
+    pegelmesser = {};
+    ton = {};
+}
