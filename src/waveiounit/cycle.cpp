@@ -7,6 +7,7 @@
 #include "filter/filterkette.h"
 #include "globvar/rnd.h"
 #include "pegel/pegelkette.h"
+#include "zusatz/zusatz.h"
 
 namespace {
 std::int16_t sat16(std::int32_t v)
@@ -52,8 +53,11 @@ void processblock()
 {
     const std::int32_t n = ring.ringindex;
     fetchblock(n);
+    zusatzvorfilter();
     filterkette();
+    zusatznachfilter();
     pegelkette();
+    zusatznachsperre();
     storeblock(n);
 }
 

@@ -6,6 +6,7 @@
 #include "pegel/pegelmessung.h"
 #include "pegel/rauschreduktion.h"
 #include "pegel/tonreduktion.h"
+#include "zusatz/zusatz.h"
 
 void signalwegneu()
 {
@@ -17,4 +18,5 @@ void signalwegneu()
     rausch = {};
     pegelmesser = {};
     ton = {};
+    zusatzneu();
 }
