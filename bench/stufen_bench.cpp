@@ -68,10 +68,9 @@ void vordyntp() { vorsteuerung(); rauschboden(); hfdetektor(); dynsteuerung(); }
 void vorverstaerkung() { vordyntp(); dyntiefpass(); }
 void vormessung() { vorverstaerkung(); dynverstaerkung(); }
 
-void einrastenbeide()
+void einrastenstufe()
 {
-    einrasten1();
-    einrasten2();
+    einrastenbeide();
     bandfilterupdateversuch();
 }
 void steuerung()
@@ -97,7 +96,7 @@ void BM_Stufe_Hochpass10(benchmark::State& s) { messen(s, vorhochpass, hochpass)
 void BM_Stufe_Bandpass1(benchmark::State& s) { messen(s, vorband1, bandfilter1); }
 void BM_Stufe_Bandsperre2(benchmark::State& s) { messen(s, vorband2, bandfilter2); }
 void BM_Stufe_Einrasten1(benchmark::State& s) { messen(s, voreinrasten, einrasten1); }
-void BM_Stufe_EinrastenBeide(benchmark::State& s) { messen(s, voreinrasten, einrastenbeide); }
+void BM_Stufe_EinrastenBeide(benchmark::State& s) { messen(s, voreinrasten, einrastenstufe); }
 void BM_Stufe_Tonreduktion(benchmark::State& s) { messen(s, vorton, tonreduktion); }
 void BM_Stufe_Rauschboden(benchmark::State& s) { messen(s, vorsteuerung, rauschboden); }
 void BM_Stufe_HFDetektor(benchmark::State& s) { messen(s, vorsteuerung, hfdetektor); }
