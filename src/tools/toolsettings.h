@@ -8,8 +8,9 @@
 
 // The program's start from the settings record `path`; when empty, from "config.dat" in the
 // current directory when it exists, otherwise from the start values. A named file that
-// cannot be read is an error.
-bool programmstart(const std::string& path, std::string& error);
+// cannot be read is an error. A "config.dat" that is there but cannot be read (a folder, a
+// pipe, a device) gives the start values and a note in `hinweis`.
+bool programmstart(const std::string& path, std::string& error, std::string* hinweis = nullptr);
 
 // Recalls `memory` (1..6, 0 = none) as the panel does, then puts all `sets` into the controls
 // at once and applies them as a memory recall does. An unknown name or a value that is not a
