@@ -59,12 +59,12 @@ bool einstellungsordneranlegen(const std::string& ordner, std::string& fehler)
         teil = ordner.substr(0, pos);
         if (teil.empty() || istordner(teil)) continue;
         if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) {
-            fehler = "\"" + ordner + "\": cannot create the settings folder: " + std::strerror(errno);
+            fehler = "cannot create the settings folder \"" + ordner + "\": " + std::strerror(errno);
             return false;
         }
     }
     if (!istordner(ordner)) {
-        fehler = "\"" + ordner + "\": cannot create the settings folder: not a folder";
+        fehler = "cannot create the settings folder \"" + ordner + "\": not a folder";
         return false;
     }
     return true;

@@ -177,7 +177,9 @@ bool optionsende(std::string& error, const std::string& path)
     configupdate();
     // The settings folder may not exist yet on a first run.
     const std::string ordner = std::filesystem::path(path).parent_path().string();
-    const bool ok = einstellungsordneranlegen(ordner, error) && configspeichern(error, path);
+    bool ok = einstellungsordneranlegen(ordner, error);
+    if (!ok) error = "\"" + path + "\": " + error;
+    ok = ok && configspeichern(error, path);
     if (anschluesse.mixerrestore) anschluesse.mixerrestore();
     return ok;
 }
