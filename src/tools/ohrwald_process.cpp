@@ -15,6 +15,7 @@
 #include "tools/blockdriver.h"
 #include "tools/demosignal.h"
 #include "tools/options.h"
+#include "tools/version.h"
 #include "tools/progress.h"
 #include "tools/report.h"
 #include "tools/soundausgabe.h"
@@ -63,9 +64,13 @@ int main(int argc, char** argv)
         std::fputs(hilfetext(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("ohrwald-process %s\n", ohrwaldversion());
+        return 0;
+    }
 
     std::string starthinweis;
-    if (!programmstart(o.config, error, &starthinweis)) return fehler(1, error);
+    if (!programmstart(o.config, o.configdir, error, &starthinweis)) return fehler(1, error);
     if (!starthinweis.empty()) std::fprintf(stderr, "ohrwald-process: note: %s\n", starthinweis.c_str());
     // The demo brings its own settings unless a memory says otherwise; --set still wins.
     auto sets = o.sets;

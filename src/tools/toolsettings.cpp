@@ -5,14 +5,15 @@
 
 #include "globvar/config.h"
 #include "globvar/einstellungsnamen.h"
+#include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 
-bool programmstart(const std::string& path, std::string& error, std::string* hinweis)
+bool programmstart(const std::string& path, const std::string& configdir, std::string& error, std::string* hinweis)
 {
     std::string fehler;
     if (path.empty()) {
         // A missing file means the start values; one that cannot be read is worth a note.
-        optionsstart(configdateiname, &fehler);
+        optionsstart(einstellungsdatei(einstellungsordner(configdir), configdateiname), &fehler);
         if (!fehler.empty() && hinweis) *hinweis = fehler + "; using the start values";
         return true;
     }

@@ -33,7 +33,7 @@ warten 30 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 printf 'autospawn = no\n' >"$work/client.conf"
 export PULSE_CLIENTCONFIG="$work/client.conf" PULSE_SERVER="unix:$work/no-server"
-export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/xdg"
 chmod 700 "$work"
 
 # Whether the program catches signal number $1 (its bit in SigCgt).
@@ -57,7 +57,7 @@ fall() {
     num=$(kill -l "$sig")
     mkdir "$run"
     [ "$save" = fails ] && mkdir "$run/config.dat.tmp"
-    (cd "$run" && exec "$prog" >"$work/log" 2>&1) &
+    (cd "$run" && exec "$prog" --config-dir "$run" >"$work/log" 2>&1) &
     ppid=$!
     case $stage in
     start)
