@@ -1,26 +1,40 @@
 #include "dsp/programmoptionen.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 const char* const programmhilfe =
-    "Usage: ohrwald [--input FILE | --demo]\n"
+    "Usage: ohrwald [--config-dir DIR] [--input FILE | --demo]\n"
     "Real-time audio filter for shortwave and amateur-radio listening.\n"
-    "Settings are kept in config.dat in the current directory.\n"
     "\n"
+    "The settings (config.dat and ohrwald.toml, always together) are kept in the folder\n"
+    "given with --config-dir; else in the current folder when it holds a config.dat;\n"
+    "else in $XDG_CONFIG_HOME/ohrwald (by default ~/.config/ohrwald), made when first saved.\n"
+    "\n"
+    "  --config-dir DIR  keep the settings in DIR\n"
     "  --input FILE  play a sound file, looped, through the filters instead of the\n"
     "                sound card's input (any format libsndfile reads)\n"
     "  --demo        the same with a built-in 20-second shortwave demo signal\n"
+    "  --version     print the version and exit\n"
     "  -h, --help    this text\n";
 
-bool hilfegefragt(int argc, const char* const* argv)
+namespace {
+bool gefragt(int argc, const char* const* argv, std::string_view kurz, std::string_view lang)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--") break;
-        if (a == "-h" || a == "--help") return true;
+        if (a == kurz || a == lang) return true;
     }
     return false;
 }
+} // namespace
+
+bool hilfegefragt(int argc, const char* const* argv) { return gefragt(argc, argv, "-h", "--help"); }
+
+bool versiongefragt(int argc, const char* const* argv) { return gefragt(argc, argv, "--version", "--version"); }
 
 bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen& o, std::string& error)
 {
@@ -29,8 +43,17 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
         const std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--config-dir" || a.rfind("--config-dir=", 0) == 0) {
+            if (a == "--config-dir" && i + 1 < argc) o.configdir = argv[++i];
+            else if (a != "--config-dir") o.configdir = a.substr(13);
+            if (o.configdir.empty()) {
+                error = "option --config-dir needs a folder";
+                return false;
+            }
         } else if (a == "--input" || a.rfind("--input=", 0) == 0) {
             std::string wert;
             if (a == "--input") {
@@ -62,3 +85,58 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
     }
     return true;
 }
+
+namespace {
+
+std::string umgebung(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// A local X display (":0", "unix:0.0") needs its server's socket, in the file system or abstract.
+bool xserverda(const std::string& display)
+{
+    std::string rest = display;
+    if (rest.rfind("unix:", 0) == 0) rest.erase(0, 4);
+    if (rest.empty() || rest[0] != ':') return true; // host:N goes over the network (ssh -X): Qt's to judge
+    const std::string nummer = rest.substr(1, rest.find('.') - 1);
+    const std::string pfad = "/tmp/.X11-unix/X" + nummer;
+    if (std::filesystem::exists(pfad)) return true;
+    std::ifstream unixsockets("/proc/net/unix");
+    std::string zeile;
+    while (std::getline(unixsockets, zeile))
+        if (zeile.size() >= pfad.size() + 1 && zeile.compare(zeile.size() - pfad.size() - 1, std::string::npos, "@" + pfad) == 0)
+            return true;
+    return false;
+}
+
+bool waylandda(const std::string& name)
+{
+    if (name.empty()) return false;
+    if (name[0] == '/') return std::filesystem::exists(name);
+    const std::string laufzeit = umgebung("XDG_RUNTIME_DIR");
+    return !laufzeit.empty() && std::filesystem::exists(std::filesystem::path(laufzeit) / name);
+}
+
+} // namespace
+
+bool anzeigeda(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--") break;
+        if (a == "-platform" || a == "--platform") return true; // chosen by hand: Qt's to judge
+    }
+    const std::string plattform = umgebung("QT_QPA_PLATFORM");
+    const std::string display = umgebung("DISPLAY"), wayland = umgebung("WAYLAND_DISPLAY");
+    // offscreen, vnc, eglfs, linuxfb and the like need no desktop.
+    if (!plattform.empty() && plattform.rfind("xcb", 0) != 0 && plattform.rfind("wayland", 0) != 0) return true;
+    if (plattform.rfind("xcb", 0) == 0) return !display.empty() && xserverda(display);
+    if (plattform.rfind("wayland", 0) == 0) return waylandda(wayland);
+    return waylandda(wayland) || (!display.empty() && xserverda(display));
+}
+
+const char* const ohneanzeige =
+    "ohrwald: no desktop to show the panel on (no X display or Wayland session); "
+    "run 'ohrwald --headless', or 'ohrwald-process IN OUT' for a recording\n";

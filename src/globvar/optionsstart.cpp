@@ -1,9 +1,11 @@
 // Record <-> controls, and the program's start and save sequences.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "globvar/config.h"
+#include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 #include "globvar/optionsintern.h"
 #include "globvar/settings.h"
@@ -132,19 +134,20 @@ void configupdate()
     config.lighton = haken(Teil::lighton);
     config.anzeigemodus = settings.anzeigemodus;
     config.radiolevel = wahl(Teil::Radiolevel);
-    config.mixereingang = wahl(Teil::ComboBoxmixereingang);
+    // Without a mixer there is no list to choose from: the stored choice waits for one.
+    if (!items(Teil::ComboBoxmixereingang).empty()) config.mixereingang = wahl(Teil::ComboBoxmixereingang);
     for (const auto& m : mixerregler) config.*m.feld = position(m.teil);
     config.aktivetaste = settings.aktivetaste;
 }
 
-bool optionsstart(const std::string& path)
+bool optionsstart(const std::string& path, std::string* error)
 {
     optionen = Toptionen{};
     settings = Tsettings{};
     settings.optionsbereit = false;
 
     configstartwerte();
-    const bool geladen = configladen(path);
+    const bool geladen = configladen(path, error);
 
     if (anschluesse.mixerinit) anschluesse.mixerinit();
     if (anschluesse.mixersave) anschluesse.mixersave();
@@ -173,7 +176,11 @@ bool optionsstart(const std::string& path)
 bool optionsende(std::string& error, const std::string& path)
 {
     configupdate();
-    const bool ok = configspeichern(error, path);
+    // The settings folder may not exist yet on a first run.
+    const std::string ordner = std::filesystem::path(path).parent_path().string();
+    bool ok = einstellungsordneranlegen(ordner, error);
+    if (!ok) error = "\"" + path + "\": " + error;
+    ok = ok && configspeichern(error, path);
     if (anschluesse.mixerrestore) anschluesse.mixerrestore();
     return ok;
 }

@@ -383,7 +383,9 @@ TEST_F(Dialog, StartValuesWithoutAFileAndSavingThem)
 
 TEST_F(Dialog, FailedSaveShowsAMessageNamingTheFileAndStillEnds)
 {
-    file = (dir / "fehlt" / "config.dat").string();
+    // A missing folder would be made; one that is a file cannot be.
+    std::ofstream(dir / "datei") << "x";
+    file = (dir / "datei" / "config.dat").string();
     int restore = 0;
     anschluesse.mixerrestore = [&] { ++restore; };
     starten();
@@ -397,7 +399,7 @@ TEST_F(Dialog, WithoutAMixerDeviceTheStartStillRuns)
 {
     mixerattach(nullptr);
     mixeranschliessen();
-    config.mixereingang = 0;
+    config.mixereingang = 2;
     writeconfig();
     configstartwerte();
     starten();
@@ -407,7 +409,7 @@ TEST_F(Dialog, WithoutAMixerDeviceTheStartStillRuns)
     d.reset();
     configstartwerte();
     ASSERT_TRUE(configladen(file));
-    EXPECT_EQ(config.mixereingang, -1); // no list, no selection
+    EXPECT_EQ(config.mixereingang, 2); // no list to choose from: the stored choice waits for a mixer
     EXPECT_EQ(config.eingang, 3);
 }
 
