@@ -32,8 +32,14 @@ public:
     void inreset() override;
     void inclose() override;
 
-    // Samples per playback request; the playback side keeps about one block in reserve.
-    static constexpr int wiedergabeblock = 512;
+    // Samples per playback request, from the latency setting at each open; the playback side
+    // keeps one request in reserve.
+    int wiedergabeblock = 512;
+
+    // Playback requests that found nothing to play after playing had begun; capture requests
+    // that found no buffer queued. Both mean a gap in the sound.
+    std::uint64_t leerlaeufe() const noexcept { return leerlaeufe_.load(std::memory_order_relaxed); }
+    std::uint64_t ueberlaeufe() const noexcept { return ueberlaeufe_.load(std::memory_order_relaxed); }
 
 private:
     struct Trichtung {
@@ -68,6 +74,7 @@ private:
     std::uint32_t fuellstand_ = 0; // bytes already in the first queued buffer; capture thread
     Tsamplefifo fifo_;
     bool bereit_ = false; // playback has its reserve; playback thread
+    std::atomic<std::uint64_t> leerlaeufe_{0}, ueberlaeufe_{0};
 
     std::thread waechter_;
     std::mutex waechtermutex_;
