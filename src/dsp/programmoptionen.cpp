@@ -5,7 +5,7 @@
 const char* const programmhilfe =
     "Usage: ohrwald [--input FILE | --demo]\n"
     "Real-time audio filter for shortwave and amateur-radio listening.\n"
-    "Settings are kept in config.dat in the current directory.\n"
+    "Settings are kept in config.dat and ohrwald.toml in the current directory.\n"
     "\n"
     "  --input FILE  play a sound file, looped, through the filters instead of the\n"
     "                sound card's input (any format libsndfile reads)\n"

@@ -1,9 +1,11 @@
 // Record <-> controls, and the program's start and save sequences.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "globvar/config.h"
+#include "globvar/einstellungsdatei.h"
 #include "globvar/optionshandler.h"
 #include "globvar/optionsintern.h"
 #include "globvar/settings.h"
@@ -137,7 +139,7 @@ void configupdate()
     config.aktivetaste = settings.aktivetaste;
 }
 
-bool optionsstart(const std::string& path)
+bool optionsstart(const std::string& path, const std::string& einstellungspfad)
 {
     optionen = Toptionen{};
     settings = Tsettings{};
@@ -161,6 +163,8 @@ bool optionsstart(const std::string& path)
     std::fill(std::begin(settings.zfkurve), std::end(settings.zfkurve), 1.0);
     configinit();
     speicherholen(0);
+    einstellungsdateiladen(einstellungspfad.empty() ? einstellungsdateipfad(path) : einstellungspfad);
+    for (const auto& m : einstellungsdatei.meldungen) std::fprintf(stderr, "ohrwald: %s\n", m.c_str());
     settings.optionsbereit = true;
 
     filtmodusupdate(Teil::dialog);
@@ -173,7 +177,13 @@ bool optionsstart(const std::string& path)
 bool optionsende(std::string& error, const std::string& path)
 {
     configupdate();
-    const bool ok = configspeichern(error, path);
+    bool ok = configspeichern(error, path);
+    if (einstellungsdatei.pfad.empty()) einstellungsdatei.pfad = einstellungsdateipfad(path);
+    std::string fehler;
+    if (!einstellungsdateispeichern(fehler)) {
+        error = ok ? fehler : error + "\n" + fehler;
+        ok = false;
+    }
     if (anschluesse.mixerrestore) anschluesse.mixerrestore();
     return ok;
 }

@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (!programmstart(o.config, error)) return fehler(1, error);
+    if (!programmstart(o.config, o.settingsfile, error)) return fehler(1, error);
     // The demo brings its own settings unless a memory says otherwise; --set still wins.
     auto sets = o.sets;
     if (o.demo && o.memory == 0) {

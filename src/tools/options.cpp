@@ -52,6 +52,13 @@ bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::st
                 return false;
             }
             o.config = wert;
+        } else if (name == "--settings") {
+            if (!argument()) return false;
+            if (wert.empty()) {
+                error = "option --settings needs a file name";
+                return false;
+            }
+            o.settingsfile = wert;
         } else if (name == "--memory") {
             if (!argument()) return false;
             int n = 0;
@@ -135,7 +142,8 @@ const char* hilfetext()
 {
     return "usage: ohrwald-process [options] INPUT OUTPUT\n"
            "       ohrwald-process --demo [options] OUTPUT\n"
-           "       ohrwald-process --list-settings [--config FILE] [--memory N] [--set NAME=VALUE]...\n"
+           "       ohrwald-process --list-settings [--config FILE] [--settings FILE] [--memory N]\n"
+           "                       [--set NAME=VALUE]...\n"
            "\n"
            "Runs a recording through the same processing as the live Ohrwald: mixed down to mono,\n"
            "resampled to 11025 Hz, filtered block by block, written as 16-bit PCM. The output format\n"
@@ -143,6 +151,8 @@ const char* hilfetext()
            "\n"
            "  --demo                 process a built-in 20 s synthetic reception instead of INPUT\n"
            "  --config FILE          settings record to start from (default: ./config.dat if present)\n"
+           "  --settings FILE        settings file read after the record (default: ohrwald.toml\n"
+           "                         beside the record, if present)\n"
            "  --memory N             recall filter memory N (1..6) as the panel's memory buttons do\n"
            "  --set NAME=VALUE       change one working setting before the first block; repeatable\n"
            "                         (e.g. tpaktiv=1 tpgrenzfrq=1500 dynverstaktiv=1 digaus=9)\n"

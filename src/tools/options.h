@@ -8,6 +8,7 @@ struct Tkommandozeile {
     std::string input, output;
     bool demo = false;
     std::string config;         // --config FILE; empty: "config.dat" when it exists
+    std::string settingsfile;   // --settings FILE; empty: "ohrwald.toml" beside the record
     int memory = 0;             // --memory N, 1..6; 0 = none
     std::vector<std::pair<std::string, std::string>> sets; // --set NAME=VALUE, in order
     bool listsettings = false;

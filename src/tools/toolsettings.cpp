@@ -9,18 +9,27 @@
 #include "globvar/einstellungsnamen.h"
 #include "globvar/optionshandler.h"
 
-bool programmstart(const std::string& path, std::string& error)
+namespace {
+bool lesbar(const std::string& path, std::string& error)
 {
-    if (path.empty()) {
-        optionsstart(configdateiname); // a missing file means the start values
-        return true;
-    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
         error = "cannot read settings file '" + path + "'";
         return false;
     }
-    if (!optionsstart(path)) {
+    return true;
+}
+} // namespace
+
+bool programmstart(const std::string& path, const std::string& einstellungspfad, std::string& error)
+{
+    if (!einstellungspfad.empty() && !lesbar(einstellungspfad, error)) return false;
+    if (path.empty()) {
+        optionsstart(configdateiname, einstellungspfad); // a missing file means the start values
+        return true;
+    }
+    if (!lesbar(path, error)) return false;
+    if (!optionsstart(path, einstellungspfad)) {
         error = "cannot read settings file '" + path + "'";
         return false;
     }
@@ -44,6 +53,7 @@ bool werkzeugeinstellungen(int memory, const std::vector<std::pair<std::string, 
         if (!einstellungsetzen(name, wert, error)) return false;
         // Say so when the control had to clamp what was asked for.
         const Teinstellung* e = einstellungsuchen(name);
+        if (e && textwertig(*e)) continue;
         const double verlangt = std::strtod(wert.c_str(), nullptr);
         const double ist = e ? einstellungswert(*e) : verlangt;
         if (e && std::abs(ist - verlangt) > 1e-9 * std::max(1.0, std::abs(verlangt)))
@@ -59,8 +69,8 @@ void einstellungenliste(std::FILE* out)
 {
     std::fprintf(out, "%-14s %7s  %-11s %s\n", "name", "value", "range", "unit");
     for (const auto& e : einstellungen()) {
-        const std::string bereich = zahltext(e.min) + ".." + zahltext(e.max);
-        std::fprintf(out, "%-14s %7s  %-11s %s\n", e.name, zahltext(einstellungswert(e)).c_str(), bereich.c_str(),
-                     e.einheit[0] ? e.einheit : "-");
+        const std::string bereich = textwertig(e) ? "-" : zahltext(e.min) + ".." + zahltext(e.max);
+        std::fprintf(out, "%-14s %7s  %-11s %s\n", e.name, einstellungstext(e).c_str(), bereich.c_str(),
+                     e.einheit && e.einheit[0] ? e.einheit : "-");
     }
 }
