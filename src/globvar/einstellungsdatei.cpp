@@ -11,10 +11,11 @@
 #include <toml++/toml.h>
 
 #include "globvar/dateiatomar.h"
+#include "globvar/einstellungsordner.h"
 #include "globvar/settings.h"
 #include "globvar/verketten.h"
 
-Teinstellungsdatei einstellungsdatei{};
+Ttomldatei tomldatei{};
 
 namespace {
 
@@ -29,8 +30,8 @@ std::string ort(const Teinstellung& e) { return verketten({"[", e.datei, "] ", e
 
 void melden(std::string_view text)
 {
-    einstellungsdatei.meldungen.push_back(verketten({"\"", einstellungsdatei.pfad, "\": ", text}));
-    einstellungsdatei.beschaedigt = true;
+    tomldatei.meldungen.push_back(verketten({"\"", tomldatei.pfad, "\": ", text}));
+    tomldatei.beschaedigt = true;
 }
 
 // Puts one value from the file into its row's control; a wrong type or a refused value leaves
@@ -79,8 +80,8 @@ void wertablegen(const Teinstellung& e, toml::table& t)
 
 toml::table gelesen()
 {
-    if (einstellungsdatei.original.empty()) return {};
-    auto r = toml::parse(std::string_view(einstellungsdatei.original), std::string_view(einstellungsdatei.pfad));
+    if (tomldatei.original.empty()) return {};
+    auto r = toml::parse(std::string_view(tomldatei.original), std::string_view(tomldatei.pfad));
     return r ? std::move(r).table() : toml::table{};
 }
 
@@ -107,21 +108,21 @@ toml::table mitwerten(toml::table t, std::span<const Teinstellung> zeilen)
 
 std::string einstellungsdateipfad(const std::string& configpfad)
 {
-    return (std::filesystem::path(configpfad).parent_path() / einstellungsdateiname).string();
+    return einstellungsdatei(std::filesystem::path(configpfad).parent_path().string(), einstellungsdateiname);
 }
 
 void einstellungsdateiladen(const std::string& pfad, std::span<const Teinstellung> zeilen)
 {
-    einstellungsdatei = {};
-    einstellungsdatei.pfad = pfad;
+    tomldatei = {};
+    tomldatei.pfad = pfad;
     std::string inhalt, error;
     switch (dateilesen(pfad, einstellungsdateigrenze, inhalt, error)) {
     case Lesen::fehlt: return;
     case Lesen::zugross:
         return melden(verketten({"larger than ", std::to_string(einstellungsdateigrenze >> 20), " MiB; using the defaults"}));
     case Lesen::fehler:
-        einstellungsdatei.meldungen.push_back(verketten({error, "; using the defaults"}));
-        einstellungsdatei.beschaedigt = true;
+        tomldatei.meldungen.push_back(verketten({error, "; using the defaults"}));
+        tomldatei.beschaedigt = true;
         return;
     case Lesen::gelesen: break;
     }
@@ -132,8 +133,8 @@ void einstellungsdateiladen(const std::string& pfad, std::span<const Teinstellun
         return melden(verketten({"line ", std::to_string(f.source().begin.line), ", column ",
                                  std::to_string(f.source().begin.column), ": ", f.description(), "; using the defaults"}));
     }
-    einstellungsdatei.vorhanden = true;
-    einstellungsdatei.original = std::move(inhalt);
+    tomldatei.vorhanden = true;
+    tomldatei.original = std::move(inhalt);
     const toml::table& t = r.table();
     for (const auto& e : zeilen) {
         if (!e.datei) continue;
@@ -145,7 +146,7 @@ void einstellungsdateiladen(const std::string& pfad, std::span<const Teinstellun
         }
         if (const toml::node* n = tab->as_table()->get(e.name)) wertsetzen(e, *n);
     }
-    einstellungsdatei.stand = werte(zeilen);
+    tomldatei.stand = werte(zeilen);
 }
 
 std::string einstellungsdateitext(std::span<const Teinstellung> zeilen)
@@ -158,10 +159,10 @@ std::string einstellungsdateitext(std::span<const Teinstellung> zeilen)
 
 bool einstellungsdateispeichern(std::string& error, std::span<const Teinstellung> zeilen)
 {
-    const std::string& pfad = einstellungsdatei.pfad;
-    if (einstellungsdatei.vorhanden && !einstellungsdatei.beschaedigt && werte(zeilen) == einstellungsdatei.stand)
+    const std::string& pfad = tomldatei.pfad;
+    if (tomldatei.vorhanden && !tomldatei.beschaedigt && werte(zeilen) == tomldatei.stand)
         return true;
-    if (einstellungsdatei.beschaedigt) {
+    if (tomldatei.beschaedigt) {
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(pfad, ec)) &&
             std::rename(pfad.c_str(), (pfad + ".bad").c_str()) != 0) {
@@ -172,9 +173,9 @@ bool einstellungsdateispeichern(std::string& error, std::span<const Teinstellung
     std::string text = einstellungsdateitext(zeilen);
     if (!dateiersetzen(pfad, text, error)) return false;
     // What is on disk now: a second save compares with it and moves nothing aside.
-    einstellungsdatei.original = std::move(text);
-    einstellungsdatei.vorhanden = true;
-    einstellungsdatei.stand = werte(zeilen);
-    einstellungsdatei.beschaedigt = false;
+    tomldatei.original = std::move(text);
+    tomldatei.vorhanden = true;
+    tomldatei.stand = werte(zeilen);
+    tomldatei.beschaedigt = false;
     return true;
 }

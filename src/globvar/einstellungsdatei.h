@@ -12,7 +12,7 @@
 constexpr const char* einstellungsdateiname = "ohrwald.toml";
 constexpr std::size_t einstellungsdateigrenze = 1 << 20; // bytes; a larger file is not read
 
-struct Teinstellungsdatei {
+struct Ttomldatei {
     std::string pfad;      // read at start, written at the end
     std::string original;  // the file's text as read when it parsed; empty otherwise
     bool vorhanden = false;   // the file was there and parsed
@@ -21,7 +21,7 @@ struct Teinstellungsdatei {
     std::vector<std::string> stand; // each row's value as text right after reading
 };
 
-extern Teinstellungsdatei einstellungsdatei;
+extern Ttomldatei tomldatei;
 
 // "ohrwald.toml" in the folder of the record `configpfad`.
 std::string einstellungsdateipfad(const std::string& configpfad);

@@ -1,11 +1,13 @@
 // Record <-> controls, and the program's start and save sequences.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "globvar/config.h"
 #include "globvar/einstellungsdatei.h"
+#include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 #include "globvar/optionsintern.h"
 #include "globvar/settings.h"
@@ -164,7 +166,7 @@ bool optionsstart(const std::string& path, const std::string& einstellungspfad)
     configinit();
     speicherholen(0);
     einstellungsdateiladen(einstellungspfad.empty() ? einstellungsdateipfad(path) : einstellungspfad);
-    for (const auto& m : einstellungsdatei.meldungen) std::fprintf(stderr, "ohrwald: %s\n", m.c_str());
+    for (const auto& m : tomldatei.meldungen) std::fprintf(stderr, "ohrwald: %s\n", m.c_str());
     settings.optionsbereit = true;
 
     filtmodusupdate(Teil::dialog);
@@ -177,8 +179,12 @@ bool optionsstart(const std::string& path, const std::string& einstellungspfad)
 bool optionsende(std::string& error, const std::string& path)
 {
     configupdate();
-    bool ok = configspeichern(error, path);
-    if (einstellungsdatei.pfad.empty()) einstellungsdatei.pfad = einstellungsdateipfad(path);
+    // The settings folder may not exist yet on a first run.
+    const std::string ordner = std::filesystem::path(path).parent_path().string();
+    bool ok = einstellungsordneranlegen(ordner, error);
+    if (!ok) error = "\"" + path + "\": " + error;
+    ok = ok && configspeichern(error, path);
+    if (tomldatei.pfad.empty()) tomldatei.pfad = einstellungsdateipfad(path);
     std::string fehler;
     if (!einstellungsdateispeichern(fehler)) {
         error = ok ? fehler : error + "\n" + fehler;

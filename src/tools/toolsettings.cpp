@@ -7,6 +7,7 @@
 
 #include "globvar/config.h"
 #include "globvar/einstellungsnamen.h"
+#include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 
 namespace {
@@ -21,11 +22,13 @@ bool lesbar(const std::string& path, std::string& error)
 }
 } // namespace
 
-bool programmstart(const std::string& path, const std::string& einstellungspfad, std::string& error)
+bool programmstart(const std::string& path, const std::string& configdir, const std::string& einstellungspfad,
+                   std::string& error)
 {
     if (!einstellungspfad.empty() && !lesbar(einstellungspfad, error)) return false;
     if (path.empty()) {
-        optionsstart(configdateiname, einstellungspfad); // a missing file means the start values
+        // A missing file means the start values.
+        optionsstart(einstellungsdatei(einstellungsordner(configdir), configdateiname), einstellungspfad);
         return true;
     }
     if (!lesbar(path, error)) return false;

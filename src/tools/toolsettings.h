@@ -7,10 +7,12 @@
 #include <vector>
 
 // The program's start from the settings record `path`; when empty, from "config.dat" in the
-// current directory when it exists, otherwise from the start values. Then the settings file
+// settings folder the program would use (`configdir` as --config-dir gives it, empty: the
+// usual one) when it exists, otherwise from the start values. Then the settings file
 // `einstellungspfad`; when empty, "ohrwald.toml" beside the record when it exists. A named
 // file that cannot be read is an error; a damaged settings file gives its messages on stderr.
-bool programmstart(const std::string& path, const std::string& einstellungspfad, std::string& error);
+bool programmstart(const std::string& path, const std::string& configdir, const std::string& einstellungspfad,
+                   std::string& error);
 
 // Recalls `memory` (1..6, 0 = none) as the panel does, then puts all `sets` into the controls
 // at once and applies them as a memory recall does. An unknown name or a value that is not a

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Einstellungsdatei : public Optionsmodell {
+class Tomldatei : public Optionsmodell {
 protected:
     void SetUp() override
     {
@@ -46,14 +46,14 @@ protected:
     std::string toml;
 };
 
-TEST_F(Einstellungsdatei, LivesBesideTheRecord)
+TEST_F(Tomldatei, LivesBesideTheRecord)
 {
     EXPECT_EQ(einstellungsdateipfad("/a/b/config.dat"), "/a/b/ohrwald.toml");
     EXPECT_EQ(einstellungsdateipfad("config.dat"), "ohrwald.toml");
     EXPECT_EQ(einstellungsdateipfad("x/config.dat"), "x/ohrwald.toml");
 }
 
-TEST_F(Einstellungsdatei, EveryNewSettingNamesItsTableAndTheRecordOnesNone)
+TEST_F(Tomldatei, EveryNewSettingNamesItsTableAndTheRecordOnesNone)
 {
     EXPECT_STREQ(einstellungsuchen("tonaktiv")->datei, "tonreduktion");
     EXPECT_STREQ(einstellungsuchen("tonfrequenz")->datei, "tonreduktion");
@@ -63,7 +63,7 @@ TEST_F(Einstellungsdatei, EveryNewSettingNamesItsTableAndTheRecordOnesNone)
 
 // Tone reduction at 1000 Hz and the squelch at -20 dB, set in the dialog, come back after a
 // restart, and config.dat is the same as without them.
-TEST_F(Einstellungsdatei, ToneReductionAndSquelchSurviveARestart)
+TEST_F(Tomldatei, ToneReductionAndSquelchSurviveARestart)
 {
     configstartwerte();
     gueltigerdatensatz(7);
@@ -74,7 +74,7 @@ TEST_F(Einstellungsdatei, ToneReductionAndSquelchSurviveARestart)
 
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
-    EXPECT_TRUE(einstellungsdatei.meldungen.empty());
+    EXPECT_TRUE(tomldatei.meldungen.empty());
     klicken(Teil::CheckBox2);
     bewegen(Teil::TrackBar3, 1000);
     bewegen(Teil::TrackBar2, 30);
@@ -92,7 +92,7 @@ TEST_F(Einstellungsdatei, ToneReductionAndSquelchSurviveARestart)
     settings = Tsettings{};
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
-    EXPECT_TRUE(einstellungsdatei.meldungen.empty());
+    EXPECT_TRUE(tomldatei.meldungen.empty());
     EXPECT_TRUE(settings.tonaktiv);
     EXPECT_EQ(settings.tonfrequenz, 1000);
     EXPECT_EQ(settings.sperrpegel, -20);
@@ -100,7 +100,7 @@ TEST_F(Einstellungsdatei, ToneReductionAndSquelchSurviveARestart)
     EXPECT_EQ(position(Teil::TrackBar2), 30);
 }
 
-TEST_F(Einstellungsdatei, UntouchedStartAndEndLeaveBothFilesByteForByte)
+TEST_F(Tomldatei, UntouchedStartAndEndLeaveBothFilesByteForByte)
 {
     const std::string eigene = "[rauschsperre]\nsperrpegel = -33\n\n[tonreduktion]\ntonaktiv = true\ntonfrequenz = 700\n";
     const std::string fremde = "# written by hand\nneu = \"aus einer neueren Fassung\"  # trailing comment\n\n"
@@ -113,7 +113,7 @@ TEST_F(Einstellungsdatei, UntouchedStartAndEndLeaveBothFilesByteForByte)
         schreiben(toml, inhalt);
         const auto vorher = readfile(file);
         startundende();
-        EXPECT_TRUE(einstellungsdatei.meldungen.empty());
+        EXPECT_TRUE(tomldatei.meldungen.empty());
         EXPECT_EQ(readfile(file), vorher);
         EXPECT_EQ(lesen(toml), inhalt);
         EXPECT_FALSE(fs::exists(toml + ".bad"));
@@ -129,7 +129,7 @@ TEST_F(Einstellungsdatei, UntouchedStartAndEndLeaveBothFilesByteForByte)
     EXPECT_EQ(lesen(toml), geschrieben);
 }
 
-TEST_F(Einstellungsdatei, UnknownKeysAndTablesAreWrittenBackWhenAValueChanges)
+TEST_F(Tomldatei, UnknownKeysAndTablesAreWrittenBackWhenAValueChanges)
 {
     schreiben(toml, "neu = \"bleibt\"\n[tonreduktion]\ntonaktiv = false\nzukunft = 3\n"
                     "[geraete.eingang]\nname = \"Grün\"\n");
@@ -148,7 +148,7 @@ TEST_F(Einstellungsdatei, UnknownKeysAndTablesAreWrittenBackWhenAValueChanges)
 
 // Each damaged file: its message naming the file, defaults or clamped values, the file kept as
 // ".bad" before the new one is written.
-TEST_F(Einstellungsdatei, DamagedFilesGiveAMessageStartWithDefaultsAndAreKeptAsBad)
+TEST_F(Tomldatei, DamagedFilesGiveAMessageStartWithDefaultsAndAreKeptAsBad)
 {
     std::string riesig(einstellungsdateigrenze + 10, '#');
     std::string binaer(4096, '\0');
@@ -162,7 +162,7 @@ TEST_F(Einstellungsdatei, DamagedFilesGiveAMessageStartWithDefaultsAndAreKeptAsB
         std::int32_t tonfrequenz, sperrpegel;
     };
     const Fall faelle[] = {
-        {"not TOML", "Dies ist keine Einstellungsdatei.\nNur Text.\n", "line 1, column", false, 1, -50},
+        {"not TOML", "Dies ist keine Tomldatei.\nNur Text.\n", "line 1, column", false, 1, -50},
         {"broken later", "[tonreduktion]\ntonaktiv = true\ntonfrequenz = \n", "line 3, column", false, 1, -50},
         {"wrong types", "[tonreduktion]\ntonaktiv = \"ja\"\ntonfrequenz = 800\n[rauschsperre]\nsperrpegel = [1]\n",
          "[tonreduktion] tonaktiv must be true or false", false, 800, -50},
@@ -185,11 +185,11 @@ TEST_F(Einstellungsdatei, DamagedFilesGiveAMessageStartWithDefaultsAndAreKeptAsB
         schreiben(toml, f.inhalt);
         configstartwerte();
         optionsstart(file);
-        ASSERT_FALSE(einstellungsdatei.meldungen.empty());
-        const std::string& m = einstellungsdatei.meldungen.front();
+        ASSERT_FALSE(tomldatei.meldungen.empty());
+        const std::string& m = tomldatei.meldungen.front();
         EXPECT_NE(m.find(toml), std::string::npos) << m;
         bool gefunden = false;
-        for (const auto& x : einstellungsdatei.meldungen) gefunden |= x.find(f.meldung) != std::string::npos;
+        for (const auto& x : tomldatei.meldungen) gefunden |= x.find(f.meldung) != std::string::npos;
         EXPECT_TRUE(gefunden) << m;
         EXPECT_EQ(std::count(m.begin(), m.end(), '\n'), 0);
         EXPECT_EQ(settings.tonaktiv, f.tonaktiv);
@@ -207,7 +207,7 @@ TEST_F(Einstellungsdatei, DamagedFilesGiveAMessageStartWithDefaultsAndAreKeptAsB
     }
 }
 
-TEST_F(Einstellungsdatei, WhatCannotBeKeptAsBadIsNotOverwritten)
+TEST_F(Tomldatei, WhatCannotBeKeptAsBadIsNotOverwritten)
 {
     schreiben(toml, "kaputt = \n");
     fs::create_directories(toml + ".bad/voll");
@@ -220,17 +220,17 @@ TEST_F(Einstellungsdatei, WhatCannotBeKeptAsBadIsNotOverwritten)
     EXPECT_EQ(rufe["mixerrestore"], 1);
 }
 
-TEST_F(Einstellungsdatei, AFolderInPlaceOfTheFileGivesAMessage)
+TEST_F(Tomldatei, AFolderInPlaceOfTheFileGivesAMessage)
 {
     fs::create_directories(toml);
     configstartwerte();
     optionsstart(file);
-    ASSERT_EQ(einstellungsdatei.meldungen.size(), 1u);
-    EXPECT_NE(einstellungsdatei.meldungen[0].find("not a regular file"), std::string::npos);
+    ASSERT_EQ(tomldatei.meldungen.size(), 1u);
+    EXPECT_NE(tomldatei.meldungen[0].find("not a regular file"), std::string::npos);
     EXPECT_EQ(settings.tonfrequenz, 1);
 }
 
-TEST_F(Einstellungsdatei, AnotherFileCanBeNamedAndIsTheOneWritten)
+TEST_F(Tomldatei, AnotherFileCanBeNamedAndIsTheOneWritten)
 {
     const std::string anders = (dir / "anders.toml").string();
     schreiben(anders, "[tonreduktion]\ntonfrequenz = 555\n");
@@ -244,7 +244,7 @@ TEST_F(Einstellungsdatei, AnotherFileCanBeNamedAndIsTheOneWritten)
     EXPECT_EQ(geparst(anders)["tonreduktion"]["tonfrequenz"].value<std::int64_t>(), 556);
 }
 
-TEST_F(Einstellungsdatei, ASymlinkedFileStaysALink)
+TEST_F(Tomldatei, ASymlinkedFileStaysALink)
 {
     const std::string echt = (dir / "echt.toml").string();
     schreiben(echt, "[tonreduktion]\ntonfrequenz = 300\n");
@@ -261,7 +261,7 @@ TEST_F(Einstellungsdatei, ASymlinkedFileStaysALink)
 }
 
 // Later settings: texts and choices of words, through rows like the table's.
-TEST_F(Einstellungsdatei, TextAndWordSettingsGoThroughTheSameRows)
+TEST_F(Tomldatei, TextAndWordSettingsGoThroughTheSameRows)
 {
     using U = Umrechnung;
     const Teinstellung zeilen[] = {
@@ -273,7 +273,7 @@ TEST_F(Einstellungsdatei, TextAndWordSettingsGoThroughTheSameRows)
     configstartwerte();
     optionsstart(file);
     einstellungsdateiladen(toml, zeilen);
-    EXPECT_TRUE(einstellungsdatei.meldungen.empty());
+    EXPECT_TRUE(tomldatei.meldungen.empty());
     EXPECT_EQ(text(Teil::Edit1), "USB Audio \"Grün\"");
     EXPECT_EQ(wahl(Teil::bgfarbe), 2);
     EXPECT_EQ(einstellungstext(zeilen[1]), "LCDrot");
@@ -288,9 +288,9 @@ TEST_F(Einstellungsdatei, TextAndWordSettingsGoThroughTheSameRows)
 
     schreiben(toml, "[geraete]\neingabegeraet = 3\n[anzeige]\nfarbe = \"Lila\"\n");
     einstellungsdateiladen(toml, zeilen);
-    ASSERT_EQ(einstellungsdatei.meldungen.size(), 2u);
-    EXPECT_NE(einstellungsdatei.meldungen[0].find("eingabegeraet must be a text"), std::string::npos);
-    EXPECT_NE(einstellungsdatei.meldungen[1].find("'Lila' is none of LCDgrün, LCDblau, LCDrot, Deine"),
+    ASSERT_EQ(tomldatei.meldungen.size(), 2u);
+    EXPECT_NE(tomldatei.meldungen[0].find("eingabegeraet must be a text"), std::string::npos);
+    EXPECT_NE(tomldatei.meldungen[1].find("'Lila' is none of LCDgrün, LCDblau, LCDrot, Deine"),
               std::string::npos);
     EXPECT_EQ(text(Teil::Edit1), "hw:1,0");
     EXPECT_EQ(wahl(Teil::bgfarbe), 3);
