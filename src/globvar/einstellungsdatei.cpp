@@ -10,9 +10,9 @@
 #define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
 
-#include "globvar/dateiatomar.h"
 #include "globvar/einstellungsordner.h"
 #include "globvar/settings.h"
+#include "globvar/sicheredatei.h"
 #include "globvar/verketten.h"
 
 Ttomldatei tomldatei{};
@@ -116,16 +116,16 @@ void einstellungsdateiladen(const std::string& pfad, std::span<const Teinstellun
     tomldatei = {};
     tomldatei.pfad = pfad;
     std::string inhalt, error;
-    switch (dateilesen(pfad, einstellungsdateigrenze, inhalt, error)) {
-    case Lesen::fehlt: return;
-    case Lesen::zugross:
-        return melden(verketten({"larger than ", std::to_string(einstellungsdateigrenze >> 20), " MiB; using the defaults"}));
-    case Lesen::fehler:
+    switch (dateilesen(pfad, einstellungsdateigrenze + 1, inhalt, error)) {
+    case Tlesestand::fehlt: return;
+    case Tlesestand::fehler:
         tomldatei.meldungen.push_back(verketten({error, "; using the defaults"}));
         tomldatei.beschaedigt = true;
         return;
-    case Lesen::gelesen: break;
+    case Tlesestand::gelesen: break;
     }
+    if (inhalt.size() > einstellungsdateigrenze)
+        return melden(verketten({"larger than ", std::to_string(einstellungsdateigrenze >> 20), " MiB; using the defaults"}));
     if (inhalt.empty()) return melden("empty; using the defaults");
     auto r = toml::parse(std::string_view(inhalt), std::string_view(pfad));
     if (!r) {
@@ -163,15 +163,17 @@ bool einstellungsdateispeichern(std::string& error, std::span<const Teinstellung
     if (tomldatei.vorhanden && !tomldatei.beschaedigt && werte(zeilen) == tomldatei.stand)
         return true;
     if (tomldatei.beschaedigt) {
+        // A linked file's target is what gets replaced, so that is what is kept.
+        const std::string ziel = speicherziel(pfad);
         std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(pfad, ec)) &&
-            std::rename(pfad.c_str(), (pfad + ".bad").c_str()) != 0) {
-            error = verketten({"\"", pfad, "\": cannot keep the damaged file as \"", pfad, ".bad\": ", std::strerror(errno)});
+        if (std::filesystem::exists(std::filesystem::symlink_status(ziel, ec)) &&
+            std::rename(ziel.c_str(), (ziel + ".bad").c_str()) != 0) {
+            error = verketten({"\"", pfad, "\": cannot keep the damaged file as \"", ziel, ".bad\": ", std::strerror(errno)});
             return false;
         }
     }
     std::string text = einstellungsdateitext(zeilen);
-    if (!dateiersetzen(pfad, text, error)) return false;
+    if (!dateisichern(pfad, text.data(), text.size(), error)) return false;
     // What is on disk now: a second save compares with it and moves nothing aside.
     tomldatei.original = std::move(text);
     tomldatei.vorhanden = true;

@@ -38,8 +38,10 @@ void speicherholen(std::int32_t n);
 // The program's start: start values, the record from `path` (a missing or unreadable file is
 // ignored), mixer set-up, speicherholen(0), the settings file `einstellungspfad` (empty:
 // "ohrwald.toml" beside `path`; its messages go to stderr), every other control at its design
-// value, optionsbereit, everything applied once. Returns whether the record was read.
-bool optionsstart(const std::string& path = "config.dat", const std::string& einstellungspfad = "");
+// value, optionsbereit, everything applied once. Returns whether the record was read; when
+// something is there that cannot be read as the record, `error` says what.
+bool optionsstart(const std::string& path = "config.dat", std::string* error = nullptr,
+                  const std::string& einstellungspfad = "");
 
 // The program's end: configupdate, atomic write of the record to `path` and of the settings
 // file read at start, mixer restore (also after a failed write). Returns false with `error`

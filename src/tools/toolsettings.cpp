@@ -3,37 +3,29 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "globvar/config.h"
 #include "globvar/einstellungsnamen.h"
 #include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 
-namespace {
-bool lesbar(const std::string& path, std::string& error)
+bool programmstart(const std::string& path, const std::string& configdir, const std::string& einstellungspfad,
+                   std::string& error, std::string* hinweis)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
-        error = "cannot read settings file '" + path + "'";
+    if (!einstellungspfad.empty() && !std::filesystem::exists(einstellungspfad, ec)) {
+        error = "cannot read settings file '" + einstellungspfad + "'";
         return false;
     }
-    return true;
-}
-} // namespace
-
-bool programmstart(const std::string& path, const std::string& configdir, const std::string& einstellungspfad,
-                   std::string& error)
-{
-    if (!einstellungspfad.empty() && !lesbar(einstellungspfad, error)) return false;
+    std::string fehler;
     if (path.empty()) {
-        // A missing file means the start values.
-        optionsstart(einstellungsdatei(einstellungsordner(configdir), configdateiname), einstellungspfad);
+        // A missing file means the start values; one that cannot be read is worth a note.
+        optionsstart(einstellungsdatei(einstellungsordner(configdir), configdateiname), &fehler, einstellungspfad);
+        if (!fehler.empty() && hinweis) *hinweis = fehler + "; using the start values";
         return true;
     }
-    if (!lesbar(path, error)) return false;
-    if (!optionsstart(path, einstellungspfad)) {
-        error = "cannot read settings file '" + path + "'";
+    if (!optionsstart(path, &fehler, einstellungspfad)) {
+        error = "cannot read settings file '" + path + "'" + (fehler.empty() ? std::string() : ": " + fehler);
         return false;
     }
     return true;

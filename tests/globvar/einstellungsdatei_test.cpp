@@ -226,7 +226,7 @@ TEST_F(Tomldatei, AFolderInPlaceOfTheFileGivesAMessage)
     configstartwerte();
     optionsstart(file);
     ASSERT_EQ(tomldatei.meldungen.size(), 1u);
-    EXPECT_NE(tomldatei.meldungen[0].find("not a regular file"), std::string::npos);
+    EXPECT_NE(tomldatei.meldungen[0].find("is a folder, not a file"), std::string::npos);
     EXPECT_EQ(settings.tonfrequenz, 1);
 }
 
@@ -235,7 +235,7 @@ TEST_F(Tomldatei, AnotherFileCanBeNamedAndIsTheOneWritten)
     const std::string anders = (dir / "anders.toml").string();
     schreiben(anders, "[tonreduktion]\ntonfrequenz = 555\n");
     configstartwerte();
-    optionsstart(file, anders);
+    optionsstart(file, nullptr, anders);
     EXPECT_EQ(settings.tonfrequenz, 555);
     bewegen(Teil::TrackBar3, 556);
     std::string fehler;
