@@ -107,6 +107,18 @@ long einsatz(const std::vector<std::int16_t>& s, std::size_t ab, int schwelle)
     return -1;
 }
 
+// OHRWALD_LATENZ ("niedrig", "normal", "sicher") chooses the latency for a run by hand.
+bool latenzausumgebung()
+{
+    const char* l = std::getenv("OHRWALD_LATENZ");
+    if (!l) return true;
+    const auto* ende = std::end(latenznamen);
+    const auto* gefunden = std::find_if(std::begin(latenznamen), ende, [&](const char* n) { return std::string(n) == l; });
+    if (gefunden == ende) return false;
+    latenzwahl.latenz = static_cast<std::int32_t>(gefunden - std::begin(latenznamen));
+    return true;
+}
+
 class AudioPulse : public ::testing::Test {
 protected:
     fs::path dir;
@@ -128,6 +140,7 @@ protected:
         settings.tpordnung = 3;
         settings.hptpcharakter = 0;
         latenzwahl.latenz = latenzniedrig;
+        ASSERT_TRUE(latenzausumgebung()) << "OHRWALD_LATENZ is niedrig, normal or sicher";
         filterupdate();
     }
     void TearDown() override
@@ -274,12 +287,7 @@ TEST_F(AudioPulse, DISABLED_LongRunWithoutAGap)
     const char* dauer = std::getenv("OHRWALD_DAUERLAUF_S");
     const double sekunden = dauer ? std::atof(dauer) : 600.0;
     ASSERT_GT(sekunden, 0.0);
-    if (const char* l = std::getenv("OHRWALD_LATENZ")) {
-        const auto* ende = std::end(latenznamen);
-        const auto* gefunden = std::find_if(std::begin(latenznamen), ende, [&](const char* n) { return std::string(n) == l; });
-        ASSERT_NE(gefunden, ende) << "OHRWALD_LATENZ is niedrig, normal or sicher, not " << l;
-        latenzwahl.latenz = static_cast<std::int32_t>(gefunden - std::begin(latenznamen));
-    }
+    ASSERT_TRUE(latenzausumgebung());
     starten();
     auto& karte = dynamic_cast<Tsdlaudio&>(soundkarte());
     std::cout << "latency " << latenznamen[latenzwahl.latenz] << ": playback requests of " << karte.wiedergabeblock
