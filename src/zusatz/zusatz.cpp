@@ -1,5 +1,7 @@
 #include "zusatz/zusatz.h"
 
+#include "zusatz/entrauscher.h"
+
 // One line per stage, in the order the stages run at each hook.
 
 void zusatzvorfilter()
@@ -8,6 +10,7 @@ void zusatzvorfilter()
 
 void zusatznachfilter()
 {
+    entrauscher();
 }
 
 void zusatznachsperre()
@@ -16,4 +19,5 @@ void zusatznachsperre()
 
 void zusatzneu()
 {
+    entrauscherneu();
 }
