@@ -17,6 +17,8 @@
 #include "waveiounit/cycle.h"
 #include "waveiounit/denormals.h"
 #include "waveiounit/signalweg.h"
+#include "zusatz/entrauscher.h"
+#include "zusatz/regelung.h"
 
 namespace {
 
@@ -72,6 +74,14 @@ void allesan()
     settings.rauschpegel = -30;
 }
 
+// Everything on, and the stages beyond the original chain too.
+void allesanmitzusatz()
+{
+    allesan();
+    entrauscherwahl.an = true;
+    regelungwahl.an = true;
+}
+
 void zyklus(benchmark::State& state, void (*einrichten)())
 {
     flushdenormals();
@@ -88,14 +98,18 @@ void zyklus(benchmark::State& state, void (*einrichten)())
     }
     state.counters["x_realtime"] = benchmark::Counter(
         double(blocklen) / samplerate * state.iterations(), benchmark::Counter::kIsRate);
+    entrauscherwahl = {};
+    regelungwahl = {};
 }
 
 void BM_ProcessblockAllesAus(benchmark::State& state) { zyklus(state, nullptr); }
 void BM_ProcessblockTypisch(benchmark::State& state) { zyklus(state, typisch); }
 void BM_ProcessblockAllesAn(benchmark::State& state) { zyklus(state, allesan); }
+void BM_ProcessblockAllesAnMitZusatz(benchmark::State& state) { zyklus(state, allesanmitzusatz); }
 
 } // namespace
 
 BENCHMARK(BM_ProcessblockAllesAus);
 BENCHMARK(BM_ProcessblockTypisch);
 BENCHMARK(BM_ProcessblockAllesAn);
+BENCHMARK(BM_ProcessblockAllesAnMitZusatz);

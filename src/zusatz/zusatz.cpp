@@ -1,6 +1,7 @@
 #include "zusatz/zusatz.h"
 
 #include "zusatz/entrauscher.h"
+#include "zusatz/regelung.h"
 
 // One line per stage, in the order the stages run at each hook.
 
@@ -15,9 +16,11 @@ void zusatznachfilter()
 
 void zusatznachsperre()
 {
+    regelungblock();
 }
 
 void zusatzneu()
 {
     entrauscherneu();
+    regelungneu();
 }
