@@ -1,10 +1,13 @@
 // Ohrwald: the main window, the settings dialog, the message loop.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 
+#include "dsp/dateiquelle.h"
 #include "dsp/dialoganschluss.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
@@ -17,7 +20,6 @@
 #include "platform/audio_sdl.h"
 #include "platform/mixer_alsa.h"
 #include "tools/demosignal.h"
-#include "tools/soundfile.h"
 #include "tools/version.h"
 #include "waveiounit/mixer.h"
 #include "waveiounit/waveio.h"
@@ -32,17 +34,20 @@ bool tonquelle(const Tprogrammoptionen& o)
         return true;
     }
     if (!o.input.empty()) {
-        std::vector<std::int16_t> samples;
+        // Read as it plays: memory stays the same for any length.
+        auto quelle = std::make_unique<Tdateiquelle>(o.input);
         std::string fehler;
-        if (!soundfileload(o.input, samples, fehler)) {
+        std::int16_t probe = 0;
+        if (!quelle->oeffnen(fehler)) {
             std::fprintf(stderr, "ohrwald: %s\n", fehler.c_str());
             return false;
         }
-        if (samples.empty()) {
+        if (quelle->lesen(&probe, 1) == 0) {
             std::fprintf(stderr, "ohrwald: %s holds no sound\n", o.input.c_str());
             return false;
         }
-        waveio.geraet = &pufferquelle(std::move(samples));
+        quelle->vonvorn();
+        waveio.geraet = &stromquelle(std::move(quelle));
         return true;
     }
     waveio.geraet = &soundkarte();
@@ -53,6 +58,8 @@ bool tonquelle(const Tprogrammoptionen& o)
 
 int main(int argc, char** argv)
 {
+    // First of all, so that even a signal in the first milliseconds ends with a save.
+    signaleabfangen();
     if (hilfegefragt(argc, argv)) {
         std::fputs(programmhilfe, stdout);
         return 0;
@@ -61,14 +68,24 @@ int main(int argc, char** argv)
         std::printf("ohrwald %s\n", ohrwaldversion());
         return 0;
     }
+    if (!anzeigeda(argc, argv)) {
+        std::fputs(ohneanzeige, stderr);
+        return 1;
+    }
     // Whole device-pixel factors only, so the skin is scaled without blur.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ohrwald"));
     // The program ends with the main window, even while the settings dialog is open.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Caught from here on; acted upon once the message loop runs, when everything exists.
-    Tsignalwaechter waechter([] { ausschaltenbeginnen(); });
+    // Acted upon once the message loop runs, when everything exists. A signal during the save
+    // (its message box waits for a click) ends the program at once.
+    static bool gesignalt = false, speichert = false;
+    Tsignalwaechter waechter([] {
+        if (speichert) std::_Exit(1);
+        gesignalt = true;
+        ausschaltenbeginnen();
+    });
 
     Tprogrammoptionen optionen;
     std::string fehler;
@@ -88,6 +105,7 @@ int main(int argc, char** argv)
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
     panelanschluss.wavestop();
-    dialogende();
-    return rc;
+    speichert = true;
+    // Nobody may be there to close a message box after a signal: the error goes to stderr only.
+    return dialogende(!gesignalt) ? rc : 1;
 }
