@@ -7,6 +7,7 @@
 
 #include "dsp/form1.h"
 #include "dsp/panel.h"
+#include "dsp/spektrumanschluss.h"
 #include "globvar/optionshandler.h"
 #include "optionen/anschluss.h"
 #include "optionen/optionen.h"
@@ -47,6 +48,7 @@ void dialogverdrahten(TForm1& form)
 void dialogstart()
 {
     dialog = std::make_unique<Toptions>(nullptr, "config.dat");
+    dialog->spektrumzeigen = spektrumoeffnen;
 }
 
 void dialogende()

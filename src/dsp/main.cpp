@@ -9,6 +9,7 @@
 #include "dsp/form1.h"
 #include "dsp/panel.h"
 #include "dsp/programmoptionen.h"
+#include "dsp/spektrumanschluss.h"
 #include "dsp/signale.h"
 #include "dsp/verdrahtung.h"
 #include "grafik/grafik.h"
@@ -78,9 +79,11 @@ int main(int argc, char** argv)
     mixerattach(alsamixeropen());
     dialogstart();
     form.show();
+    spektrumstart();
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
     panelanschluss.wavestop();
+    spektrumende();
     dialogende();
     return rc;
 }
