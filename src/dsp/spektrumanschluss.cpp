@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "dsp/bildschirm.h"
+
 Tspektrumzustand spektrumzustand{};
 
 namespace {
@@ -25,6 +27,7 @@ void spektrumoeffnen()
 {
     Tspektrumfenster& f = machen();
     f.show();
+    aufbildschirmholen(f); // a geometry saved on a screen since unplugged
     f.raise();
     f.activateWindow();
 }
