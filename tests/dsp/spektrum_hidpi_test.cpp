@@ -38,6 +38,7 @@ TEST_F(SpektrumHidpi, WaterfallHasOnePicturePixelPerScreenPixelAndClicksHitTheir
     f.resize(1000, 600);
     ASSERT_EQ(f.devicePixelRatio(), 2.0);
 
+    f.takt(); // the window's reader takes its place in the ring before the tone comes
     // A steady tone, block after block, as the audio thread hands them over.
     std::int32_t ein[blocklen], aus[blocklen];
     const double ton = 2000.0;
