@@ -178,10 +178,13 @@ void Toptions::seiteoptionen(QWidget* s)
     const auto austausch = [&](const char* text, int x, void (Toptions::*was)()) {
         auto* b = new QPushButton(QCoreApplication::translate("Toptions", text), tasten);
         b->setObjectName(QString::fromUtf8(text));
-        b->setGeometry(x, 58, 68, 28);
+        b->setGeometry(x, 58, 73, 28);
+        QFont f = b->font(); // a size smaller, so the caption fits beside the memory list
+        f.setPixelSize(10);
+        b->setFont(f);
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, this, was);
     };
-    austausch("Exportieren…", 10, &Toptions::speicherexport);
+    austausch("Exportieren…", 6, &Toptions::speicherexport);
     austausch("Importieren…", 80, &Toptions::speicherimport);
 }
