@@ -78,8 +78,8 @@ void allesan()
 void allesanmitzusatz()
 {
     allesan();
-    entrauscherwahl.an = true;
-    regelungwahl.an = true;
+    settings.entrauscher = true;
+    settings.agc = true;
 }
 
 void zyklus(benchmark::State& state, void (*einrichten)())
@@ -98,8 +98,10 @@ void zyklus(benchmark::State& state, void (*einrichten)())
     }
     state.counters["x_realtime"] = benchmark::Counter(
         double(blocklen) / samplerate * state.iterations(), benchmark::Counter::kIsRate);
-    entrauscherwahl = {};
-    regelungwahl = {};
+    settings.entrauscher = false;
+        settings.entrauscherdb = 20;
+    settings.agc = false;
+        settings.agcziel = -16;
 }
 
 void BM_ProcessblockAllesAus(benchmark::State& state) { zyklus(state, nullptr); }

@@ -56,9 +56,9 @@ int main(int argc, char** argv)
         {"speexdsp", [](const std::vector<double>& x) { bandpass(); return speexentrauscht(durchdenzyklus(x)); }},
         {"Entrauscher", [](const std::vector<double>& x) {
              bandpass();
-             entrauscherwahl.an = true;
+             settings.entrauscher = true;
              std::vector<double> y = durchdenzyklus(x);
-             entrauscherwahl.an = false;
+             settings.entrauscher = false;
              return y;
          }},
     };

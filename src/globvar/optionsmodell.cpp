@@ -74,6 +74,13 @@ const Teilinfo tabelle[] = {
     {"Button2", A::knopf, 0, 0, 0, 0, 0, 0, H::zfoptions, {}},
     {"tastbeleg", A::knopf, 0, 0, 0, 0, 0, 0, H::tastbelegClick, {}},
 
+    {"entrauscherein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"entrauscherregler", A::regler, 0, 40, 20, 10, 1, 5, H::optionsupdate, {}},
+    {"Labelentrauscher", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"agcein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"agcregler", A::regler, -30, -6, -16, 6, 1, 3, H::optionsupdate, {}},
+    {"Labelagc", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+
     {"dialog", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"panel", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"timer", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},

@@ -34,6 +34,8 @@ enum class Teil : int {
     Labeleingang, Labelsummeein, Labelsummeaus, Labelwaveaus, Labeldigaus,
     // buttons
     colorchoice, einmessen, Button2, tastbeleg,
+    // stages beyond the original chain: switch, slider, value in dB
+    entrauscherein, entrauscherregler, Labelentrauscher, agcein, agcregler, Labelagc,
     // triggers that are no control of the dialog
     dialog, // the dialog itself (start sequence)
     panel,  // the main window

@@ -1,5 +1,6 @@
 // The three pages of the settings dialog: fixed positions, as a fixed-size dialog has them.
 #include <QCoreApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
@@ -117,6 +118,20 @@ void Toptions::seiterauschen(QWidget* s)
     regler(Teil::ProgressBar1, zf, 10, 198, 244, 20, Qt::Horizontal);
     knopf(Teil::einmessen, u("Einmessen"), zf, 10, 232, 118, 28);
     knopf(Teil::Button2, u("Übernehmen"), zf, 136, 232, 118, 28);
+
+    // The stages beyond the original chain: switch, slider, value in dB.
+    struct Stufe { int x, w; const char* kopf; Teil ein, regel, wert; };
+    const Stufe stufen[] = {
+        {6, 250, QT_TRANSLATE_NOOP("Toptions", "Entrauscher"), Teil::entrauscherein, Teil::entrauscherregler, Teil::Labelentrauscher},
+        {262, 264, QT_TRANSLATE_NOOP("Toptions", "Regelung"), Teil::agcein, Teil::agcregler, Teil::Labelagc},
+    };
+    for (const auto& st : stufen) {
+        auto* g = new QGroupBox(QCoreApplication::translate("Toptions", st.kopf), s);
+        g->setGeometry(st.x, 334, st.w, 58);
+        kasten(st.ein, QCoreApplication::translate("Toptions", "aktiv"), g, 10, 20, 60);
+        regler(st.regel, g, 72, 18, st.w - 140, 26, Qt::Horizontal);
+        beschriftung(st.wert, g, st.w - 62, 22, 54);
+    }
 }
 
 void Toptions::seiteoptionen(QWidget* s)

@@ -115,7 +115,7 @@ TEST_F(Dialog, FrameCaptionAndPages)
 {
     starten();
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Filtereinstellungen"));
-    EXPECT_EQ(d->size(), QSize(536, 363));
+    EXPECT_EQ(d->size(), QSize(536, 427));
     EXPECT_FALSE(d->isModal());
     ASSERT_EQ(d->seiten()->count(), 3);
     EXPECT_EQ(d->seiten()->tabText(0), "Filter");
@@ -149,7 +149,7 @@ TEST_F(Dialog, EveryCaptionAndLabelStandsAsGiven)
                           "Levelmeter", "Spitze", "Effektiv", "Dynamik", "Speichern/Mixer", "Mixerlautstärke",
                           "Eingang", "Summeein", "Summeaus", "Waveaus", "Digaus", "Tastenbelegungen", "Speichern"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
-    EXPECT_EQ(t.count("aktiv"), 6);
+    EXPECT_EQ(t.count("aktiv"), 8);
 }
 
 TEST_F(Dialog, SlidersCarryTheModelsRangesAndSteps)
