@@ -18,20 +18,7 @@
 
 namespace {
 
-// The program's band-pass for speech, a little wider than the speech: Butterworth high-pass
-// 250 Hz and low-pass 3000 Hz, order 4 each.
-void bandpass()
-{
-    settings = {};
-    settings.hpaktiv = true;
-    settings.hpgrenzfrq = 250;
-    settings.hpordnung = 2;
-    settings.tpaktiv = true;
-    settings.tpgrenzfrq = 3000;
-    settings.tpordnung = 2;
-    signalwegneu();
-    filterupdate();
-}
+void bandpass() { sprachbandpass(); }
 
 struct Tvariante {
     const char* name;

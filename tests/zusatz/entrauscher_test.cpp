@@ -35,19 +35,7 @@ protected:
     void TearDown() override { settings.entrauscher = false;
         settings.entrauscherdb = 20; }
 
-    // The band-pass a listener sets for speech: 250..3000 Hz, Butterworth, order 4.
-    static void bandpass()
-    {
-        settings = {};
-        settings.hpaktiv = true;
-        settings.hpgrenzfrq = 250;
-        settings.hpordnung = 2;
-        settings.tpaktiv = true;
-        settings.tpgrenzfrq = 3000;
-        settings.tpordnung = 2;
-        signalwegneu();
-        filterupdate();
-    }
+    static void bandpass() { sprachbandpass(); }
 
     static std::vector<double> entrauscht(const std::vector<double>& x, int db = 20)
     {
