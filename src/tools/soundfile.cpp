@@ -67,7 +67,8 @@ bool soundfileread(const std::string& path, Tsounddatei& result, std::string& er
         error = "cannot read '" + path + "': " + resampler.error();
         return false;
     }
-    if (info.frames > 0) {
+    // A stream of unknown length (a FLAC recording cut short) reports the largest count.
+    if (info.frames > 0 && info.frames < SF_COUNT_MAX) {
         const auto expect = resample ? resampledlength(info.frames, info.samplerate, samplerate) : info.frames;
         result.samples.reserve(static_cast<std::size_t>(expect));
     }
