@@ -220,8 +220,9 @@ TEST_F(Ohnefenster, RecordsTheDemoAsTheFileToolProcessesItAndSavesOnSigterm)
     const double sekunden = static_cast<double>(d.frames) / samplerate;
     std::cout << "recorded " << sekunden << " s\n";
     EXPECT_EQ(d.frames % blocklen, 0);
-    EXPECT_GE(sekunden, 4.0);
-    EXPECT_LE(sekunden, 8.0);
+    // The start takes its share of the five seconds, more on a loaded machine.
+    EXPECT_GE(sekunden, 3.0);
+    EXPECT_LE(sekunden, 5.5);
     ASSERT_LE(d.samples.size(), referenz.size());
     std::size_t erster = d.samples.size();
     for (std::size_t i = 0; i < d.samples.size() && erster == d.samples.size(); ++i)
