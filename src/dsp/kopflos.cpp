@@ -10,6 +10,8 @@
 
 #include "dsp/programmoptionen.h"
 #include "dsp/tonwahl.h"
+#include "globvar/config.h"
+#include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 #include "optionen/anschluss.h"
 #include "platform/mixer_alsa.h"
@@ -62,15 +64,16 @@ int ohnefenster(int argc, char** argv)
     if (!tonquelle(o)) return 1;
     if (!o.record.empty() && !aufnahmestarten(o.record)) return 1;
 
+    const std::string config = einstellungsdatei(einstellungsordner(o.configdir), configdateiname);
     mixerattach(alsamixeropen());
     mixeranschliessen();
-    optionsstart("config.dat");
+    optionsstart(config);
     wavestart();
     laufen(ende);
     wavestop();
     aufnahmeende();
     int rc = 0;
-    if (!optionsende(fehler, "config.dat")) {
+    if (!optionsende(fehler, config)) {
         std::fprintf(stderr, "ohrwald: the settings could not be saved: %s\n", fehler.c_str());
         rc = 1;
     }

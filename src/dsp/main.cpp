@@ -12,8 +12,11 @@
 #include "dsp/signale.h"
 #include "dsp/tonwahl.h"
 #include "dsp/verdrahtung.h"
+#include "globvar/config.h"
+#include "globvar/einstellungsordner.h"
 #include "grafik/grafik.h"
 #include "platform/mixer_alsa.h"
+#include "tools/version.h"
 #include "waveiounit/mixer.h"
 #include "waveiounit/waveio.h"
 
@@ -21,6 +24,10 @@ int main(int argc, char** argv)
 {
     if (hilfegefragt(argc, argv)) {
         std::fputs(programmhilfe, stdout);
+        return 0;
+    }
+    if (versiongefragt(argc, argv)) {
+        std::printf("ohrwald %s\n", ohrwaldversion());
         return 0;
     }
     if (ohnefenstergefragt(argc, argv)) return ohnefenster(argc, argv);
@@ -48,7 +55,7 @@ int main(int argc, char** argv)
     form.beigeschlossen = [] { QCoreApplication::quit(); };
     panelverdrahten(form);
     mixerattach(alsamixeropen());
-    dialogstart();
+    dialogstart(einstellungsdatei(einstellungsordner(optionen.configdir), configdateiname));
     form.show();
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.

@@ -3,12 +3,16 @@
 #include <string_view>
 
 const char* const programmhilfe =
-    "Usage: ohrwald [--input FILE | --demo] [--capture NAME] [--playback NAME]\n"
-    "               [--record FILE] [--headless]\n"
+    "Usage: ohrwald [--config-dir DIR] [--input FILE | --demo] [--capture NAME]\n"
+    "               [--playback NAME] [--record FILE] [--headless]\n"
     "       ohrwald --list-devices\n"
     "Real-time audio filter for shortwave and amateur-radio listening.\n"
-    "Settings are kept in config.dat in the current directory.\n"
     "\n"
+    "The settings (config.dat and ohrwald.toml, always together) are kept in the folder\n"
+    "given with --config-dir; else in the current folder when it holds a config.dat;\n"
+    "else in $XDG_CONFIG_HOME/ohrwald (by default ~/.config/ohrwald), made when first saved.\n"
+    "\n"
+    "  --config-dir DIR keep the settings in DIR\n"
     "  --input FILE     play a sound file, looped, through the filters instead of the\n"
     "                   sound card's input (any format libsndfile reads)\n"
     "  --demo           the same with a built-in 20-second shortwave demo signal\n"
@@ -19,19 +23,20 @@ const char* const programmhilfe =
     "  --record FILE    record from the start into FILE (.flac or .wav)\n"
     "  --headless       run without a window: no display needed; Ctrl+C or SIGTERM\n"
     "                   saves and ends; levels once a second when run in a terminal\n"
+    "  --version        print the version and exit\n"
     "  -h, --help       this text\n";
 
-bool hilfegefragt(int argc, const char* const* argv)
+namespace {
+
+bool gefragt(int argc, const char* const* argv, std::string_view kurz, std::string_view lang)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--") break;
-        if (a == "-h" || a == "--help") return true;
+        if (a == kurz || a == lang) return true;
     }
     return false;
 }
-
-namespace {
 
 // The options that take a value: the name and where it goes.
 struct Twertoption {
@@ -44,9 +49,14 @@ constexpr Twertoption wertoptionen[] = {
     {"--capture", &Tprogrammoptionen::capture, "a device name"},
     {"--playback", &Tprogrammoptionen::playback, "a device name"},
     {"--record", &Tprogrammoptionen::record, "a file name"},
+    {"--config-dir", &Tprogrammoptionen::configdir, "a folder"},
 };
 
 } // namespace
+
+bool hilfegefragt(int argc, const char* const* argv) { return gefragt(argc, argv, "-h", "--help"); }
+
+bool versiongefragt(int argc, const char* const* argv) { return gefragt(argc, argv, "--version", "--version"); }
 
 bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen& o, std::string& error)
 {
@@ -59,6 +69,10 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
         }
         if (a == "--demo") {
             o.demo = true;
+            continue;
+        }
+        if (a == "--version") {
+            o.version = true;
             continue;
         }
         if (a == "--headless") {

@@ -6,6 +6,7 @@
 
 struct Tprogrammoptionen {
     bool help = false;
+    bool version = false;
     bool demo = false;
     bool headless = false;
     bool listdevices = false;
@@ -13,6 +14,7 @@ struct Tprogrammoptionen {
     std::string capture;  // device name or part of one, empty: as saved
     std::string playback;
     std::string record;   // file to record into from the start, empty: none
+    std::string configdir; // --config-dir, empty: the usual settings folder
 };
 
 // Reads the arguments after the program name (what the GUI toolkit left of them). On an
@@ -21,6 +23,8 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
 
 // Whether -h or --help is among the arguments, so help needs no display.
 bool hilfegefragt(int argc, const char* const* argv);
+// The same for --version.
+bool versiongefragt(int argc, const char* const* argv);
 
 // Whether the program is to run without a window (--headless, --list-devices), so that no
 // display is looked for.

@@ -166,6 +166,7 @@ protected:
         unsetenv("WAYLAND_DISPLAY");
         setenv("QT_QPA_PLATFORM", "keine", 1);
         setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1); // the settings folder, when no config.dat is here
         fs::current_path(dir);
     }
     void TearDown() override
@@ -213,7 +214,7 @@ TEST_F(Ohnefenster, RecordsTheDemoAsTheFileToolProcessesItAndSavesOnSigterm)
     kill(k.pid, SIGTERM);
     EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
     EXPECT_EQ(k.stdoutinhalt(), "") << "levels printed although stdout is no terminal";
-    EXPECT_TRUE(fs::exists(dir / "config.dat")) << "settings not saved";
+    EXPECT_TRUE(fs::exists(dir / "xdg/ohrwald/config.dat")) << "settings not saved";
 
     Tsounddatei d;
     ASSERT_TRUE(soundfileread((dir / "aus.flac").string(), d, fehler)) << fehler;
