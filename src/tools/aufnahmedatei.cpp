@@ -130,6 +130,7 @@ bool Taufnahmeschreiber::starten(const std::string& pfad, Aufnahmeart art, std::
     }
 
     sf_ = sf;
+    bloecke_ = 0;
     art_ = art;
     wav_ = *format == Aufnahmeformat::wav;
     {
@@ -201,6 +202,8 @@ void Taufnahmeschreiber::lauf()
     const int rc = sf_close(static_cast<SNDFILE*>(sf_));
     sf_ = nullptr;
     std::lock_guard l(m_);
+    // Not a single block: no file, rather than one no player opens (FLAC writes nothing then).
+    if (bloecke_ == 0) ::unlink(pfad_.c_str());
     if (rc != 0) fehler_ = "the recording '" + pfad_ + "' could not be closed properly: " + sf_error_number(rc);
     else if (verloren > 0)
         fehler_ = "the recording '" + pfad_ + "' misses " + std::to_string(verloren) +
@@ -223,6 +226,7 @@ bool Taufnahmeschreiber::leeren()
         }
         const sf_count_t n = sf_writef_short(sf, quelle, blocklen);
         aufnahme.queue.weg();
+        ++bloecke_;
         if (n != blocklen || sf_error(sf) != SF_ERR_NO_ERROR) {
             std::string grund = sf_strerror(sf);
             if (grund.rfind("System error : ", 0) == 0) grund.erase(0, 15);

@@ -39,8 +39,9 @@ public:
     // the name numbered "-2", "-3", ...), then starts the writer and the tap. The format follows
     // the extension. False with a message naming the file when it cannot be opened.
     bool starten(const std::string& pfad, Aufnahmeart art, std::string& fehler, bool neu = false);
-    // Stops the tap, writes what is still queued and closes the file properly. Call after the
-    // sound has stopped to keep every last block.
+    // Stops the tap, writes what is still queued and closes the file properly; a recording
+    // that got no sound at all leaves no file. Call after the sound has stopped to keep every
+    // last block.
     void beenden();
 
     bool laeuft() const;          // started, neither ended nor failed
@@ -64,5 +65,6 @@ private:
     void* sf_ = nullptr;
     Aufnahmeart art_ = Aufnahmeart::ausgang;
     bool wav_ = false;
+    std::uint64_t bloecke_ = 0; // written so far
     std::int16_t puffer_[2 * blocklen] = {};
 };

@@ -115,6 +115,13 @@ bool warten(const std::function<bool()>& bedingung, std::chrono::seconds frist)
     return true;
 }
 
+// Waits until the file holds sound (more than any header).
+bool waechst(const fs::path& p)
+{
+    std::error_code ec;
+    return warten([&] { return fs::file_size(p, ec) > 2048 && !ec; }, 60s);
+}
+
 std::vector<std::int16_t> rohlesen(const fs::path& p)
 {
     std::ifstream f(p, std::ios::binary);
@@ -210,6 +217,8 @@ TEST_F(Ohnefenster, RecordsTheDemoAsTheFileToolProcessesItAndSavesOnSigterm)
     ASSERT_TRUE(soundfileload((dir / "referenz.wav").string(), referenz, fehler)) << fehler;
 
     Tkind& k = programm({"--headless", "--demo", "--record", "aus.flac"});
+    // Five seconds from the first sound in the file; a loaded machine may take long to start.
+    ASSERT_TRUE(waechst(dir / "aus.flac")) << k.stderrinhalt();
     std::this_thread::sleep_for(5s);
     kill(k.pid, SIGTERM);
     EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
@@ -221,9 +230,8 @@ TEST_F(Ohnefenster, RecordsTheDemoAsTheFileToolProcessesItAndSavesOnSigterm)
     const double sekunden = static_cast<double>(d.frames) / samplerate;
     std::cout << "recorded " << sekunden << " s\n";
     EXPECT_EQ(d.frames % blocklen, 0);
-    // The start takes its share of the five seconds, more on a loaded machine.
-    EXPECT_GE(sekunden, 3.0);
-    EXPECT_LE(sekunden, 5.5);
+    EXPECT_GE(sekunden, 4.5);
+    EXPECT_LE(sekunden, 6.5);
     ASSERT_LE(d.samples.size(), referenz.size());
     std::size_t erster = d.samples.size();
     for (std::size_t i = 0; i < d.samples.size() && erster == d.samples.size(); ++i)
@@ -237,6 +245,7 @@ TEST_F(Ohnefenster, AfterAHardKillTheRecordingIsReadableButForTheLastSeconds)
     for (const char* name : {"hart.flac", "hart.wav"}) {
         SCOPED_TRACE(name);
         Tkind& k = programm({"--headless", "--demo", "--record", name});
+        ASSERT_TRUE(waechst(dir / name)) << k.stderrinhalt();
         std::this_thread::sleep_for(6s);
         kill(k.pid, SIGKILL);
         k.warten();

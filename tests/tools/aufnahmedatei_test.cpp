@@ -179,6 +179,7 @@ TEST_F(Aufnahmedatei, ANewNameIsNumberedAndAnExplicitOneReplaced)
     EXPECT_EQ(schreiber.pfad(), (dir / "ohrwald-20261215-092405-2.flac").string());
     schreiber.beenden();
     EXPECT_EQ(fs::file_size(pfad), 3u) << "the older file was touched";
+    EXPECT_FALSE(fs::exists(schreiber.pfad())) << "a recording without sound left a file";
 
     ASSERT_TRUE(schreiber.starten(pfad, Aufnahmeart::ausgang, fehler)) << fehler;
     EXPECT_EQ(schreiber.pfad(), pfad);
