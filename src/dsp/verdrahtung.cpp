@@ -5,6 +5,7 @@
 #include "dsp/dialoganschluss.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
+#include "dsp/tonwahl.h"
 #include "fft/analyse.h"
 #include "grafik/grafik.h"
 #include "grafik/lcd.h"
@@ -45,6 +46,7 @@ void panelverdrahten(TForm1& form)
     a.tastezeigen = tastezeigen;
     a.namenszeile = [](std::int32_t n, const std::string& name) { namenszeile(n, name); };
     a.endbild = endbild;
+    a.marken = [] { aufnahmemarke(aufnahmeschreiber().laeuft()); };
     a.skinzeigen = skinzeigen;
 
     a.fftinit = fftinit;

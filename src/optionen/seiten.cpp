@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "optionen/audioseite.h"
 #include "optionen/optionen.h"
 
 namespace {
@@ -165,4 +166,6 @@ void Toptions::seiteoptionen(QWidget* s)
     liste(Teil::Combotaste, tasten, 10, 22, 138);
     feld(Teil::Edittaste, tasten, 156, 22, 138);
     knopf(Teil::tastbeleg, u("Speichern"), tasten, 156, 58, 138, 28);
+
+    audiogruppen(s, 332);
 }
