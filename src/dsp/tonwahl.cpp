@@ -1,11 +1,12 @@
 #include "dsp/tonwahl.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dsp/dateiquelle.h"
 #include "platform/audio_sdl.h"
 #include "tools/demosignal.h"
-#include "tools/soundfile.h"
 #include "waveiounit/waveio.h"
 
 bool tonquelle(const Tprogrammoptionen& o)
@@ -15,17 +16,20 @@ bool tonquelle(const Tprogrammoptionen& o)
         return true;
     }
     if (!o.input.empty()) {
-        std::vector<std::int16_t> samples;
+        // Read as it plays: memory stays the same for any length.
+        auto quelle = std::make_unique<Tdateiquelle>(o.input);
         std::string fehler;
-        if (!soundfileload(o.input, samples, fehler)) {
+        std::int16_t probe = 0;
+        if (!quelle->oeffnen(fehler)) {
             std::fprintf(stderr, "ohrwald: %s\n", fehler.c_str());
             return false;
         }
-        if (samples.empty()) {
+        if (quelle->lesen(&probe, 1) == 0) {
             std::fprintf(stderr, "ohrwald: %s holds no sound\n", o.input.c_str());
             return false;
         }
-        waveio.geraet = &pufferquelle(std::move(samples));
+        quelle->vonvorn();
+        waveio.geraet = &stromquelle(std::move(quelle));
         return true;
     }
     waveio.geraet = &soundkarte();

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "waveiounit/audiogeraet.h"
@@ -45,3 +47,17 @@ std::uint64_t audiogeraetestand();
 // Nothing found, or several: false and a one-line reason.
 bool audiogeraetsuchen(const std::vector<std::string>& namen, std::string_view muster, std::string& treffer,
                        std::string& fehler);
+
+// A recording read piece by piece, for one too long to hold: `lesen` gives up to n next samples
+// (mono, 11025 Hz), 0 at the end; `vonvorn` starts it over and says whether that worked.
+class Tsamplequelle {
+public:
+    virtual ~Tsamplequelle() = default;
+    virtual std::size_t lesen(std::int16_t* ziel, std::size_t n) = 0;
+    virtual bool vonvorn() = 0;
+};
+
+// The same as pufferquelle, looped, with the samples read ahead on a thread of their own into
+// a ring of a few seconds, so memory does not grow with the recording and the sound thread
+// never waits for the disk (when the disk falls behind, it hears silence).
+Taudiogeraet& stromquelle(std::unique_ptr<Tsamplequelle> quelle);

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     }
 
     std::string starthinweis;
-    if (!programmstart(o.config, o.configdir, error, &starthinweis)) return fehler(1, error);
+    if (!programmstart(o.config, o.configdir, o.settingsfile, error, &starthinweis)) return fehler(1, error);
     if (!starthinweis.empty()) std::fprintf(stderr, "ohrwald-process: note: %s\n", starthinweis.c_str());
     // The demo brings its own settings unless a memory says otherwise; --set still wins.
     auto sets = o.sets;

@@ -55,6 +55,13 @@ bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::st
                 return false;
             }
             o.config = wert;
+        } else if (name == "--settings") {
+            if (!argument()) return false;
+            if (wert.empty()) {
+                error = "option --settings needs a file name";
+                return false;
+            }
+            o.settingsfile = wert;
         } else if (name == "--config-dir") {
             if (!argument()) return false;
             if (wert.empty()) {
@@ -145,7 +152,8 @@ const char* hilfetext()
 {
     return "usage: ohrwald-process [options] INPUT OUTPUT\n"
            "       ohrwald-process --demo [options] OUTPUT\n"
-           "       ohrwald-process --list-settings [--config FILE] [--memory N] [--set NAME=VALUE]...\n"
+           "       ohrwald-process --list-settings [--config FILE] [--settings FILE] [--memory N]\n"
+           "                       [--set NAME=VALUE]...\n"
            "\n"
            "Runs a recording through the same processing as the live Ohrwald: mixed down to mono,\n"
            "resampled to 11025 Hz, filtered block by block, written as 16-bit PCM. The output format\n"
@@ -154,6 +162,8 @@ const char* hilfetext()
            "  --demo                 process a built-in 20 s synthetic reception instead of INPUT\n"
            "  --config FILE          settings record to start from (default: config.dat in the\n"
            "                         settings folder, if present)\n"
+           "  --settings FILE        settings file read after the record (default: ohrwald.toml\n"
+           "                         beside the record, if present)\n"
            "  --config-dir DIR       settings folder to use instead of the usual one: ./ when it\n"
            "                         holds a config.dat, else $XDG_CONFIG_HOME/ohrwald\n"
            "  --memory N             recall filter memory N (1..6) as the panel's memory buttons do\n"

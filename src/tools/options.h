@@ -9,6 +9,7 @@ struct Tkommandozeile {
     bool demo = false;
     std::string config;         // --config FILE; empty: "config.dat" in the settings folder
     std::string configdir;      // --config-dir DIR; empty: the usual settings folder
+    std::string settingsfile;   // --settings FILE; empty: "ohrwald.toml" beside the record
     int memory = 0;             // --memory N, 1..6; 0 = none
     std::vector<std::pair<std::string, std::string>> sets; // --set NAME=VALUE, in order
     bool listsettings = false;

@@ -525,6 +525,54 @@ TEST_F(Process, ListSettingsShowsTheValuesAfterMemoryAndSetWithClampingNoted)
     EXPECT_NE(l.err.find("1000"), std::string::npos) << l.err;
 }
 
+TEST_F(Process, SettingsFileBesideTheRecordOrNamedWithSettings)
+{
+    const auto wert = [](const std::string& out, const std::string& name) {
+        std::istringstream s(out);
+        std::string zeile;
+        while (std::getline(s, zeile)) {
+            std::istringstream z(zeile);
+            std::string n, v;
+            z >> n >> v;
+            if (n == name) return v;
+        }
+        return std::string("missing");
+    };
+    fs::create_directories(dir / "ablage");
+    std::ofstream(pfad("ablage/ohrwald.toml")) << "[tonreduktion]\ntonaktiv = true\ntonfrequenz = 1000\n"
+                                                  "[rauschsperre]\nsperrpegel = -20\n";
+    std::ofstream(pfad("ablage/config.dat"), std::ios::binary) << std::string(19644, '\0');
+    std::ofstream(pfad("anders.toml")) << "[tonreduktion]\ntonfrequenz = 9000\n";
+
+    auto l = lauf({"--list-settings", "--config", "ablage/config.dat"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(l.err, "");
+    EXPECT_EQ(wert(l.out, "tonaktiv"), "1");
+    EXPECT_EQ(wert(l.out, "tonfrequenz"), "1000");
+    EXPECT_EQ(wert(l.out, "sperrpegel"), "-20");
+
+    // Another file, out of range: clamped with a note naming it.
+    l = lauf({"--list-settings", "--config", "ablage/config.dat", "--settings", "anders.toml"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(wert(l.out, "tonfrequenz"), "4000");
+    EXPECT_EQ(wert(l.out, "tonaktiv"), "0");
+    EXPECT_NE(l.err.find("anders.toml"), std::string::npos) << l.err;
+    EXPECT_NE(l.err.find("outside 1..4000"), std::string::npos) << l.err;
+
+    // --set reaches them with the same range rules.
+    l = lauf({"--list-settings", "--set", "sperrpegel=-5", "--set", "tonaktiv=1"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(wert(l.out, "sperrpegel"), "-10");
+    EXPECT_EQ(wert(l.out, "tonaktiv"), "1");
+    EXPECT_NE(l.err.find("sperrpegel=-5 is outside -50..-10 dB"), std::string::npos) << l.err;
+
+    l = lauf({"--list-settings", "--settings", "fehlt.toml"});
+    EXPECT_EQ(l.status, 1);
+    EXPECT_NE(l.err.find("fehlt.toml"), std::string::npos) << l.err;
+    // Reading never writes: no ".bad", nothing new.
+    EXPECT_EQ(inhalt(), (std::vector<std::string>{"ablage", "anders.toml"}));
+}
+
 TEST_F(Process, ProgressBarOnATerminalUnlessQuiet)
 {
     sinuswav("in.wav", 440.0, 1000.0, 11025 * 3);
