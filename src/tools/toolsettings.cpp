@@ -9,6 +9,11 @@
 #include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 
+std::string recordpfad(const std::string& path, const std::string& configdir)
+{
+    return path.empty() ? einstellungsdatei(einstellungsordner(configdir), configdateiname) : path;
+}
+
 bool programmstart(const std::string& path, const std::string& configdir, const std::string& einstellungspfad,
                    std::string& error, std::string* hinweis)
 {
@@ -20,7 +25,7 @@ bool programmstart(const std::string& path, const std::string& configdir, const 
     std::string fehler;
     if (path.empty()) {
         // A missing file means the start values; one that cannot be read is worth a note.
-        optionsstart(einstellungsdatei(einstellungsordner(configdir), configdateiname), &fehler, einstellungspfad);
+        optionsstart(recordpfad(path, configdir), &fehler, einstellungspfad);
         if (!fehler.empty() && hinweis) *hinweis = fehler + "; using the start values";
         return true;
     }

@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+// The record the tool starts from and --write-config writes: `path`, or when empty
+// "config.dat" in the settings folder (`configdir` as --config-dir gives it).
+std::string recordpfad(const std::string& path, const std::string& configdir);
+
 // The program's start from the settings record `path`; when empty, from "config.dat" in the
 // settings folder the program would use (`configdir` as --config-dir gives it, empty: the
 // usual one) when it exists, otherwise from the start values. A named file that cannot be

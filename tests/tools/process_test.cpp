@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -573,6 +574,59 @@ TEST_F(Process, SettingsFileBesideTheRecordOrNamedWithSettings)
     EXPECT_EQ(inhalt(), (std::vector<std::string>{"ablage", "anders.toml"}));
 }
 
+// Memories shared through a TOML file: export from one record, import into a fresh one.
+TEST_F(Process, MemoriesExportedAndImportedIntoAFreshRecordComeBackExactly)
+{
+    const auto lesen = [&](const std::string& name) {
+        std::stringstream s;
+        s << std::ifstream(pfad(name), std::ios::binary).rdbuf();
+        return s.str();
+    };
+    std::string quelle(19644, '\0');
+    const char* namen[] = {"Gr\xFCn", "St\xF6rer \xC4\xD6\xDC\xDF", "\x80uro", "", "sechzehn zeichen", "40 m CW"};
+    for (int n = 1; n <= 6; ++n) {
+        const std::size_t at = 8 + 72 * n;
+        quelle[at] = static_cast<char>(std::strlen(namen[n - 1]));
+        std::memcpy(&quelle[at + 1], namen[n - 1], std::strlen(namen[n - 1]));
+        const std::int32_t tp = 1000 + 300 * n;
+        std::memcpy(&quelle[at + 20], &tp, 4);  // tpgrenz
+        quelle[at + 36 + (n % 8)] = 1;          // one switch each
+        quelle[at + 44] = static_cast<char>(n); // bf1breit
+        quelle[at + 68] = static_cast<char>(5 * n); // rausch
+    }
+    std::ofstream(pfad("quelle.dat"), std::ios::binary) << quelle;
+
+    auto l = lauf({"--config", "quelle.dat", "--export-memories", "speicher.toml"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    const std::string toml = lesen("speicher.toml");
+    EXPECT_NE(toml.find("name = 'Grün'"), std::string::npos) << toml;
+    EXPECT_NE(toml.find("Störer ÄÖÜß"), std::string::npos) << toml;
+
+    l = lauf({"--config-dir", "neu", "--import-memories", "speicher.toml", "--write-config"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    l = lauf({"--config-dir", "ohne", "--write-config"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    const std::string neu = lesen("neu/config.dat"), ohne = lesen("ohne/config.dat");
+    ASSERT_EQ(neu.size(), 19644u);
+    ASSERT_EQ(ohne.size(), 19644u);
+    const std::size_t von = 8 + 72, bis = 8 + 7 * 72;
+    EXPECT_EQ(neu.substr(von, bis - von), quelle.substr(von, bis - von));
+    EXPECT_EQ(neu.substr(0, von) + neu.substr(bis), ohne.substr(0, von) + ohne.substr(bis));
+    EXPECT_TRUE(fs::exists(dir / "neu" / "ohrwald.toml"));
+
+    // A damaged file changes nothing and names the key.
+    std::string kaputt = toml;
+    kaputt.replace(kaputt.find("tpgrenzfrq = 1300"), 17, "tpgrenzfrq = 'x'");
+    std::ofstream(pfad("kaputt.toml")) << kaputt;
+    l = lauf({"--config", "neu/config.dat", "--import-memories", "kaputt.toml", "--write-config"});
+    EXPECT_EQ(l.status, 1);
+    EXPECT_NE(l.err.find("[speicher.1] tpgrenzfrq must be a whole number"), std::string::npos) << l.err;
+    EXPECT_EQ(lesen("neu/config.dat"), neu);
+
+    l = lauf({"--export-memories", "x.toml", "in.wav", "out.wav"});
+    EXPECT_EQ(l.status, 2);
+}
+
 TEST_F(Process, ProgressBarOnATerminalUnlessQuiet)
 {
     sinuswav("in.wav", 440.0, 1000.0, 11025 * 3);
@@ -605,6 +659,12 @@ std::string wavkopf(std::uint32_t rate, std::uint32_t angegeben, std::uint32_t d
     return w;
 }
 
+// Writes such a file as r.wav into the folder it is given.
+std::function<void(const fs::path&)> rwav(std::uint32_t rate, std::uint32_t angegeben, std::uint32_t da)
+{
+    return [=](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(rate, angegeben, da); };
+}
+
 } // namespace
 
 TEST_F(Process, BadInputsAndOutputsAreRefusedOrSaidAndTheRecordingIsNeverHarmed)
@@ -623,25 +683,25 @@ TEST_F(Process, BadInputsAndOutputsAreRefusedOrSaidAndTheRecordingIsNeverHarmed)
          {"in.wav", "hart.wav"}, 2, "is the input", -1},
         {"a symlink to the input", [](const fs::path& d) { fs::create_symlink("in.wav", d / "weich.wav"); },
          {"in.wav", "weich.wav"}, 2, "is the input", -1},
-        {"a rate of 1 Hz", [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(1, 100, 100); },
+        {"a rate of 1 Hz", rwav(1, 100, 100),
          {"r.wav", "out.wav"}, 1, "1 Hz", -1},
         {"a rate of 800 kHz",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(800000, 100, 100); },
+         rwav(800000, 100, 100),
          {"r.wav", "out.wav"}, 1, "800000 Hz", -1},
         {"one second declared, nothing there",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(11025, 11025, 0); },
+         rwav(11025, 11025, 0),
          {"r.wav", "out.wav"}, 1, "holds no sound", -1},
         {"no sound declared in front of two seconds",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(11025, 0, 22050); },
+         rwav(11025, 0, 22050),
          {"r.wav", "out.wav"}, 1, "holds no sound", -1},
         {"one frame at 44.1 kHz",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(44100, 1, 1); },
+         rwav(44100, 1, 1),
          {"r.wav", "out.wav"}, 1, "too short", -1},
         {"cut short: processed with a warning",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(44100, 44100, 20000); },
+         rwav(44100, 44100, 20000),
          {"r.wav", "out.wav"}, 0, "cut short", 5000},
         {"cut short at its own rate",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(44100, 44100, 20000); },
+         rwav(44100, 44100, 20000),
          {"r.wav", "out.wav", "--rate", "same"}, 0, "cut short", 20000},
     };
     for (const auto& f : faelle) {
@@ -676,14 +736,7 @@ TEST_F(Process, NotANumberInAFloatRecordingIsCountedInAWarning)
     for (std::size_t i = 0; i < v.size(); ++i) v[i] = 0.25f * std::sin(2 * std::numbers::pi_v<float> * 440 * i / 44100);
     v[5000] = std::numeric_limits<float>::quiet_NaN();
     v[5001] = std::numeric_limits<float>::infinity();
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* sf = sf_open(pfad("f.wav").c_str(), SFM_WRITE, &info);
-    ASSERT_NE(sf, nullptr);
-    sf_write_float(sf, v.data(), static_cast<sf_count_t>(v.size()));
-    sf_close(sf);
+    ASSERT_TRUE(schreibefloat(pfad("f.wav"), 44100, v));
     const auto l = lauf({"f.wav", "out.wav"});
     ASSERT_EQ(l.status, 0) << l.err;
     EXPECT_NE(l.err.find("2 values"), std::string::npos) << l.err;
