@@ -35,6 +35,7 @@ struct Tpanelanschluesse {
     std::function<void()> endbild;
     std::function<void()> marken; // small marks of running functions (recording), each tick
     std::function<void()> skinzeigen; // the whole skin to the window
+    std::function<void()> spektrumtaste; // key S: the spectrum window opened or closed
 
     // Analysis
     std::function<void()> fftinit, fftupdate;

@@ -9,6 +9,7 @@
 #include "dsp/bildschirm.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
+#include "dsp/spektrumanschluss.h"
 #include "dsp/tonwahl.h"
 #include "globvar/optionshandler.h"
 #include "optionen/anschluss.h"
@@ -86,6 +87,7 @@ void dialogverdrahten(TForm1& form)
 void dialogstart(const std::string& configpfad)
 {
     dialog = std::make_unique<Toptions>(nullptr, configpfad);
+    dialog->spektrumzeigen = spektrumoeffnen;
 }
 
 bool dialogende(bool nachfragen)

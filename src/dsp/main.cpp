@@ -10,6 +10,7 @@
 #include "dsp/kopflos.h"
 #include "dsp/panel.h"
 #include "dsp/programmoptionen.h"
+#include "dsp/spektrumanschluss.h"
 #include "dsp/signale.h"
 #include "dsp/tonwahl.h"
 #include "dsp/verdrahtung.h"
@@ -70,10 +71,12 @@ int main(int argc, char** argv)
     mixerattach(alsamixeropen());
     dialogstart(einstellungsdatei(einstellungsordner(optionen.configdir), configdateiname));
     form.show();
+    spektrumstart();
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
     panelanschluss.wavestop();
     aufnahmeende();
+    spektrumende();
     speichert = true;
     // Nobody may be there to close a message box after a signal: the error goes to stderr only.
     return dialogende(!gesignalt) ? rc : 1;

@@ -5,6 +5,7 @@
 #include "dsp/dialoganschluss.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
+#include "dsp/spektrumanschluss.h"
 #include "dsp/tonwahl.h"
 #include "fft/analyse.h"
 #include "grafik/grafik.h"
@@ -48,6 +49,7 @@ void panelverdrahten(TForm1& form)
     a.endbild = endbild;
     a.marken = [] { aufnahmemarke(aufnahmeschreiber().laeuft()); };
     a.skinzeigen = skinzeigen;
+    a.spektrumtaste = spektrumumschalten;
 
     a.fftinit = fftinit;
     a.fftupdate = fftupdate;

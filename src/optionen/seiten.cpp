@@ -1,10 +1,10 @@
 // The three pages of the settings dialog: fixed positions, as a fixed-size dialog has them.
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QCoreApplication>
 
 #include "optionen/audioseite.h"
 #include "optionen/optionen.h"
@@ -129,6 +129,13 @@ void Toptions::seiteoptionen(QWidget* s)
     kasten(Teil::lighton, u("Hell"), anzeige, 114, 134, 90);
     knopf(Teil::colorchoice, u("WähleFarbe"), anzeige, 110, 158, 96, 26);
     radiogruppe(Teil::Radiolevel, u("Levelmeter"), anzeige, 6, 136, 96, 88);
+    auto* spektrum = new QPushButton(QCoreApplication::translate("Toptions", "Spektrum…"), anzeige);
+    spektrum->setObjectName(QStringLiteral("spektrumknopf"));
+    spektrum->setGeometry(110, 192, 96, 26);
+    spektrum->setAutoDefault(false);
+    QObject::connect(spektrum, &QPushButton::clicked, this, [this] {
+        if (spektrumzeigen) spektrumzeigen();
+    });
 
     // Where config.dat and ohrwald.toml are, shortened in the middle; the tooltip has it whole.
     auto* ordner = new QGroupBox(u("Einstellungsordner"), s);
