@@ -84,6 +84,7 @@ void Timer1Timer()
     default:
         break;
     }
+    rufen(a.marken);
     if (settings.messlauf) rufen(a.messlaufschritt);
     // The tone frequency is a whole number of hertz.
     rufen(a.labelhilf1, std::to_string(rnd(settings.tonanzeige)));

@@ -6,6 +6,7 @@
 #include "dsp/form1.h"
 #include "dsp/panel.h"
 #include "dsp/spektrumanschluss.h"
+#include "dsp/tonwahl.h"
 #include "fft/analyse.h"
 #include "grafik/grafik.h"
 #include "grafik/lcd.h"
@@ -46,6 +47,7 @@ void panelverdrahten(TForm1& form)
     a.tastezeigen = tastezeigen;
     a.namenszeile = [](std::int32_t n, const std::string& name) { namenszeile(n, name); };
     a.endbild = endbild;
+    a.marken = [] { aufnahmemarke(aufnahmeschreiber().laeuft()); };
     a.skinzeigen = skinzeigen;
     a.spektrumtaste = spektrumumschalten;
 

@@ -59,3 +59,18 @@ void endbild()
     bitblt(bilder.skin, 90, 45, endbreite, endhoehe, bilder.ende, 0, 0, Trop::srcand);
     fensterzeigen(bilder.skin, 31, 15, 377, 132, 31, 15);
 }
+
+void aufnahmemarke(bool an)
+{
+    // A 6 x 6 dot between the name line and the output symbol, rows narrowed to a round shape.
+    constexpr int x = 242, y = 29, d = 6;
+    constexpr int einzug[d] = {2, 1, 0, 0, 1, 2};
+    Tbitmap& skin = bilder.skin;
+    skin.fuellfarbe(settings.lcdfarbe);
+    skin.fillrect(x, y, x + d, y + d);
+    if (an) {
+        skin.fuellfarbe(0x0000D0); // red, 0x00BBGGRR
+        for (int i = 0; i < d; ++i) skin.fillrect(x + einzug[i], y + i, x + d - einzug[i], y + i + 1);
+    }
+    fensterzeigen(skin, x, y, d, d, x, y);
+}

@@ -48,14 +48,14 @@ Toptions::Toptions(QWidget* parent, std::string path) : QDialog(parent), pfad_(s
 {
     setWindowTitle(QStringLiteral("Filtereinstellungen"));
     setModal(false);
-    setFixedSize(536, 363);
+    setFixedSize(536, 483);
     // A small dialog font, as the fixed positions of the pages expect.
     QFont schrift(QStringLiteral("DejaVu Sans"));
     schrift.setPixelSize(11);
     setFont(schrift);
 
     seiten_ = new QTabWidget(this);
-    seiten_->setGeometry(0, 0, 536, 363);
+    seiten_->setGeometry(0, 0, 536, 483);
     const char* namen[] = {"Filter", "Rauschen", "Optionen"};
     QWidget* seite[3];
     for (int i = 0; i < 3; ++i) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "optionen/audioseite.h"
 #include "optionen/optionen.h"
 
 namespace {
@@ -187,4 +188,6 @@ void Toptions::seiteoptionen(QWidget* s)
     };
     austausch("Exportieren…", 6, &Toptions::speicherexport);
     austausch("Importieren…", 80, &Toptions::speicherimport);
+
+    audiogruppen(s, 332);
 }
