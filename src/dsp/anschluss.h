@@ -34,6 +34,8 @@ struct Tpanelanschluesse {
     std::function<void(std::int32_t n, const std::string& name)> namenszeile;
     std::function<void()> endbild;
     std::function<void()> skinzeigen; // the whole skin to the window
+    std::function<void()> markentakt;  // stage marks, readout and clipping mark, every refresh
+    std::function<void(std::int32_t stufe)> ausgangsstufezeigen; // output step readout
 
     // Analysis
     std::function<void()> fftinit, fftupdate;
@@ -47,6 +49,9 @@ struct Tpanelanschluesse {
     std::function<void()> messlaufschritt;                 // one display tick of a measuring run
     std::function<void(const std::string&)> labelhilf1;
     std::function<void(std::int32_t left, std::int32_t top)> optionenzeigen;
+
+    // Key S on the panel: the spectrum window. Empty until that window exists.
+    std::function<void()> spektrumtaste;
 };
 
 extern Tpanelanschluesse panelanschluss;

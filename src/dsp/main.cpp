@@ -14,6 +14,7 @@
 #include "grafik/grafik.h"
 #include "platform/audio_sdl.h"
 #include "platform/mixer_alsa.h"
+#include "platform/sprache.h"
 #include "tools/demosignal.h"
 #include "tools/soundfile.h"
 #include "waveiounit/mixer.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ohrwald"));
+    // Before anything draws a text: the pictures carry some.
+    spracheeinrichten();
     // The program ends with the main window, even while the settings dialog is open.
     QApplication::setQuitOnLastWindowClosed(false);
     // Caught from here on; acted upon once the message loop runs, when everything exists.

@@ -85,6 +85,7 @@ void Timer1Timer()
         break;
     }
     if (settings.messlauf) rufen(a.messlaufschritt);
+    rufen(a.markentakt);
     // The tone frequency is a whole number of hertz.
     rufen(a.labelhilf1, std::to_string(rnd(settings.tonanzeige)));
 }

@@ -8,6 +8,7 @@
 #include "fft/analyse.h"
 #include "grafik/grafik.h"
 #include "grafik/lcd.h"
+#include "grafik/marken.h"
 #include "grafik/pegelanzeige.h"
 #include "grafik/skala.h"
 #include "grafik/spuren.h"
@@ -46,6 +47,8 @@ void panelverdrahten(TForm1& form)
     a.namenszeile = [](std::int32_t n, const std::string& name) { namenszeile(n, name); };
     a.endbild = endbild;
     a.skinzeigen = skinzeigen;
+    a.markentakt = markentakt;
+    a.ausgangsstufezeigen = ausgangsstufezeigen;
 
     a.fftinit = fftinit;
     a.fftupdate = fftupdate;

@@ -1,6 +1,7 @@
 #include "waveiounit/signalweg.h"
 
 #include "filter/filterdaten.h"
+#include "globvar/anzeigewerte.h"
 #include "globvar/blocks.h"
 #include "globvar/kopien.h"
 #include "pegel/pegelmessung.h"
@@ -18,5 +19,6 @@ void signalwegneu()
     rausch = {};
     pegelmesser = {};
     ton = {};
+    anzeigewerte = {};
     zusatzneu();
 }
