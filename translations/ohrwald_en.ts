@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
@@ -294,11 +294,11 @@
     </message>
     <message>
         <source>Misst den Durchlass des Empfängerfilters aus dem Rauschen am Eingang; den Empfänger dazu auf eine leere Frequenz stellen.</source>
-        <translation>Measures the receiver filter's passband from the noise at the input; tune the receiver to an empty frequency first.</translation>
+        <translation>Measures the receiver filter&apos;s passband from the noise at the input; tune the receiver to an empty frequency first.</translation>
     </message>
     <message>
         <source>Übernimmt die Messung in das Profil des Empfängers.</source>
-        <translation>Takes the measurement into the receiver's profile.</translation>
+        <translation>Takes the measurement into the receiver&apos;s profile.</translation>
     </message>
     <message>
         <source>Wie stark das Spektrum in der Anzeige geglättet wird.</source>
