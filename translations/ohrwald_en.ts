@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
@@ -294,11 +294,11 @@
     </message>
     <message>
         <source>Misst den Durchlass des Empfängerfilters aus dem Rauschen am Eingang; den Empfänger dazu auf eine leere Frequenz stellen.</source>
-        <translation>Measures the receiver filter&apos;s passband from the noise at the input; tune the receiver to an empty frequency first.</translation>
+        <translation>Measures the receiver filter's passband from the noise at the input; tune the receiver to an empty frequency first.</translation>
     </message>
     <message>
         <source>Übernimmt die Messung in das Profil des Empfängers.</source>
-        <translation>Takes the measurement into the receiver&apos;s profile.</translation>
+        <translation>Takes the measurement into the receiver's profile.</translation>
     </message>
     <message>
         <source>Wie stark das Spektrum in der Anzeige geglättet wird.</source>
@@ -559,6 +559,34 @@
     <message>
         <source>Einstellungsordner</source>
         <translation>Settings folder</translation>
+    </message>
+    <message>
+        <source>Filterspeicher</source>
+        <translation>Filter memories</translation>
+    </message>
+    <message>
+        <source>TOML-Dateien (*.toml);;Alle Dateien (*)</source>
+        <translation>TOML files (*.toml);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Die Speicher konnten nicht exportiert werden:
+</source>
+        <translation>The memories could not be exported:
+</translation>
+    </message>
+    <message>
+        <source>Die Speicher wurden nicht importiert:
+</source>
+        <translation>The memories were not imported:
+</translation>
+    </message>
+    <message>
+        <source>Exportieren…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Importieren…</source>
+        <translation>Import…</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,10 +22,18 @@
 
 #include "filter/bandbreite.h"
 #include "globvar/optionshandler.h"
+#include "globvar/speicheraustausch.h"
 #include "grafik/marken.h"
 
 std::function<void(QWidget*, const QString&)> Toptions::fehlermeldung = [](QWidget* eltern, const QString& text) {
     QMessageBox::critical(eltern, QStringLiteral("Ohrwald"), text);
+};
+
+std::function<QString(QWidget*, bool)> Toptions::dateiwahl = [](QWidget* eltern, bool speichern) {
+    const QString titel = QCoreApplication::translate("Toptions", "Filterspeicher");
+    const QString filter = QCoreApplication::translate("Toptions", "TOML-Dateien (*.toml);;Alle Dateien (*)");
+    return speichern ? QFileDialog::getSaveFileName(eltern, titel, QStringLiteral("speicher.toml"), filter)
+                     : QFileDialog::getOpenFileName(eltern, titel, QString(), filter);
 };
 
 namespace {
@@ -314,4 +324,24 @@ QString bandbreitetext(int bandfilter)
     const double hz = bandbreite3db(mitte, breite, haken(eins ? Teil::bfsperr1 : Teil::bfsperr2));
     const QString zahl = QLocale().toString(hz, 'f', hz < 100.0 ? 1 : 0);
     return Toptions::tr("−3 dB: %1 Hz").arg(zahl);
+}
+
+void Toptions::speicherexport()
+{
+    const QString pfad = dateiwahl(this, true);
+    if (pfad.isEmpty()) return;
+    std::string fehler;
+    if (!speicherexportieren(pfad.toStdString(), fehler))
+        fehlermeldung(this, QCoreApplication::translate("Toptions", "Die Speicher konnten nicht exportiert werden:\n") +
+                                qtext(fehler));
+}
+
+void Toptions::speicherimport()
+{
+    const QString pfad = dateiwahl(this, false);
+    if (pfad.isEmpty()) return;
+    std::string fehler;
+    if (!speicherimportieren(pfad.toStdString(), fehler))
+        fehlermeldung(this, QCoreApplication::translate("Toptions", "Die Speicher wurden nicht importiert:\n") +
+                                qtext(fehler));
 }

@@ -51,6 +51,7 @@ protected:
         anschluesse.mixervolume = [this](std::int32_t k, std::int32_t v) { volumen.push_back({k, v}); };
         meldungen.clear();
         Toptions::fehlermeldung = [this](QWidget*, const QString& s) { meldungen.push_back(s); };
+        Toptions::dateiwahl = [](QWidget*, bool) { return QString(); };
     }
     void TearDown() override
     {
