@@ -588,5 +588,75 @@
         <source>Importieren…</source>
         <translation>Import…</translation>
     </message>
+    <message>
+        <source>Spektrum…</source>
+        <translation>Spectrum…</translation>
+    </message>
+</context>
+<context>
+    <name>Tspektrumfenster</name>
+    <message>
+        <source>Spektrum</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>Wasserfall:</source>
+        <translation>Waterfall:</translation>
+    </message>
+    <message>
+        <source>Ausgang</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Bereich:</source>
+        <translation>Range:</translation>
+    </message>
+    <message>
+        <source>bis</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Links: Bandfilter 1, rechts: Bandfilter 2, Rad: Breite</source>
+        <translation>Left: band filter 1, right: band filter 2, wheel: width</translation>
+    </message>
+</context>
+<context>
+    <name>Tspektrumflaeche</name>
+    <message>
+        <source>HP</source>
+        <translation>HP</translation>
+    </message>
+    <message>
+        <source>TP</source>
+        <translation>LP</translation>
+    </message>
+    <message>
+        <source>BF1</source>
+        <translation>BF1</translation>
+    </message>
+    <message>
+        <source>BF2</source>
+        <translation>BF2</translation>
+    </message>
+    <message>
+        <source>Ton</source>
+        <translation>Tone</translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Ausgang</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>%1 Hz   Eingang %2 dB   Ausgang %3 dB</source>
+        <translation>%1 Hz   input %2 dB   output %3 dB</translation>
+    </message>
 </context>
 </TS>

@@ -36,6 +36,7 @@ struct Tpanelanschluesse {
     std::function<void()> skinzeigen; // the whole skin to the window
     std::function<void()> markentakt;  // stage marks, readout and clipping mark, every refresh
     std::function<void(std::int32_t stufe)> ausgangsstufezeigen; // output step readout
+    std::function<void()> spektrumtaste; // key S: the spectrum window opened or closed
 
     // Analysis
     std::function<void()> fftinit, fftupdate;
@@ -49,9 +50,6 @@ struct Tpanelanschluesse {
     std::function<void()> messlaufschritt;                 // one display tick of a measuring run
     std::function<void(const std::string&)> labelhilf1;
     std::function<void(std::int32_t left, std::int32_t top)> optionenzeigen;
-
-    // Key S on the panel: the spectrum window. Empty until that window exists.
-    std::function<void()> spektrumtaste;
 };
 
 extern Tpanelanschluesse panelanschluss;

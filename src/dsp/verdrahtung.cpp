@@ -5,6 +5,7 @@
 #include "dsp/dialoganschluss.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
+#include "dsp/spektrumanschluss.h"
 #include "fft/analyse.h"
 #include "grafik/grafik.h"
 #include "grafik/lcd.h"
@@ -49,6 +50,7 @@ void panelverdrahten(TForm1& form)
     a.skinzeigen = skinzeigen;
     a.markentakt = markentakt;
     a.ausgangsstufezeigen = ausgangsstufezeigen;
+    a.spektrumtaste = spektrumumschalten;
 
     a.fftinit = fftinit;
     a.fftupdate = fftupdate;

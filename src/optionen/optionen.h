@@ -39,6 +39,9 @@ public:
     QLabel* bandbreitelabel(int bandfilter) const { return bandbreiten_[bandfilter == 2 ? 1 : 0]; }
     QTabWidget* seiten() const { return seiten_; }
 
+    // The "Spektrum…" button: opens the spectrum window, which lives outside the dialog.
+    std::function<void()> spektrumzeigen;
+
     // How a failed save is reported; replaceable for tests.
     static std::function<void(QWidget*, const QString&)> fehlermeldung;
     // Asks for a file to write (`speichern`) or to read; empty: cancelled. Replaceable for tests.

@@ -3,6 +3,7 @@
 #include "filter/filterdaten.h"
 #include "globvar/anzeigewerte.h"
 #include "globvar/blocks.h"
+#include "globvar/blockring.h"
 #include "globvar/kopien.h"
 #include "pegel/pegelmessung.h"
 #include "pegel/rauschreduktion.h"
@@ -14,6 +15,7 @@ void signalwegneu()
     blocks = {};
     ring = {};
     kopien = {};
+    blockring = {};
     filterkoeff = {};
     filterzustand = {};
     rausch = {};
