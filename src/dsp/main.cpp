@@ -18,6 +18,7 @@
 #include "globvar/einstellungsordner.h"
 #include "grafik/grafik.h"
 #include "platform/mixer_alsa.h"
+#include "platform/sprache.h"
 #include "tools/version.h"
 #include "waveiounit/mixer.h"
 #include "waveiounit/waveio.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ohrwald"));
+    // Before anything draws a text: the pictures carry some.
+    spracheeinrichten();
     // The program ends with the main window, even while the settings dialog is open.
     QApplication::setQuitOnLastWindowClosed(false);
     // Acted upon once the message loop runs, when everything exists. A signal during the save

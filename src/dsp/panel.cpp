@@ -86,6 +86,7 @@ void Timer1Timer()
     }
     rufen(a.marken);
     if (settings.messlauf) rufen(a.messlaufschritt);
+    rufen(a.markentakt);
     // The tone frequency is a whole number of hertz.
     rufen(a.labelhilf1, std::to_string(rnd(settings.tonanzeige)));
 }

@@ -10,6 +10,7 @@
 #include "fft/analyse.h"
 #include "grafik/grafik.h"
 #include "grafik/lcd.h"
+#include "grafik/marken.h"
 #include "grafik/pegelanzeige.h"
 #include "grafik/skala.h"
 #include "grafik/spuren.h"
@@ -49,6 +50,8 @@ void panelverdrahten(TForm1& form)
     a.endbild = endbild;
     a.marken = [] { aufnahmemarke(aufnahmeschreiber().laeuft()); };
     a.skinzeigen = skinzeigen;
+    a.markentakt = markentakt;
+    a.ausgangsstufezeigen = ausgangsstufezeigen;
     a.spektrumtaste = spektrumumschalten;
 
     a.fftinit = fftinit;

@@ -6,12 +6,6 @@
 #include "globvar/settings.h"
 #include "grafik/grafik.h"
 
-namespace {
-
-constexpr int namelinks = 130, nameoben = 25, namerechts = 240, nameunten = 40;
-
-} // namespace
-
 void lcdupdate()
 {
     bilder.skin.fuellfarbe(settings.lcdfarbe);
@@ -32,12 +26,10 @@ void kopfzeile()
 
 void namenszeile(std::int32_t n, std::string_view name)
 {
-    Tbitmap& skin = bilder.skin;
-    skin.fuellfarbe(settings.lcdfarbe);
-    skin.fillrect(namelinks, nameoben, namerechts, nameunten);
-    // A long name stops at the end of the line instead of running over the output symbol.
-    skin.textout(namelinks, nameoben, std::to_string(n) + ": " + std::string(name), namerechts);
-    fensterzeigen(skin, namelinks, nameoben, 110, 20, namelinks, nameoben);
+    // The marks redraw the line whenever they change, so it keeps what it shows.
+    grafik.marken.nummer = n;
+    grafik.marken.name = std::string(name);
+    markenmalen();
 }
 
 void skinzeigen()
