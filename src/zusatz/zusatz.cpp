@@ -1,9 +1,12 @@
 #include "zusatz/zusatz.h"
 
+#include "zusatz/austaster.h"
+
 // One line per stage, in the order the stages run at each hook.
 
 void zusatzvorfilter()
 {
+    austasten();
 }
 
 void zusatznachfilter()
@@ -16,4 +19,5 @@ void zusatznachsperre()
 
 void zusatzneu()
 {
+    austasterneu();
 }
