@@ -1,6 +1,7 @@
 #include "zusatz/zusatz.h"
 
 #include "zusatz/austaster.h"
+#include "zusatz/autonotch.h"
 
 // One line per stage, in the order the stages run at each hook.
 
@@ -11,6 +12,7 @@ void zusatzvorfilter()
 
 void zusatznachfilter()
 {
+    autonotch();
 }
 
 void zusatznachsperre()
@@ -20,4 +22,5 @@ void zusatznachsperre()
 void zusatzneu()
 {
     austasterneu();
+    autonotchneu();
 }
