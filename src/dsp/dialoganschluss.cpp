@@ -44,9 +44,9 @@ void dialogverdrahten(TForm1& form)
     a.fensterposition = [&form] { return std::pair<std::int32_t, std::int32_t>(form.left(), form.top()); };
 }
 
-void dialogstart()
+void dialogstart(const std::string& configpfad)
 {
-    dialog = std::make_unique<Toptions>(nullptr, "config.dat");
+    dialog = std::make_unique<Toptions>(nullptr, configpfad);
 }
 
 void dialogende()

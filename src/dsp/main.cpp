@@ -11,11 +11,14 @@
 #include "dsp/programmoptionen.h"
 #include "dsp/signale.h"
 #include "dsp/verdrahtung.h"
+#include "globvar/config.h"
+#include "globvar/einstellungsordner.h"
 #include "grafik/grafik.h"
 #include "platform/audio_sdl.h"
 #include "platform/mixer_alsa.h"
 #include "tools/demosignal.h"
 #include "tools/soundfile.h"
+#include "tools/version.h"
 #include "waveiounit/mixer.h"
 #include "waveiounit/waveio.h"
 
@@ -54,6 +57,10 @@ int main(int argc, char** argv)
         std::fputs(programmhilfe, stdout);
         return 0;
     }
+    if (versiongefragt(argc, argv)) {
+        std::printf("ohrwald %s\n", ohrwaldversion());
+        return 0;
+    }
     // Whole device-pixel factors only, so the skin is scaled without blur.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
@@ -76,7 +83,7 @@ int main(int argc, char** argv)
     form.beigeschlossen = [] { QCoreApplication::quit(); };
     panelverdrahten(form);
     mixerattach(alsamixeropen());
-    dialogstart();
+    dialogstart(einstellungsdatei(einstellungsordner(optionen.configdir), configdateiname));
     form.show();
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.

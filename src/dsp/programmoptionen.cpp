@@ -3,24 +3,35 @@
 #include <string_view>
 
 const char* const programmhilfe =
-    "Usage: ohrwald [--input FILE | --demo]\n"
+    "Usage: ohrwald [--config-dir DIR] [--input FILE | --demo]\n"
     "Real-time audio filter for shortwave and amateur-radio listening.\n"
-    "Settings are kept in config.dat in the current directory.\n"
     "\n"
+    "The settings (config.dat and ohrwald.toml, always together) are kept in the folder\n"
+    "given with --config-dir; else in the current folder when it holds a config.dat;\n"
+    "else in $XDG_CONFIG_HOME/ohrwald (by default ~/.config/ohrwald), made when first saved.\n"
+    "\n"
+    "  --config-dir DIR  keep the settings in DIR\n"
     "  --input FILE  play a sound file, looped, through the filters instead of the\n"
     "                sound card's input (any format libsndfile reads)\n"
     "  --demo        the same with a built-in 20-second shortwave demo signal\n"
+    "  --version     print the version and exit\n"
     "  -h, --help    this text\n";
 
-bool hilfegefragt(int argc, const char* const* argv)
+namespace {
+bool gefragt(int argc, const char* const* argv, std::string_view kurz, std::string_view lang)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--") break;
-        if (a == "-h" || a == "--help") return true;
+        if (a == kurz || a == lang) return true;
     }
     return false;
 }
+} // namespace
+
+bool hilfegefragt(int argc, const char* const* argv) { return gefragt(argc, argv, "-h", "--help"); }
+
+bool versiongefragt(int argc, const char* const* argv) { return gefragt(argc, argv, "--version", "--version"); }
 
 bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen& o, std::string& error)
 {
@@ -29,8 +40,17 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
         const std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--config-dir" || a.rfind("--config-dir=", 0) == 0) {
+            if (a == "--config-dir" && i + 1 < argc) o.configdir = argv[++i];
+            else if (a != "--config-dir") o.configdir = a.substr(13);
+            if (o.configdir.empty()) {
+                error = "option --config-dir needs a folder";
+                return false;
+            }
         } else if (a == "--input" || a.rfind("--input=", 0) == 0) {
             std::string wert;
             if (a == "--input") {

@@ -5,8 +5,10 @@
 
 struct Tprogrammoptionen {
     bool help = false;
+    bool version = false;
     bool demo = false;
     std::string input; // sound file, empty: none
+    std::string configdir; // --config-dir, empty: the usual settings folder
 };
 
 // Reads the arguments after the program name (what the GUI toolkit left of them). On an
@@ -15,5 +17,7 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
 
 // Whether -h or --help is among the arguments, so help needs no display.
 bool hilfegefragt(int argc, const char* const* argv);
+// The same for --version.
+bool versiongefragt(int argc, const char* const* argv);
 
 extern const char* const programmhilfe;

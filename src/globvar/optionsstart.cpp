@@ -1,9 +1,11 @@
 // Record <-> controls, and the program's start and save sequences.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "globvar/config.h"
+#include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 #include "globvar/optionsintern.h"
 #include "globvar/settings.h"
@@ -173,7 +175,11 @@ bool optionsstart(const std::string& path)
 bool optionsende(std::string& error, const std::string& path)
 {
     configupdate();
-    const bool ok = configspeichern(error, path);
+    // The settings folder may not exist yet on a first run.
+    const std::string ordner = std::filesystem::path(path).parent_path().string();
+    bool ok = einstellungsordneranlegen(ordner, error);
+    if (!ok) error = "\"" + path + "\": " + error;
+    ok = ok && configspeichern(error, path);
     if (anschluesse.mixerrestore) anschluesse.mixerrestore();
     return ok;
 }

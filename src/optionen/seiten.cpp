@@ -1,4 +1,5 @@
 // The three pages of the settings dialog: fixed positions, as a fixed-size dialog has them.
+#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -119,12 +120,23 @@ void Toptions::seiterauschen(QWidget* s)
 void Toptions::seiteoptionen(QWidget* s)
 {
     auto* anzeige = new QGroupBox(u("Anzeige"), s);
-    anzeige->setGeometry(4, 4, 214, 324);
+    anzeige->setGeometry(4, 4, 214, 272);
     radiogruppe(Teil::fftglatt, u("FFT-Glättung"), anzeige, 6, 20, 96, 108);
     radiogruppe(Teil::bgfarbe, u("Hintergrundfarbe"), anzeige, 108, 20, 100, 108);
     kasten(Teil::lighton, u("Hell"), anzeige, 114, 134, 90);
     knopf(Teil::colorchoice, u("WähleFarbe"), anzeige, 110, 158, 96, 26);
     radiogruppe(Teil::Radiolevel, u("Levelmeter"), anzeige, 6, 136, 96, 88);
+
+    // Where config.dat and ohrwald.toml are, shortened in the middle; the tooltip has it whole.
+    auto* ordner = new QGroupBox(u("Einstellungsordner"), s);
+    ordner->setGeometry(4, 280, 214, 48);
+    const QString pfad = QFileInfo(QString::fromStdString(pfad_)).absolutePath();
+    auto* ordnertext = new QLabel(ordner);
+    ordnertext->setObjectName(QStringLiteral("einstellungsordner"));
+    ordnertext->setGeometry(8, 20, 198, 18);
+    ordnertext->setText(ordnertext->fontMetrics().elidedText(pfad, Qt::ElideMiddle, 198));
+    ordnertext->setToolTip(pfad);
+    ordnertext->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* speichern = new QGroupBox(u("Speichern/Mixer"), s);
     speichern->setGeometry(224, 4, 304, 222);

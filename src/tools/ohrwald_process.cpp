@@ -13,6 +13,7 @@
 #include "tools/blockdriver.h"
 #include "tools/demosignal.h"
 #include "tools/options.h"
+#include "tools/version.h"
 #include "tools/progress.h"
 #include "tools/report.h"
 #include "tools/soundfile.h"
@@ -47,8 +48,12 @@ int main(int argc, char** argv)
         std::fputs(hilfetext(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("ohrwald-process %s\n", ohrwaldversion());
+        return 0;
+    }
 
-    if (!programmstart(o.config, error)) return fehler(1, error);
+    if (!programmstart(o.config, o.configdir, error)) return fehler(1, error);
     // The demo brings its own settings unless a memory says otherwise; --set still wins.
     auto sets = o.sets;
     if (o.demo && o.memory == 0) {

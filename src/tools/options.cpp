@@ -42,6 +42,9 @@ bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::st
         if (name == "-h" || name == "--help") {
             if (!ohnewert()) return false;
             o.help = true;
+        } else if (name == "--version") {
+            if (!ohnewert()) return false;
+            o.version = true;
         } else if (name == "--demo") {
             if (!ohnewert()) return false;
             o.demo = true;
@@ -52,6 +55,13 @@ bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::st
                 return false;
             }
             o.config = wert;
+        } else if (name == "--config-dir") {
+            if (!argument()) return false;
+            if (wert.empty()) {
+                error = "option --config-dir needs a folder";
+                return false;
+            }
+            o.configdir = wert;
         } else if (name == "--memory") {
             if (!argument()) return false;
             int n = 0;
@@ -105,7 +115,7 @@ bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::st
             return false;
         }
     }
-    if (o.help) return true;
+    if (o.help || o.version) return true;
     if (o.listsettings) {
         if (!frei.empty()) {
             error = "--list-settings takes no files";
@@ -142,7 +152,10 @@ const char* hilfetext()
            "follows OUTPUT's extension (.wav, .flac, .ogg, .aiff, .au, .caf, .w64, .rf64).\n"
            "\n"
            "  --demo                 process a built-in 20 s synthetic reception instead of INPUT\n"
-           "  --config FILE          settings record to start from (default: ./config.dat if present)\n"
+           "  --config FILE          settings record to start from (default: config.dat in the\n"
+           "                         settings folder, if present)\n"
+           "  --config-dir DIR       settings folder to use instead of the usual one: ./ when it\n"
+           "                         holds a config.dat, else $XDG_CONFIG_HOME/ohrwald\n"
            "  --memory N             recall filter memory N (1..6) as the panel's memory buttons do\n"
            "  --set NAME=VALUE       change one working setting before the first block; repeatable\n"
            "                         (e.g. tpaktiv=1 tpgrenzfrq=1500 dynverstaktiv=1 digaus=9)\n"
@@ -153,6 +166,7 @@ const char* hilfetext()
            "  --passband             measure the receiver passband over the first 100 display ticks\n"
            "  --passband-csv FILE    also write the measured curve, one bin a line\n"
            "  -q, --quiet            no progress bar\n"
+           "  --version              print the version and exit\n"
            "  -h, --help             this text\n"
            "\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error.\n";

@@ -7,7 +7,8 @@
 struct Tkommandozeile {
     std::string input, output;
     bool demo = false;
-    std::string config;         // --config FILE; empty: "config.dat" when it exists
+    std::string config;         // --config FILE; empty: "config.dat" in the settings folder
+    std::string configdir;      // --config-dir DIR; empty: the usual settings folder
     int memory = 0;             // --memory N, 1..6; 0 = none
     std::vector<std::pair<std::string, std::string>> sets; // --set NAME=VALUE, in order
     bool listsettings = false;
@@ -18,6 +19,7 @@ struct Tkommandozeile {
     std::string passbandcsv;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv[1..]. On a usage error returns false with a one-line message.

@@ -7,12 +7,14 @@
 
 #include "globvar/config.h"
 #include "globvar/einstellungsnamen.h"
+#include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 
-bool programmstart(const std::string& path, std::string& error)
+bool programmstart(const std::string& path, const std::string& configdir, std::string& error)
 {
     if (path.empty()) {
-        optionsstart(configdateiname); // a missing file means the start values
+        // A missing file means the start values.
+        optionsstart(einstellungsdatei(einstellungsordner(configdir), configdateiname));
         return true;
     }
     std::error_code ec;

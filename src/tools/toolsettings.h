@@ -7,9 +7,10 @@
 #include <vector>
 
 // The program's start from the settings record `path`; when empty, from "config.dat" in the
-// current directory when it exists, otherwise from the start values. A named file that
-// cannot be read is an error.
-bool programmstart(const std::string& path, std::string& error);
+// settings folder the program would use (`configdir` as --config-dir gives it, empty: the
+// usual one) when it exists, otherwise from the start values. A named file that cannot be
+// read is an error.
+bool programmstart(const std::string& path, const std::string& configdir, std::string& error);
 
 // Recalls `memory` (1..6, 0 = none) as the panel does, then puts all `sets` into the controls
 // at once and applies them as a memory recall does. An unknown name or a value that is not a

@@ -40,6 +40,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 printf 'autospawn = no\n' >"$work/client.conf"
 export PULSE_CLIENTCONFIG="$work/client.conf" PULSE_SERVER="unix:$work/no-server"
 export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+# A new user: no settings anywhere, so they go to the user's settings folder.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg"
 chmod 700 "$work"
 mkdir "$work/run" && cd "$work/run"
 
@@ -109,8 +111,9 @@ wait "$ppid" || rc=$?
 ppid=""
 [ "$rc" = 0 ] || { cat "$work/ohrwald.log" >&2; fail "program exited with $rc"; }
 
-f=config.dat
-[ -f "$f" ] || fail "no config.dat written"
+f="$XDG_CONFIG_HOME/ohrwald/config.dat"
+[ -f "$f" ] || fail "no config.dat written in $XDG_CONFIG_HOME/ohrwald"
+[ -e config.dat ] && fail "config.dat written in the current folder, not the settings folder"
 [ "$(stat -c %s "$f")" = 19644 ] || fail "config.dat is $(stat -c %s "$f") bytes"
 feld() { od -An -t d4 -j "$1" -N 4 "$f" | tr -d ' '; }
 [ "$(feld 528)" = 1 ] || fail "anzeigemodus is $(feld 528), expected 1"

@@ -1,5 +1,6 @@
 #include "optionsmodell_fixture.h"
 
+#include <fstream>
 #include <random>
 
 namespace {
@@ -262,7 +263,9 @@ TEST_F(Optionsmodell, RandomBytesNeverCrashTheStartAndSave)
 TEST_F(Optionsmodell, FailedSaveNamesTheFileAndStillRestoresTheMixer)
 {
     optionsstart(file);
-    const std::string unmoeglich = (dir / "fehlt" / "config.dat").string();
+    // A missing folder would be made; one that is a file cannot be.
+    std::ofstream(dir / "datei") << "x";
+    const std::string unmoeglich = (dir / "datei" / "config.dat").string();
     std::string fehler;
     EXPECT_FALSE(optionsende(fehler, unmoeglich));
     EXPECT_NE(fehler.find(unmoeglich), std::string::npos) << fehler;

@@ -383,7 +383,9 @@ TEST_F(Dialog, StartValuesWithoutAFileAndSavingThem)
 
 TEST_F(Dialog, FailedSaveShowsAMessageNamingTheFileAndStillEnds)
 {
-    file = (dir / "fehlt" / "config.dat").string();
+    // A missing folder would be made; one that is a file cannot be.
+    std::ofstream(dir / "datei") << "x";
+    file = (dir / "datei" / "config.dat").string();
     int restore = 0;
     anschluesse.mixerrestore = [&] { ++restore; };
     starten();

@@ -35,6 +35,9 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // The tool falls back to the user's settings folder: keep it inside the test's own.
+        ::setenv("HOME", (dir / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -460,6 +463,33 @@ TEST_F(Process, MemoryAndSetChangeTheOutputAsThePanelAndDialogWould)
     std::stringstream danach;
     danach << std::ifstream(pfad("config.dat"), std::ios::binary).rdbuf();
     EXPECT_EQ(danach.str(), einstellungsdatei());
+}
+
+// The settings folder's rule: --config-dir, else ./ with a config.dat, else XDG_CONFIG_HOME.
+TEST_F(Process, FindsTheSettingsWhereTheProgramKeepsThem)
+{
+    const auto digaus = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "--list-settings");
+        const auto l = lauf(args);
+        EXPECT_EQ(l.status, 0) << l.err;
+        std::smatch m;
+        return std::regex_search(l.out, m, std::regex("digaus +(-?[0-9.]+)")) ? m[1].str() : std::string("?");
+    };
+    // einstellungsdatei() sets the output step to 9; a record of zeros has it at 10.
+    const auto ablegen = [&](const fs::path& ordner) {
+        fs::create_directories(ordner);
+        std::ofstream(ordner / "config.dat", std::ios::binary) << einstellungsdatei();
+    };
+    ablegen(dir / "xdg" / "ohrwald");
+    EXPECT_EQ(digaus({}), "9");
+    // A config.dat here wins over the user's folder.
+    std::ofstream(pfad("config.dat"), std::ios::binary) << std::string(19644, '\0');
+    EXPECT_EQ(digaus({}), "10");
+    // --config-dir wins over both.
+    ablegen(dir / "eigen");
+    EXPECT_EQ(digaus({"--config-dir", pfad("eigen")}), "9");
+    // The tool only reads: nothing appears in the user's folder.
+    EXPECT_FALSE(fs::exists(dir / "home"));
 }
 
 TEST_F(Process, ListSettingsShowsTheValuesAfterMemoryAndSetWithClampingNoted)
