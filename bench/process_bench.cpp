@@ -70,6 +70,8 @@ void allesan()
     settings.dynverstaktiv = true;
     settings.dynvauto = true;
     settings.rauschpegel = -30;
+    settings.austaster = true;
+    settings.autonotch = true;
 }
 
 void zyklus(benchmark::State& state, void (*einrichten)())

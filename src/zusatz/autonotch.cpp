@@ -20,15 +20,24 @@ constexpr double binhz = double(samplerate) / lang;     // 21.5 Hz
 constexpr double fmin = 200.0, fmax = 4000.0;           // Hz
 constexpr double ueberboden = 10.0;   // power over the median around: a peak (10 dB)
 constexpr double leistungmin = 4.0 * 4.0 * (lang / 4.0) * (lang / 4.0); // a tone of 4 units
-constexpr int halten = 24;            // looks in a row before a tone is notched (0.56 s)
+constexpr int halten = notchhalten;
 constexpr int loslassen = 8;          // looks in a row without it before it is let go (0.19 s)
-constexpr double fangen = 1.5 * binhz; // how far a peak may be from a candidate or a notch
+constexpr double fangen = 1.5 * binhz; // how far a notch's tone may be from the notch
+constexpr double folgen = 12.0;        // Hz a candidate may move between two looks
+constexpr double abweichungmax = 2.0;  // Hz rms off a straight line over the looks
+constexpr double schwankungmax = 10.0; // power ratio over the looks (10 dB)
 constexpr double mindestabstand = 30.0; // Hz between a new notch and the others
 // Adaptive notch: the pole sits at 1 - mu, a 3 dB width of mu * fs / pi (20 Hz).
 constexpr double mu = 20.0 * std::numbers::pi / samplerate;
 constexpr int korrekturschritt = 16;  // samples between frequency corrections
-constexpr double korrekturanteil = 0.1;  // of the measured frequency error, per correction
-constexpr double driftanteil = 0.002;     // of it into the learned drift (a ramp without lag)
+// The learned tone smoothed once more (18 ms) before its turn is read: speech a few Hz off
+// the tone then hardly moves the frequency.
+constexpr double glaetten = 1.0 / 200.0;
+// A slow, critically damped loop: speech passing close by pulls it little.
+constexpr double korrekturanteil = 0.05; // of the measured frequency error, per correction
+constexpr double driftanteil = 0.0006;   // of it into the learned drift (a ramp without lag)
+// No tone we follow moves faster than 100 Hz/s; a pull beyond that is something else.
+constexpr double schrittmax = 2.0 * std::numbers::pi * 100.0 / samplerate * korrekturschritt / samplerate;
 constexpr double zweipi = 2.0 * std::numbers::pi;
 
 double zuomega(double hz) { return zweipi * hz / samplerate; }
@@ -96,8 +105,34 @@ int spitzen(const Tautonotch& z, Tspitze* aus, int max)
     return anzahl;
 }
 
+// A steady tone keeps its level and moves, if at all, smoothly: over the last looks its
+// frequency stays close to a straight line and its power within a few dB. A speech harmonic
+// held for a while wanders and swells.
+bool stetig(const Tnotchkandidat& k)
+{
+    double sf = 0, stt = 0, stf = 0, pmin = k.leistung[0], pmax = k.leistung[0];
+    for (int i = 0; i < halten; ++i) {
+        const double t = i - (halten - 1) / 2.0;
+        const int j = (k.dauer - halten + i) % halten;
+        sf += k.hz[j];
+        stt += t * t;
+        stf += t * k.hz[j];
+        pmin = std::min(pmin, k.leistung[j]);
+        pmax = std::max(pmax, k.leistung[j]);
+    }
+    const double steigung = stf / stt, mitte = sf / halten;
+    double abweichung = 0;
+    for (int i = 0; i < halten; ++i) {
+        const double t = i - (halten - 1) / 2.0;
+        const double d = k.hz[(k.dauer - halten + i) % halten] - (mitte + steigung * t);
+        abweichung += d * d;
+    }
+    abweichung = std::sqrt(abweichung / halten);
+    return abweichung <= abweichungmax && pmax <= schwankungmax * pmin;
+}
+
 // One look at the spectrum: candidates that persist become notches, notches whose tone is
-// gone are let go, a notch that lost its tone is put back onto it.
+// gone are let go.
 void schauen(Tautonotch& z)
 {
     spektrum(z);
@@ -116,30 +151,45 @@ void schauen(Tautonotch& z)
             continue;
         }
         n.fehlt = 0;
-        if (std::abs(naechste->hz - hz) > binhz) frequenzsetzen(n, zuomega(naechste->hz));
     }
 
+    // The longest-held candidates take the nearest peak first; peaks left over start new ones.
+    bool vergeben[notchkandidatmax] = {};
     for (auto& k : z.kandidat) k.gesehen = false;
+    for (;;) {
+        Tnotchkandidat* k = nullptr;
+        for (auto& c : z.kandidat)
+            if (c.dauer > 0 && !c.gesehen && (!k || c.dauer > k->dauer)) k = &c;
+        if (!k) break;
+        k->gesehen = true;
+        int beste = -1;
+        for (int i = 0; i < anzahl; ++i)
+            if (!vergeben[i] && std::abs(sp[i].hz - k->frequenz) < folgen &&
+                (beste < 0 || std::abs(sp[i].hz - k->frequenz) < std::abs(sp[beste].hz - k->frequenz)))
+                beste = i;
+        if (beste < 0) {
+            k->dauer = 0;
+            continue;
+        }
+        vergeben[beste] = true;
+        k->frequenz = sp[beste].hz;
+        k->hz[k->dauer % halten] = sp[beste].hz;
+        k->leistung[k->dauer % halten] = sp[beste].leistung;
+        k->dauer = k->dauer + 1;
+    }
     for (int i = 0; i < anzahl; ++i) {
-        Tnotchkandidat* beste = nullptr;
+        if (vergeben[i]) continue;
         for (auto& k : z.kandidat)
-            if (k.dauer > 0 && !k.gesehen && std::abs(k.frequenz - sp[i].hz) < fangen &&
-                (!beste || std::abs(k.frequenz - sp[i].hz) < std::abs(beste->frequenz - sp[i].hz)))
-                beste = &k;
-        if (!beste)
-            for (auto& k : z.kandidat)
-                if (k.dauer == 0) {
-                    beste = &k;
-                    break;
-                }
-        if (!beste) continue;
-        beste->frequenz = sp[i].hz;
-        beste->dauer = beste->dauer + 1;
-        beste->gesehen = true;
+            if (k.dauer == 0) {
+                k.frequenz = k.hz[0] = sp[i].hz;
+                k.leistung[0] = sp[i].leistung;
+                k.dauer = 1;
+                break;
+            }
     }
     for (auto& k : z.kandidat) {
-        if (!k.gesehen) k.dauer = 0;
         if (k.dauer < halten) continue;
+        if (!stetig(k)) continue;
         bool frei = true;
         for (const auto& n : z.notch)
             if (n.aktiv && std::abs(zuhz(n.omega) - k.frequenz) < mindestabstand) frei = false;
@@ -180,6 +230,8 @@ void notchen(Tautonotch& z, std::int32_t* block, int anzahl)
             if (!n.aktiv) continue;
             n.ure += mu * e * n.ore;
             n.uim -= mu * e * n.oim;
+            n.gre += glaetten * (n.ure - n.gre);
+            n.gim += glaetten * (n.uim - n.gim);
             const double r = n.ore * n.rre - n.oim * n.rim;
             n.oim = n.ore * n.rim + n.oim * n.rre;
             n.ore = r;
@@ -188,15 +240,15 @@ void notchen(Tautonotch& z, std::int32_t* block, int anzahl)
         if ((i + 1) % korrekturschritt) continue;
         for (auto& n : z.notch) {
             if (!n.aktiv) continue;
-            const double dre = n.ure * n.altre + n.uim * n.altim;
-            const double dim = n.uim * n.altre - n.ure * n.altim;
+            const double dre = n.gre * n.altre + n.gim * n.altim;
+            const double dim = n.gim * n.altre - n.gre * n.altim;
             if (dre != 0.0 || dim != 0.0) {
                 const double fehler = std::atan2(dim, dre) / korrekturschritt;
-                n.drift += driftanteil * fehler;
-                frequenzsetzen(n, n.omega + korrekturanteil * fehler + n.drift);
+                n.drift = std::clamp(n.drift + driftanteil * fehler, -schrittmax, schrittmax);
+                frequenzsetzen(n, n.omega + std::clamp(korrekturanteil * fehler + n.drift, -schrittmax, schrittmax));
             }
-            n.altre = n.ure;
-            n.altim = n.uim;
+            n.altre = n.gre;
+            n.altim = n.gim;
             const double betrag = std::hypot(n.ore, n.oim);
             n.ore /= betrag;
             n.oim /= betrag;

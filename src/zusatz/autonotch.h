@@ -19,14 +19,19 @@ struct Tnotch {
     double drift = 0.0;            // learned change of omega per correction
     double ore = 1.0, oim = 0.0;   // oscillator at omega
     double ure = 0.0, uim = 0.0;   // learned tone, complex amplitude against the oscillator
-    double altre = 0.0, altim = 0.0; // the same at the last frequency correction
+    double gre = 0.0, gim = 0.0;   // the same smoothed: what the frequency follows
+    double altre = 0.0, altim = 0.0; // that at the last frequency correction
     std::int32_t fehlt = 0;        // looks in a row without the tone
 };
+
+constexpr int notchhalten = 24; // looks in a row before a tone is notched (0.56 s)
 
 struct Tnotchkandidat {
     double frequenz = 0.0;  // Hz
     std::int32_t dauer = 0; // looks in a row it was seen; 0 = free
     bool gesehen = false;
+    double hz[notchhalten] = {};       // the last looks, by dauer modulo notchhalten
+    double leistung[notchhalten] = {};
 };
 
 // What the display shows: written by the audio thread after every block, read whole by the

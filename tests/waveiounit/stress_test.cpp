@@ -17,6 +17,7 @@
 #include "globvar/blocks.h"
 #include "globvar/kopien.h"
 #include "globvar/settings.h"
+#include "zusatz/autonotch.h"
 #include "waveiounit/cycle.h"
 #include "waveiounit/denormals.h"
 #include "waveiounit/waveio.h"
@@ -135,6 +136,9 @@ void allesaendern(std::mt19937& gen)
     s.modindex = wahl(gen, 0, 5);
     s.messlauf = ja();
     s.messtakt = wahl(gen, 0, 100);
+    s.austaster = ja();
+    s.austasterschwelle = wahl(gen, 10, 40);
+    s.autonotch = ja();
     s.optionsbereit = true;
     blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(wahl(gen, 0, 10));
     if (gen() % 8 == 0) blocks.clickflag = true;
@@ -185,7 +189,7 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
         while (!fertig) {
             kopienlesen(raw, work);
             summe += kopien.pegelein + kopien.pegelaus + settings.bf1mitteist + settings.bf2mitteist
-                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2];
+                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2] + autonotchbild().anzahl;
             lesungen.fetch_add(1, std::memory_order_relaxed);
         }
         anzeigesumme.store(summe, std::memory_order_relaxed); // keeps the reads from being optimised away
