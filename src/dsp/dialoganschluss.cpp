@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "dsp/bildschirm.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
 #include "globvar/optionshandler.h"
@@ -32,6 +33,7 @@ void dialogverdrahten(TForm1& form)
         if (!dialog) return;
         dialog->move(left, top);
         dialog->show();
+        aufbildschirmholen(*dialog); // under a panel at the bottom of the screen it would hang off it
         dialog->raise();
         dialog->activateWindow();
     };
@@ -40,7 +42,11 @@ void dialogverdrahten(TForm1& form)
     grafikanschliessen();
     auto& a = anschluesse;
     a.oberflupdate = oberflupdate;
-    a.fensterverschieben = [&form](std::int32_t x, std::int32_t y) { form.verschieben(x, y); };
+    // The stored position, pulled onto a screen that is there now.
+    a.fensterverschieben = [&form](std::int32_t x, std::int32_t y) {
+        form.verschieben(x, y);
+        aufbildschirmholen(form);
+    };
     a.fensterposition = [&form] { return std::pair<std::int32_t, std::int32_t>(form.left(), form.top()); };
 }
 
@@ -49,9 +55,11 @@ void dialogstart(const std::string& configpfad)
     dialog = std::make_unique<Toptions>(nullptr, configpfad);
 }
 
-void dialogende()
+bool dialogende(bool nachfragen)
 {
+    const bool ok = !dialog || dialog->FormDestroy(nachfragen);
     dialog.reset();
+    return ok;
 }
 
 Toptions* optionsdialog()

@@ -10,7 +10,7 @@ void dialogverdrahten(TForm1& form); // the panel's dialog hooks and the dialog'
 // Creates the dialog, hidden; its creation loads the settings record at `configpfad`, sets up
 // the mixer (attach a device before) and applies every setting.
 void dialogstart(const std::string& configpfad = "config.dat");
-// Destroys it; its destruction saves "config.dat" (a failure is reported in a message box)
-// and puts the mixer back.
-void dialogende();
+// Destroys it; its destruction saves the settings and puts the mixer back. A failed save is
+// reported on stderr and, when `nachfragen`, in a message box. Returns whether it was saved.
+bool dialogende(bool nachfragen = true);
 Toptions* optionsdialog(); // null before dialogstart and after dialogende

@@ -1,5 +1,6 @@
 // Ohrwald: the main window, the settings dialog, the message loop.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ bool tonquelle(const Tprogrammoptionen& o)
 
 int main(int argc, char** argv)
 {
+    // First of all, so that even a signal in the first milliseconds ends with a save.
+    signaleabfangen();
     if (hilfegefragt(argc, argv)) {
         std::fputs(programmhilfe, stdout);
         return 0;
@@ -61,14 +64,24 @@ int main(int argc, char** argv)
         std::printf("ohrwald %s\n", ohrwaldversion());
         return 0;
     }
+    if (!anzeigeda(argc, argv)) {
+        std::fputs(ohneanzeige, stderr);
+        return 1;
+    }
     // Whole device-pixel factors only, so the skin is scaled without blur.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ohrwald"));
     // The program ends with the main window, even while the settings dialog is open.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Caught from here on; acted upon once the message loop runs, when everything exists.
-    Tsignalwaechter waechter([] { ausschaltenbeginnen(); });
+    // Acted upon once the message loop runs, when everything exists. A signal during the save
+    // (its message box waits for a click) ends the program at once.
+    static bool gesignalt = false, speichert = false;
+    Tsignalwaechter waechter([] {
+        if (speichert) std::_Exit(1);
+        gesignalt = true;
+        ausschaltenbeginnen();
+    });
 
     Tprogrammoptionen optionen;
     std::string fehler;
@@ -88,6 +101,7 @@ int main(int argc, char** argv)
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
     panelanschluss.wavestop();
-    dialogende();
-    return rc;
+    speichert = true;
+    // Nobody may be there to close a message box after a signal: the error goes to stderr only.
+    return dialogende(!gesignalt) ? rc : 1;
 }

@@ -1,5 +1,8 @@
 #include "dsp/programmoptionen.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 const char* const programmhilfe =
@@ -82,3 +85,58 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
     }
     return true;
 }
+
+namespace {
+
+std::string umgebung(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// A local X display (":0", "unix:0.0") needs its server's socket, in the file system or abstract.
+bool xserverda(const std::string& display)
+{
+    std::string rest = display;
+    if (rest.rfind("unix:", 0) == 0) rest.erase(0, 4);
+    if (rest.empty() || rest[0] != ':') return true; // host:N goes over the network (ssh -X): Qt's to judge
+    const std::string nummer = rest.substr(1, rest.find('.') - 1);
+    const std::string pfad = "/tmp/.X11-unix/X" + nummer;
+    if (std::filesystem::exists(pfad)) return true;
+    std::ifstream unixsockets("/proc/net/unix");
+    std::string zeile;
+    while (std::getline(unixsockets, zeile))
+        if (zeile.size() >= pfad.size() + 1 && zeile.compare(zeile.size() - pfad.size() - 1, std::string::npos, "@" + pfad) == 0)
+            return true;
+    return false;
+}
+
+bool waylandda(const std::string& name)
+{
+    if (name.empty()) return false;
+    if (name[0] == '/') return std::filesystem::exists(name);
+    const std::string laufzeit = umgebung("XDG_RUNTIME_DIR");
+    return !laufzeit.empty() && std::filesystem::exists(std::filesystem::path(laufzeit) / name);
+}
+
+} // namespace
+
+bool anzeigeda(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--") break;
+        if (a == "-platform" || a == "--platform") return true; // chosen by hand: Qt's to judge
+    }
+    const std::string plattform = umgebung("QT_QPA_PLATFORM");
+    const std::string display = umgebung("DISPLAY"), wayland = umgebung("WAYLAND_DISPLAY");
+    // offscreen, vnc, eglfs, linuxfb and the like need no desktop.
+    if (!plattform.empty() && plattform.rfind("xcb", 0) != 0 && plattform.rfind("wayland", 0) != 0) return true;
+    if (plattform.rfind("xcb", 0) == 0) return !display.empty() && xserverda(display);
+    if (plattform.rfind("wayland", 0) == 0) return waylandda(wayland);
+    return waylandda(wayland) || (!display.empty() && xserverda(display));
+}
+
+const char* const ohneanzeige =
+    "ohrwald: no desktop to show the panel on (no X display or Wayland session); "
+    "run 'ohrwald --headless', or 'ohrwald-process IN OUT' for a recording\n";

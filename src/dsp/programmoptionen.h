@@ -21,3 +21,9 @@ bool hilfegefragt(int argc, const char* const* argv);
 bool versiongefragt(int argc, const char* const* argv);
 
 extern const char* const programmhilfe;
+
+// Whether the panel has somewhere to be shown: a reachable X display or Wayland session, or a
+// platform chosen by hand (QT_QPA_PLATFORM, -platform). Checked before the GUI toolkit starts,
+// which would otherwise abort.
+bool anzeigeda(int argc, const char* const* argv);
+extern const char* const ohneanzeige; // the message when there is none

@@ -33,23 +33,34 @@ void setzen(void (*handler)(int))
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    // A closed terminal or ssh session (SIGHUP) ends the program like a logout does.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
+
+bool bewacht = false; // a Tsignalwaechter reads the pipe
 
 } // namespace
 
-Tsignalwaechter::Tsignalwaechter(std::function<void()> beisignal, QObject* parent)
-    : QObject(parent), beisignal_(std::move(beisignal))
+void signaleabfangen()
 {
     if (leseende >= 0) return;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
     leseende = fds[0];
     schreibende = fds[1];
+    setzen(signalhandler);
+}
+
+Tsignalwaechter::Tsignalwaechter(std::function<void()> beisignal, QObject* parent)
+    : QObject(parent), beisignal_(std::move(beisignal))
+{
+    if (bewacht) return;
+    signaleabfangen();
+    if (leseende < 0) return;
+    bewacht = true;
+    // A signal that came before is still in the pipe and is acted upon once the loop runs.
     notifier_ = new QSocketNotifier(leseende, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { lesen(); });
-    setzen(signalhandler);
 }
 
 Tsignalwaechter::~Tsignalwaechter()
@@ -62,6 +73,7 @@ Tsignalwaechter::~Tsignalwaechter()
     ::close(w);
     ::close(leseende);
     leseende = -1;
+    bewacht = false;
 }
 
 void Tsignalwaechter::lesen()

@@ -1,12 +1,16 @@
 #pragma once
-// SIGINT and SIGTERM (a terminal's Ctrl+C, a logout) turned into an ordinary event of the
-// message loop. The handler only writes a byte to a pipe; the loop reads it and calls
-// `beisignal`, which runs the same closing path as the switch-off button.
+// SIGINT, SIGTERM and SIGHUP (a terminal's Ctrl+C, a logout, a closed terminal) turned into an
+// ordinary event of the message loop. The handler only writes a byte to a pipe; the loop reads
+// it and calls `beisignal`, which runs the same closing path as the switch-off button.
 #include <functional>
 
 #include <QObject>
 
 class QSocketNotifier;
+
+// Catches the signals from now on, before any window or loop exists; what arrives is kept in
+// the pipe until a Tsignalwaechter reads it. Call first thing in main.
+void signaleabfangen();
 
 class Tsignalwaechter final : public QObject {
 public:

@@ -37,8 +37,9 @@ void speicherholen(std::int32_t n);
 
 // The program's start: start values, the record from `path` (a missing or unreadable file is
 // ignored), mixer set-up, speicherholen(0), every control not in the record at its design
-// value, optionsbereit, everything applied once. Returns whether the file was read.
-bool optionsstart(const std::string& path = "config.dat");
+// value, optionsbereit, everything applied once. Returns whether the file was read; when
+// something is there that cannot be read as the settings file, `error` says what.
+bool optionsstart(const std::string& path = "config.dat", std::string* error = nullptr);
 
 // The program's end: configupdate, atomic write of the record to `path`, mixer restore (also
 // after a failed write). Returns false with `error` naming the file when the write failed.

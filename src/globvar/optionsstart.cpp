@@ -134,19 +134,20 @@ void configupdate()
     config.lighton = haken(Teil::lighton);
     config.anzeigemodus = settings.anzeigemodus;
     config.radiolevel = wahl(Teil::Radiolevel);
-    config.mixereingang = wahl(Teil::ComboBoxmixereingang);
+    // Without a mixer there is no list to choose from: the stored choice waits for one.
+    if (!items(Teil::ComboBoxmixereingang).empty()) config.mixereingang = wahl(Teil::ComboBoxmixereingang);
     for (const auto& m : mixerregler) config.*m.feld = position(m.teil);
     config.aktivetaste = settings.aktivetaste;
 }
 
-bool optionsstart(const std::string& path)
+bool optionsstart(const std::string& path, std::string* error)
 {
     optionen = Toptionen{};
     settings = Tsettings{};
     settings.optionsbereit = false;
 
     configstartwerte();
-    const bool geladen = configladen(path);
+    const bool geladen = configladen(path, error);
 
     if (anschluesse.mixerinit) anschluesse.mixerinit();
     if (anschluesse.mixersave) anschluesse.mixersave();

@@ -1,5 +1,7 @@
 #include "optionen/optionen.h"
 
+#include <cstdio>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -74,17 +76,25 @@ void Toptions::optionsinit()
         return bgrfarbe(c);
     };
     anschluesse.dezimaltrenner = QLocale().decimalPoint().toStdString();
-    optionsstart(pfad_);
+    std::string fehler;
+    optionsstart(pfad_, &fehler);
+    if (!fehler.empty()) std::fprintf(stderr, "ohrwald: %s; starting from the defaults\n", fehler.c_str());
     alleszeigen();
 }
 
-void Toptions::FormDestroy()
+bool Toptions::FormDestroy(bool nachfragen)
 {
-    if (gespeichert_) return;
+    if (gespeichert_) return speicherok_;
     gespeichert_ = true;
     std::string fehler;
-    if (!optionsende(fehler, pfad_))
-        fehlermeldung(this, QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\n") + qtext(fehler));
+    speicherok_ = optionsende(fehler, pfad_);
+    if (!speicherok_) {
+        // On the terminal too, where it stays when no one is there to close a message box.
+        std::fprintf(stderr, "ohrwald: the settings could not be saved: %s\n", fehler.c_str());
+        if (nachfragen)
+            fehlermeldung(this, QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\n") + qtext(fehler));
+    }
+    return speicherok_;
 }
 
 QWidget* Toptions::regler(Teil t, QWidget* p, int x, int y, int w, int h, Qt::Orientation o)

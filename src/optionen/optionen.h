@@ -25,8 +25,9 @@ public:
 
     // The save at program end: the record written to `path`, the mixer put back. Runs once;
     // the destructor runs it when nobody did. A failed write is reported through
-    // `fehlermeldung` (a message box naming the file) and the program still ends.
-    void FormDestroy();
+    // `fehlermeldung` (a message box naming the file, unless `nachfragen` is false) and on
+    // stderr, and the program still ends. Returns whether the settings were saved.
+    bool FormDestroy(bool nachfragen = true);
 
     QWidget* widget(Teil t) const { return widgets_[static_cast<int>(t)]; }
     QTabWidget* seiten() const { return seiten_; }
@@ -56,6 +57,7 @@ private:
 
     std::string pfad_;
     bool gespeichert_ = false;
+    bool speicherok_ = true;
     QTabWidget* seiten_ = nullptr;
     std::array<QWidget*, teilanzahl> widgets_{};
     std::array<QButtonGroup*, teilanzahl> knopfgruppen_{};

@@ -4,15 +4,20 @@
 
 #include "waveiounit/cycle.h"
 
-void blockschritt(const std::int16_t* in, int n, std::int16_t* out)
+const std::int16_t* blockvorort(int n)
 {
     const std::int32_t slot = ring.ringindex;
-    std::int16_t* capture = ring.inbuffers[slot];
-    std::copy(in, in + n, capture);
-    std::fill(capture + n, capture + blocklen, std::int16_t{0});
+    std::fill(ring.inbuffers[slot] + n, ring.inbuffers[slot] + blocklen, std::int16_t{0});
     processblock();
-    std::copy(ring.outbuffers[slot], ring.outbuffers[slot] + n, out);
     ring.ringindex = (slot + 1) % ringslots;
+    return ring.outbuffers[slot];
+}
+
+void blockschritt(const std::int16_t* in, int n, std::int16_t* out)
+{
+    std::copy(in, in + n, ring.inbuffers[ring.ringindex]);
+    const std::int16_t* aus = blockvorort(n);
+    std::copy(aus, aus + n, out);
 }
 
 std::int64_t verarbeitung(const std::int16_t* in, std::size_t n, std::int16_t* out, const Tnachblock& nachblock)

@@ -12,6 +12,11 @@
 // first `n` output samples are copied out.
 void blockschritt(const std::int16_t* in, int n, std::int16_t* out);
 
+// The same cycle on samples the caller has already put into capture slot ring.ringindex (its
+// first `n`): the rest of the slot is zeroed, and the processed samples are returned where
+// they lie in the playback slot, valid until that slot comes round again.
+const std::int16_t* blockvorort(int n);
+
 // Called after every block with the blocks done and the samples consumed so far (including
 // any padding); returning false stops the run.
 using Tnachblock = std::function<bool(std::int64_t bloecke, std::int64_t samples)>;

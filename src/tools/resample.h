@@ -1,8 +1,12 @@
 #pragma once
 // Sample-rate conversion with libsoxr at high quality, mono, float64, fed in pieces.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "globvar/rnd.h"
 
 class Tresampler {
 public:
@@ -32,3 +36,9 @@ long long resampledlength(long long frames, double vonrate, double nachrate);
 // Whole-signal conversion, output trimmed or zero-padded to resampledlength().
 bool resampleall(const std::vector<double>& in, double vonrate, double nachrate, std::vector<double>& out,
                  std::string& error);
+
+// A converted value back to a 16-bit sample: nearest, clipped to the sample range.
+inline std::int16_t auf16(double v)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(rnd(v), -32768, 32767));
+}

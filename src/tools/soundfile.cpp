@@ -13,26 +13,14 @@
 #include "globvar/blocks.h"
 #include "globvar/rnd.h"
 #include "tools/resample.h"
+#include "tools/soundleser.h"
+#include "tools/soundtext.h"
 
 namespace {
-
-std::int16_t to16(double v)
-{
-    return static_cast<std::int16_t>(std::clamp<std::int32_t>(rnd(v), -32768, 32767));
-}
 
 std::string lower(std::string s)
 {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// libsndfile's "System error : No such file or directory." reads better as the bare reason.
-std::string grund(SNDFILE* sf)
-{
-    std::string s = sf_strerror(sf);
-    if (s.rfind("System error : ", 0) == 0) s.erase(0, 15);
-    while (!s.empty() && (s.back() == '.' || s.back() == '\n')) s.pop_back();
     return s;
 }
 
@@ -41,70 +29,24 @@ std::string grund(SNDFILE* sf)
 bool soundfileread(const std::string& path, Tsounddatei& result, std::string& error)
 {
     result = {};
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
-    if (!sf) {
-        error = "cannot read '" + path + "': " + grund(nullptr);
-        return false;
-    }
-    if (info.channels < 1 || info.samplerate < 1) {
-        sf_close(sf);
-        error = "cannot read '" + path + "': no channels or no sample rate";
-        return false;
-    }
-    result.rate = info.samplerate;
-    result.channels = info.channels;
-
-    // libsndfile scales 16-bit samples by 1/32768 when reading as float64, so x 32768 is exact.
-    const std::size_t chunk = 8192;
-    std::vector<double> frames(chunk * static_cast<std::size_t>(info.channels));
-    std::vector<double> mono;
-    std::vector<double> converted;
-    const bool resample = info.samplerate != samplerate;
-    Tresampler resampler(info.samplerate, samplerate);
-    if (resample && !resampler.ok()) {
-        sf_close(sf);
-        error = "cannot read '" + path + "': " + resampler.error();
-        return false;
-    }
-    if (info.frames > 0) {
-        const auto expect = resample ? resampledlength(info.frames, info.samplerate, samplerate) : info.frames;
-        result.samples.reserve(static_cast<std::size_t>(expect));
-    }
+    Tsoundleser leser;
+    if (!leser.open(path, error)) return false;
+    result.rate = leser.rate();
+    result.channels = leser.channels();
+    if (leser.erwartet() > 0) result.samples.reserve(static_cast<std::size_t>(leser.erwartet()));
+    constexpr std::size_t stueck = 8192;
     for (;;) {
-        const sf_count_t got = sf_readf_double(sf, frames.data(), static_cast<sf_count_t>(chunk));
-        if (got <= 0) break;
-        result.frames += got;
-        mono.resize(static_cast<std::size_t>(got));
-        for (sf_count_t i = 0; i < got; ++i) {
-            double sum = 0.0;
-            for (int c = 0; c < info.channels; ++c) sum += frames[static_cast<std::size_t>(i * info.channels + c)];
-            mono[static_cast<std::size_t>(i)] = sum / info.channels * 32768.0;
-        }
-        if (resample) {
-            converted.clear();
-            resampler.process(mono.data(), mono.size(), converted);
-            for (double v : converted) result.samples.push_back(to16(v));
-        } else {
-            for (double v : mono) result.samples.push_back(to16(v));
-        }
+        const std::size_t alt = result.samples.size();
+        result.samples.resize(alt + stueck);
+        const std::size_t got = leser.lesen(result.samples.data() + alt, stueck);
+        result.samples.resize(alt + got);
+        if (got < stueck) break;
     }
-    const int readerror = sf_error(sf);
-    const std::string readmessage = grund(sf);
-    sf_close(sf);
-    if (readerror != SF_ERR_NO_ERROR) {
-        error = "cannot read '" + path + "': " + readmessage;
+    result.frames = leser.frames();
+    result.nichtendlich = leser.nichtendlich();
+    if (!leser.fehler().empty()) {
+        error = leser.fehler();
         return false;
-    }
-    if (resample) {
-        converted.clear();
-        resampler.finish(converted);
-        for (double v : converted) result.samples.push_back(to16(v));
-        if (!resampler.ok()) {
-            error = "cannot read '" + path + "': " + resampler.error();
-            return false;
-        }
-        result.samples.resize(static_cast<std::size_t>(resampledlength(result.frames, info.samplerate, samplerate)), 0);
     }
     return true;
 }
@@ -127,7 +69,7 @@ bool resample16(const std::vector<std::int16_t>& in, int rate, long long frames,
         std::vector<double> d(in.begin(), in.end()), r;
         if (!resampleall(d, samplerate, rate, r, error)) return false;
         out.reserve(r.size());
-        for (double v : r) out.push_back(to16(v));
+        for (double v : r) out.push_back(auf16(v));
     }
     out.resize(static_cast<std::size_t>(std::max(0LL, frames)), 0);
     return true;
@@ -199,7 +141,7 @@ bool Tsoundwriter::open(const std::string& path, int rate, std::string& error)
     SNDFILE* sf = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (!sf) {
         // libsndfile has closed fd already: it was handed over with SF_TRUE.
-        error = "cannot write '" + path + "': " + grund(nullptr);
+        error = "cannot write '" + path + "': " + sfgrund(nullptr);
         discard();
         return false;
     }
@@ -217,7 +159,7 @@ bool Tsoundwriter::write(const std::int16_t* samples, std::size_t n, std::string
     }
     const sf_count_t done = sf_write_short(sf, samples, static_cast<sf_count_t>(n));
     if (done != static_cast<sf_count_t>(n)) {
-        error = "cannot write '" + path_ + "': " + grund(sf);
+        error = "cannot write '" + path_ + "': " + sfgrund(sf);
         discard();
         return false;
     }

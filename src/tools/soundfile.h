@@ -10,11 +10,12 @@ struct Tsounddatei {
     int rate = 0;                      // the file's own rate, Hz
     int channels = 0;
     long long frames = 0;              // the file's own length, in frames at `rate`
+    long long nichtendlich = 0;        // NaN and infinite values, read as 0
 };
 
 // Reads any format libsndfile reads, mixes the channels down to mono (their mean) and
-// resamples to 11025 Hz (libsoxr, high quality) when the file has another rate.
-// On failure returns false and `error` says what went wrong, naming the file.
+// resamples to 11025 Hz (libsoxr, high quality) when the file has another rate (see
+// Tsoundleser, which reads in pieces). On failure returns false and `error` says what went wrong, naming the file.
 bool soundfileread(const std::string& path, Tsounddatei& result, std::string& error);
 
 // Just the samples, for callers that need nothing else.

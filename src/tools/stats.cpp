@@ -5,19 +5,30 @@
 #include <cstdio>
 #include <cstdlib>
 
+void Tpegelsumme::dazu(const std::int16_t* samples, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int16_t s = samples[i];
+        summe_ += static_cast<double>(s) * s;
+        spitze_ = std::max(spitze_, std::abs(static_cast<int>(s)));
+    }
+    anzahl_ += n;
+}
+
+Tpegel Tpegelsumme::pegel() const
+{
+    Tpegel p;
+    const double rms = anzahl_ == 0 ? 0.0 : std::sqrt(summe_ / static_cast<double>(anzahl_));
+    p.rmsdbfs = 20.0 * std::log10(rms / 32768.0);
+    p.peakdbfs = 20.0 * std::log10(spitze_ / 32768.0);
+    return p;
+}
+
 Tpegel pegelvon(const std::vector<std::int16_t>& samples)
 {
-    double summe = 0.0;
-    int spitze = 0;
-    for (std::int16_t s : samples) {
-        summe += static_cast<double>(s) * s;
-        spitze = std::max(spitze, std::abs(static_cast<int>(s)));
-    }
-    Tpegel p;
-    const double rms = samples.empty() ? 0.0 : std::sqrt(summe / static_cast<double>(samples.size()));
-    p.rmsdbfs = 20.0 * std::log10(rms / 32768.0);
-    p.peakdbfs = 20.0 * std::log10(spitze / 32768.0);
-    return p;
+    Tpegelsumme s;
+    s.dazu(samples.data(), samples.size());
+    return s.pegel();
 }
 
 namespace {

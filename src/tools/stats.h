@@ -1,5 +1,6 @@
 #pragma once
 // Figures for --stats: levels of a signal and the one JSON object printed at the end.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,18 @@ struct Tpegel {
 };
 
 Tpegel pegelvon(const std::vector<std::int16_t>& samples);
+
+// The same figures gathered piece by piece.
+class Tpegelsumme {
+public:
+    void dazu(const std::int16_t* samples, std::size_t n);
+    Tpegel pegel() const;
+
+private:
+    double summe_ = 0.0;
+    int spitze_ = 0;
+    std::size_t anzahl_ = 0;
+};
 
 struct Tstatistik {
     std::int64_t bloecke = 0;

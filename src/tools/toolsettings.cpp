@@ -2,28 +2,23 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "globvar/config.h"
 #include "globvar/einstellungsnamen.h"
 #include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 
-bool programmstart(const std::string& path, const std::string& configdir, std::string& error)
+bool programmstart(const std::string& path, const std::string& configdir, std::string& error, std::string* hinweis)
 {
+    std::string fehler;
     if (path.empty()) {
-        // A missing file means the start values.
-        optionsstart(einstellungsdatei(einstellungsordner(configdir), configdateiname));
+        // A missing file means the start values; one that cannot be read is worth a note.
+        optionsstart(einstellungsdatei(einstellungsordner(configdir), configdateiname), &fehler);
+        if (!fehler.empty() && hinweis) *hinweis = fehler + "; using the start values";
         return true;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
-        error = "cannot read settings file '" + path + "'";
-        return false;
-    }
-    if (!optionsstart(path)) {
-        error = "cannot read settings file '" + path + "'";
+    if (!optionsstart(path, &fehler)) {
+        error = "cannot read settings file '" + path + "'" + (fehler.empty() ? std::string() : ": " + fehler);
         return false;
     }
     return true;

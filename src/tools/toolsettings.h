@@ -9,8 +9,10 @@
 // The program's start from the settings record `path`; when empty, from "config.dat" in the
 // settings folder the program would use (`configdir` as --config-dir gives it, empty: the
 // usual one) when it exists, otherwise from the start values. A named file that cannot be
-// read is an error.
-bool programmstart(const std::string& path, const std::string& configdir, std::string& error);
+// read is an error. A settings file that is there but cannot be read (a folder, a pipe, a
+// device) gives the start values and a note in `hinweis`.
+bool programmstart(const std::string& path, const std::string& configdir, std::string& error,
+                   std::string* hinweis = nullptr);
 
 // Recalls `memory` (1..6, 0 = none) as the panel does, then puts all `sets` into the controls
 // at once and applies them as a memory recall does. An unknown name or a value that is not a

@@ -3,12 +3,14 @@
 #include "formfixture.h"
 
 #include <cmath>
+#include <fstream>
 #include <csignal>
 #include <numbers>
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
 
+#include "dsp/bildschirm.h"
 #include "dsp/signale.h"
 #include "optionen/optionen.h"
 #include "globvar/config.h"
@@ -150,12 +152,55 @@ TEST_F(Form, ClosingTimelineStopsSoundAtTheSecondTickAndClosesAtTheEighth)
 TEST_F(Form, OptionsSpotShowsTheDialogJustBelowThePanel)
 {
     starten();
-    form->move(120, 80);
+    // High enough on the screen for the dialog to fit below.
+    form->move(120, 20);
     ASSERT_NE(optionsdialog(), nullptr);
     EXPECT_FALSE(optionsdialog()->isVisible());
     klick({480, 163});
     EXPECT_TRUE(optionsdialog()->isVisible());
-    EXPECT_EQ(optionsdialog()->pos(), QPoint(120, 80 + 186));
+    EXPECT_EQ(optionsdialog()->pos(), QPoint(120, 20 + 186));
+}
+
+TEST_F(Form, StoredPositionsOffTheScreenArePulledWhollyOntoIt)
+{
+    const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
+    const int w = fensterbreite, h = fensterhoehe;
+    const struct {
+        const char* name;
+        int x, y;
+        QPoint erwartet;
+    } faelle[] = {
+        {"on the screen", 10, 20, {10, 20}},
+        {"far beyond the bottom right", 100000, 100000, {s.right() + 1 - w, s.bottom() + 1 - h}},
+        {"far off to the left", -31072, 50, {s.left(), 50}},
+        {"above and left", -100, -100, {s.left(), s.top()}},
+        {"half off the right edge", s.right() - 100, 30, {s.right() + 1 - w, 30}},
+        {"a second monitor no longer there", s.right() + 300, s.top() + 40, {s.right() + 1 - w, s.top() + 40}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        configstartwerte();
+        config.mainleft = f.x;
+        config.maintop = f.y;
+        std::ofstream("config.dat", std::ios::binary).write(reinterpret_cast<const char*>(&config), sizeof(Tconfig));
+        dialogstart(); // its start sequence places the window
+        EXPECT_EQ(form->pos(), f.erwartet);
+        // And that is where the next start finds it.
+        dialogende();
+        configstartwerte();
+        ASSERT_TRUE(configladen("config.dat"));
+        EXPECT_EQ(QPoint(config.mainleft, config.maintop), f.erwartet);
+    }
+}
+
+TEST_F(Form, TheDialogBelowAPanelAtTheBottomStaysOnTheScreen)
+{
+    starten();
+    const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
+    form->move(120, s.bottom() + 1 - fensterhoehe);
+    klick({480, 163});
+    ASSERT_TRUE(optionsdialog()->isVisible());
+    EXPECT_TRUE(s.contains(optionsdialog()->frameGeometry())) << optionsdialog()->frameGeometry().y();
 }
 
 TEST_F(Form, ProgramEndsWhenTheWindowClosesAtTheEighthTick)
@@ -247,3 +292,31 @@ TEST(Signale, TermAndIntBecomeAnEventOfTheLoop)
 }
 
 } // namespace
+
+TEST(Bildschirm, WindowsLandWhollyOnTheScreenTheyOverlapMostOrTheNearest)
+{
+    // Two monitors side by side, the right one smaller and lower; then the right one unplugged.
+    const QRect links(0, 0, 1920, 1050), rechts(1920, 200, 1280, 1024);
+    const QList<QRect> beide{links, rechts}, einer{links};
+    const QSize panel(540, 184);
+    const struct {
+        const char* name;
+        QList<QRect> flaechen;
+        QPoint lage, erwartet;
+    } faelle[] = {
+        {"inside the left one", beide, {100, 100}, {100, 100}},
+        {"inside the right one", beide, {2000, 300}, {2000, 300}},
+        {"right one unplugged", einer, {2000, 300}, {1920 - 540, 300}},
+        {"straddling, more on the left", beide, {1600, 300}, {1920 - 540, 300}},
+        {"straddling, more on the right", beide, {1800, 300}, {1920, 300}},
+        {"below the right one", beide, {2500, 5000}, {2500, 200 + 1024 - 184}},
+        {"far off everything", beide, {100000, 100000}, {3200 - 540, 200 + 1024 - 184}},
+        {"left of everything", beide, {-31072, 500}, {0, 500}},
+        {"above the lower right one", beide, {2500, 0}, {2500, 200}},
+        {"no screens at all", {}, {123, 456}, {123, 456}},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(aufbildschirm(QRect(f.lage, panel), f.flaechen), f.erwartet) << f.name;
+    // Larger than the screen: the top-left corner on it.
+    EXPECT_EQ(aufbildschirm(QRect(-50, -50, 3000, 2000), einer), QPoint(0, 0));
+}

@@ -1,8 +1,20 @@
 // The live program's command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "dsp/programmoptionen.h"
 
@@ -57,3 +69,118 @@ TEST(Programmoptionen, HelpIsFoundBeforeAnythingElse)
 }
 
 } // namespace
+
+namespace {
+
+// Sets the environment for one case and puts it back afterwards.
+class Umgebung {
+public:
+    explicit Umgebung(std::vector<std::pair<const char*, const char*>> werte)
+    {
+        for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
+            const char* v = std::getenv(n);
+            alt_.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
+            ::unsetenv(n);
+        }
+        for (const auto& [n, v] : werte) ::setenv(n, v, 1);
+    }
+    ~Umgebung()
+    {
+        for (const auto& [n, v] : alt_) {
+            if (v) ::setenv(n.c_str(), v->c_str(), 1);
+            else ::unsetenv(n.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> alt_;
+};
+
+// Runs the program with `env` as its whole environment; exit status (128 + signal) and stderr.
+std::pair<int, std::string> starten(std::vector<std::string> args, std::vector<std::string> env)
+{
+    args.insert(args.begin(), OHRWALD_PROGRAM);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string errname = "/tmp/ohrwald_anzeige_";
+    errname += std::to_string(::getpid());
+    errname += ".err";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, errname.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+        int st = 0;
+        waitpid(pid, &st, 0);
+        status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    std::stringstream e;
+    e << std::ifstream(errname).rdbuf();
+    std::remove(errname.c_str());
+    return {status, e.str()};
+}
+
+} // namespace
+
+TEST(Anzeige, FoundOnlyWhereThereIsADesktopOrAPlatformChosenByHand)
+{
+    // An X display number no server uses.
+    std::string leer = ":";
+    leer += std::to_string(7000 + ::getpid() % 1000);
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> env;
+        std::vector<const char*> args;
+        bool da;
+    } faelle[] = {
+        {"nothing", {}, {}, false},
+        {"empty DISPLAY", {{"DISPLAY", ""}}, {}, false},
+        {"X display without a server", {{"DISPLAY", leer.c_str()}}, {}, false},
+        {"remote X display (ssh -X)", {{"DISPLAY", "localhost:10.0"}}, {}, true},
+        {"Wayland name without its socket", {{"WAYLAND_DISPLAY", "wayland-77"}, {"XDG_RUNTIME_DIR", "/nonexistent"}}, {}, false},
+        {"Wayland socket by path", {{"WAYLAND_DISPLAY", "/"}}, {}, true},
+        {"offscreen platform", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, true},
+        {"xcb chosen, no display", {{"QT_QPA_PLATFORM", "xcb"}}, {}, false},
+        {"-platform on the command line", {}, {"-platform", "offscreen"}, true},
+    };
+    for (const auto& f : faelle) {
+        Umgebung u(f.env);
+        std::vector<const char*> argv{"ohrwald"};
+        argv.insert(argv.end(), f.args.begin(), f.args.end());
+        EXPECT_EQ(anzeigeda(static_cast<int>(argv.size()), argv.data()), f.da) << f.name;
+    }
+}
+
+TEST(Anzeige, WithoutADesktopTheProgramSaysSoInOneLineAndHelpStillWorks)
+{
+    std::string leer = "DISPLAY=:";
+    leer += std::to_string(7000 + ::getpid() % 1000);
+    const struct {
+        const char* name;
+        std::vector<std::string> args, env;
+        int status;
+    } faelle[] = {
+        {"no display at all", {}, {"PATH=/usr/bin:/bin"}, 1},
+        {"a display no server answers", {}, {"PATH=/usr/bin:/bin", leer}, 1},
+        {"--demo without a display", {"--demo"}, {"PATH=/usr/bin:/bin"}, 1},
+        {"--help", {"--help"}, {"PATH=/usr/bin:/bin"}, 0},
+        {"-h", {"-h"}, {"PATH=/usr/bin:/bin", leer}, 0},
+    };
+    for (const auto& f : faelle) {
+        const auto [status, err] = starten(f.args, f.env);
+        EXPECT_EQ(status, f.status) << f.name << ": " << err;
+        if (f.status == 0) {
+            EXPECT_EQ(err, "") << f.name;
+            continue;
+        }
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << f.name << ": " << err;
+        EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+        EXPECT_NE(err.find("ohrwald-process"), std::string::npos) << err;
+    }
+}

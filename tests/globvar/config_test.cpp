@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "globvar/config.h"
@@ -194,4 +201,157 @@ TEST_F(ConfigFile, SaveOverADirectoryInTheWayKeepsIt)
     EXPECT_NE(err.find(file), std::string::npos) << err;
     EXPECT_TRUE(fs::is_directory(dir / "config.dat" / "inside"));
     EXPECT_FALSE(fs::exists(file + ".tmp"));
+}
+
+namespace {
+
+// What lies at the settings file's name, and what a start must make of it.
+struct Beschaedigt {
+    const char* name;
+    std::function<void(const fs::path& dir, const std::string& file)> anlegen;
+    bool gelesen;     // configladen's answer
+    bool meldung;     // whether an error text comes back (a plain missing file is not an error)
+    std::size_t bytes; // how much of the record a read file replaced
+};
+
+// Runs configladen on another thread, so a read that blocks fails the test instead of hanging it.
+std::optional<bool> ladenmitfrist(const std::string& file, std::string& fehler)
+{
+    auto ergebnis = std::make_shared<std::promise<std::pair<bool, std::string>>>();
+    auto zukunft = ergebnis->get_future();
+    std::thread([file, ergebnis] {
+        std::string f;
+        const bool ok = configladen(file, &f);
+        ergebnis->set_value({ok, f});
+    }).detach();
+    if (zukunft.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return std::nullopt;
+    const auto [ok, f] = zukunft.get();
+    fehler = f;
+    return ok;
+}
+
+} // namespace
+
+TEST_F(ConfigFile, DamagedSettingsFilesOfEveryKindLoadSafelyOrNotAtAll)
+{
+    auto bytes = [](std::size_t n) {
+        return [n](const fs::path&, const std::string& f) {
+            std::ofstream(f, std::ios::binary) << std::string(n, '\x05');
+        };
+    };
+    auto link = [](const char* ziel) {
+        return [ziel](const fs::path&, const std::string& f) { fs::create_symlink(ziel, f); };
+    };
+    const Beschaedigt faelle[] = {
+        {"missing", [](const fs::path&, const std::string&) {}, false, false, 0},
+        {"empty", bytes(0), true, false, 0},
+        {"one byte", bytes(1), true, false, 1},
+        {"short", bytes(5000), true, false, 5000},
+        {"longer", bytes(3 * 19644), true, false, 19644},
+        {"empty folder", [](const fs::path&, const std::string& f) { fs::create_directory(f); }, false, true, 0},
+        {"folder with content",
+         [](const fs::path&, const std::string& f) { fs::create_directories(fs::path(f) / "x"); }, false, true, 0},
+        {"fifo without a writer", [](const fs::path&, const std::string& f) { ::mkfifo(f.c_str(), 0644); }, false,
+         true, 0},
+        {"link to /dev/zero", link("/dev/zero"), false, true, 0},
+        {"link to /dev/null", link("/dev/null"), false, true, 0},
+        {"link to a folder", link("/"), false, true, 0},
+        {"dangling link", link("nowhere.dat"), false, false, 0},
+        {"link loop",
+         [](const fs::path& d, const std::string& f) {
+             fs::create_symlink("b", f);
+             fs::create_symlink("config.dat", d / "b");
+         },
+         false, true, 0},
+        {"link to a good file",
+         [](const fs::path& d, const std::string& f) {
+             std::ofstream(d / "real.dat", std::ios::binary) << std::string(100, '\x05');
+             fs::create_symlink("real.dat", f);
+         },
+         true, false, 100},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        configstartwerte();
+        fall.anlegen(dir, file);
+        const auto vorher = image();
+        std::string fehler;
+        const auto ok = ladenmitfrist(file, fehler);
+        ASSERT_TRUE(ok.has_value()) << "the read blocked";
+        EXPECT_EQ(*ok, fall.gelesen);
+        EXPECT_EQ(!fehler.empty(), fall.meldung) << fehler;
+        if (fall.meldung) {
+            EXPECT_NE(fehler.find(file), std::string::npos) << fehler;
+        }
+        const auto nachher = image();
+        for (std::size_t i = 0; i < nachher.size(); ++i)
+            ASSERT_EQ(nachher[i], i < fall.bytes ? 5 : vorher[i]) << "byte " << i;
+    }
+}
+
+TEST_F(ConfigFile, UnreadableFileIsAnErrorWithItsName)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads everything";
+    writefile(randombytes(19644, 9));
+    fs::permissions(file, fs::perms::none, fs::perm_options::replace);
+    const auto vorher = image();
+    std::string fehler;
+    EXPECT_FALSE(configladen(file, &fehler));
+    EXPECT_NE(fehler.find(file), std::string::npos) << fehler;
+    EXPECT_EQ(image(), vorher);
+}
+
+TEST_F(ConfigFile, SaveThroughASymlinkWritesItsTargetAndKeepsTheLink)
+{
+    // Relative links resolve from the link's folder, chains to their end.
+    fs::create_directories(dir / "echt");
+    fs::create_symlink("echt/ziel.dat", dir / "zwischen.dat");
+    fs::create_symlink("zwischen.dat", file);
+    config.mainleft = 1234;
+    std::string err;
+    ASSERT_TRUE(configspeichern(err, file)) << err;
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_TRUE(fs::is_symlink(dir / "zwischen.dat"));
+    ASSERT_EQ(readfile((dir / "echt" / "ziel.dat").string()), image());
+    EXPECT_FALSE(fs::exists(dir / "echt" / "ziel.dat.tmp"));
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+}
+
+TEST_F(ConfigFile, SaveIgnoresWhatALeftoverTemporaryNamePointsTo)
+{
+    // A stale temporary file or a link at its name is replaced, never written through.
+    const std::string opfer = (dir / "opfer").string();
+    std::ofstream(opfer) << "keep me";
+    const struct {
+        const char* name;
+        std::function<void()> anlegen;
+    } faelle[] = {
+        {"stale file", [&] { std::ofstream(file + ".tmp") << "old half-written"; }},
+        {"link to another file", [&] { fs::create_symlink(opfer, file + ".tmp"); }},
+        {"dangling link", [&] { fs::create_symlink(dir / "neu", file + ".tmp"); }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        fs::remove(file);
+        fs::remove(file + ".tmp");
+        fall.anlegen();
+        std::string err;
+        ASSERT_TRUE(configspeichern(err, file)) << err;
+        EXPECT_EQ(readfile(file), image());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".tmp")));
+        EXPECT_FALSE(fs::exists(dir / "neu"));
+        std::ifstream in(opfer);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    }
+}
+
+TEST_F(ConfigFile, SaveKeepsTheFilesPermissions)
+{
+    writefile(randombytes(19644, 11));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    std::string err;
+    ASSERT_TRUE(configspeichern(err, file)) << err;
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }

@@ -367,3 +367,26 @@ TEST_F(Optionsmodell, StoredNamesKeepTheirUmlautsInTheRecord)
 }
 
 } // namespace
+
+TEST_F(Optionsmodell, StoredInputChoiceSurvivesARunWithoutMixer)
+{
+    // Without a mixer there are no lines to choose from; the choice waits for the next run with one.
+    anschluesse.mixerinputnames = [] { return std::vector<std::string>{}; };
+    config.mixereingang = 2;
+    startemit();
+    std::string fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+    configstartwerte();
+    ASSERT_TRUE(configladen(file));
+    EXPECT_EQ(config.mixereingang, 2);
+}
+
+TEST_F(Optionsmodell, StartSaysWhatIsWrongWithASettingsFileItCannotRead)
+{
+    std::filesystem::create_directory(file);
+    std::string fehler;
+    EXPECT_FALSE(optionsstart(file, &fehler));
+    EXPECT_NE(fehler.find(file), std::string::npos) << fehler;
+    EXPECT_EQ(settings.tpgrenzfrq, 1000); // the start values, as without a file
+    EXPECT_TRUE(settings.optionsbereit);
+}

@@ -399,7 +399,7 @@ TEST_F(Dialog, WithoutAMixerDeviceTheStartStillRuns)
 {
     mixerattach(nullptr);
     mixeranschliessen();
-    config.mixereingang = 0;
+    config.mixereingang = 2;
     writeconfig();
     configstartwerte();
     starten();
@@ -409,7 +409,7 @@ TEST_F(Dialog, WithoutAMixerDeviceTheStartStillRuns)
     d.reset();
     configstartwerte();
     ASSERT_TRUE(configladen(file));
-    EXPECT_EQ(config.mixereingang, -1); // no list, no selection
+    EXPECT_EQ(config.mixereingang, 2); // no list to choose from: the stored choice waits for a mixer
     EXPECT_EQ(config.eingang, 3);
 }
 

@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <numbers>
@@ -531,4 +534,148 @@ TEST_F(Process, ProgressBarOnATerminalUnlessQuiet)
     const auto still = amterminal({"--quiet", "in.wav", "out2.wav"});
     EXPECT_EQ(still.find('%'), std::string::npos) << still;
     EXPECT_TRUE(fs::exists(pfad("out2.wav")));
+}
+
+namespace {
+
+void le(std::string& s, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A mono 16-bit WAV whose header declares `angegeben` frames at `rate`, followed by `da`
+// frames of a quiet ramp, whatever the header says.
+std::string wavkopf(std::uint32_t rate, std::uint32_t angegeben, std::uint32_t da)
+{
+    std::string w = "RIFF";
+    le(w, 36 + angegeben * 2, 4);
+    w += "WAVEfmt ";
+    le(w, 16, 4), le(w, 1, 2), le(w, 1, 2), le(w, rate, 4), le(w, rate * 2, 4), le(w, 2, 2), le(w, 16, 2);
+    w += "data";
+    le(w, angegeben * 2, 4);
+    for (std::uint32_t i = 0; i < da; ++i) le(w, static_cast<std::uint32_t>((i * 37) % 3000), 2);
+    return w;
+}
+
+} // namespace
+
+TEST_F(Process, BadInputsAndOutputsAreRefusedOrSaidAndTheRecordingIsNeverHarmed)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> anlegen;
+        std::vector<std::string> args;
+        int status;
+        const char* says;       // in stderr
+        long long ausgabe;      // samples in out.wav; -1: no out.wav
+    } faelle[] = {
+        {"output is the input", {}, {"in.wav", "in.wav"}, 2, "is the input", -1},
+        {"the same by another name", {}, {"in.wav", "./sub/../in.wav"}, 2, "is the input", -1},
+        {"a hard link to the input", [](const fs::path& d) { fs::create_hard_link(d / "in.wav", d / "hart.wav"); },
+         {"in.wav", "hart.wav"}, 2, "is the input", -1},
+        {"a symlink to the input", [](const fs::path& d) { fs::create_symlink("in.wav", d / "weich.wav"); },
+         {"in.wav", "weich.wav"}, 2, "is the input", -1},
+        {"a rate of 1 Hz", [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(1, 100, 100); },
+         {"r.wav", "out.wav"}, 1, "1 Hz", -1},
+        {"a rate of 800 kHz",
+         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(800000, 100, 100); },
+         {"r.wav", "out.wav"}, 1, "800000 Hz", -1},
+        {"one second declared, nothing there",
+         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(11025, 11025, 0); },
+         {"r.wav", "out.wav"}, 1, "holds no sound", -1},
+        {"no sound declared in front of two seconds",
+         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(11025, 0, 22050); },
+         {"r.wav", "out.wav"}, 1, "holds no sound", -1},
+        {"one frame at 44.1 kHz",
+         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(44100, 1, 1); },
+         {"r.wav", "out.wav"}, 1, "too short", -1},
+        {"cut short: processed with a warning",
+         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(44100, 44100, 20000); },
+         {"r.wav", "out.wav"}, 0, "cut short", 5000},
+        {"cut short at its own rate",
+         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(44100, 44100, 20000); },
+         {"r.wav", "out.wav", "--rate", "same"}, 0, "cut short", 20000},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sub");
+        const auto ein = sinuswav("in.wav", 440.0, 1000.0, 2000);
+        std::stringstream vorher;
+        vorher << std::ifstream(pfad("in.wav"), std::ios::binary).rdbuf();
+        if (f.anlegen) f.anlegen(dir);
+        const auto l = lauf(f.args);
+        EXPECT_EQ(l.status, f.status) << l.err;
+        EXPECT_NE(l.err.find(f.says), std::string::npos) << l.err;
+        EXPECT_EQ(std::count(l.err.begin(), l.err.end(), '\n'), 1) << l.err;
+        std::stringstream nachher;
+        nachher << std::ifstream(pfad("in.wav"), std::ios::binary).rdbuf();
+        EXPECT_EQ(nachher.str(), vorher.str());
+        if (f.ausgabe < 0) {
+            EXPECT_FALSE(fs::exists(pfad("out.wav")));
+        } else {
+            const auto aus = lies(pfad("out.wav"));
+            EXPECT_EQ(static_cast<long long>(aus.samples.size()), f.ausgabe);
+        }
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+}
+
+TEST_F(Process, NotANumberInAFloatRecordingIsCountedInAWarning)
+{
+    std::vector<float> v(44100);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = 0.25f * std::sin(2 * std::numbers::pi_v<float> * 440 * i / 44100);
+    v[5000] = std::numeric_limits<float>::quiet_NaN();
+    v[5001] = std::numeric_limits<float>::infinity();
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* sf = sf_open(pfad("f.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(sf, nullptr);
+    sf_write_float(sf, v.data(), static_cast<sf_count_t>(v.size()));
+    sf_close(sf);
+    const auto l = lauf({"f.wav", "out.wav"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_NE(l.err.find("2 values"), std::string::npos) << l.err;
+    // Silence where the bad values were, not a burst spread by the resampler.
+    const auto aus = lies(pfad("out.wav"));
+    ASSERT_EQ(aus.samples.size(), 11025u);
+    for (short s : aus.samples) ASSERT_LE(std::abs(s), 20000);
+    for (std::size_t von = 800; von < 1700; von += 50) {
+        int spitze = 0;
+        for (std::size_t i = von; i < von + 50; ++i) spitze = std::max(spitze, std::abs(int(aus.samples[i])));
+        EXPECT_GT(spitze, 10000) << "samples " << von << "..";
+    }
+}
+
+TEST_F(Process, ASettingsFileThatIsNoFileGivesANoteAndTheStartValues)
+{
+    // Before, a folder aborted the tool, a FIFO hung it and /dev/zero filled the memory.
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> anlegen;
+        const char* says;
+    } faelle[] = {
+        {"folder", [](const fs::path& d) { fs::create_directories(d / "config.dat" / "x"); }, "folder"},
+        {"fifo", [](const fs::path& d) { ::mkfifo((d / "config.dat").c_str(), 0644); }, "pipe"},
+        {"link to /dev/zero", [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "config.dat"); }, "device"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        sinuswav("in.wav", 440.0, 1000.0, 2000);
+        f.anlegen(dir);
+        const auto l = lauf({"in.wav", "out.wav"});
+        EXPECT_EQ(l.status, 0) << l.err;
+        EXPECT_NE(l.err.find("config.dat"), std::string::npos) << l.err;
+        EXPECT_NE(l.err.find(f.says), std::string::npos) << l.err;
+        EXPECT_EQ(lies(pfad("out.wav")).samples.size(), 2000u);
+        // Named with --config, the same is an error.
+        const auto m = lauf({"in.wav", "out2.wav", "--config", "config.dat"});
+        EXPECT_EQ(m.status, 1) << m.err;
+        EXPECT_NE(m.err.find(f.says), std::string::npos) << m.err;
+    }
 }

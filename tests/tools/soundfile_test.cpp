@@ -3,12 +3,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <numbers>
 #include <random>
 #include <unistd.h>
 #include <algorithm>
 
 #include "testsignal.h"
+#include "tools/resample.h"
+#include "tools/soundausgabe.h"
 #include "tools/soundfile.h"
+#include "tools/soundleser.h"
 
 namespace fs = std::filesystem;
 
@@ -245,4 +250,149 @@ TEST_F(Soundfile, WriterReportsAnUnwritablePlace)
         EXPECT_NE(error.find("'" + ziel + "'"), std::string::npos) << error;
     }
     EXPECT_EQ(inhalt(), std::vector<std::string>{"datei"});
+}
+
+namespace {
+
+// The whole file at once, as the reading was done before it went piece by piece: every frame
+// as float64, channels to their mean, one resampler pass over all, trimmed to the length.
+std::vector<std::int16_t> ganzgelesen(const std::string& path)
+{
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+    if (!sf) return {};
+    std::vector<double> roh(static_cast<std::size_t>(info.frames * info.channels)), mono;
+    sf_readf_double(sf, roh.data(), info.frames);
+    sf_close(sf);
+    for (sf_count_t i = 0; i < info.frames; ++i) {
+        double sum = 0;
+        for (int c = 0; c < info.channels; ++c) sum += roh[static_cast<std::size_t>(i * info.channels + c)];
+        mono.push_back(sum / info.channels * 32768.0);
+    }
+    std::vector<double> r;
+    std::string error;
+    if (!resampleall(mono, info.samplerate, 11025, r, error)) return {};
+    std::vector<std::int16_t> s;
+    for (double v : r) s.push_back(auf16(v));
+    return s;
+}
+
+} // namespace
+
+TEST_F(Soundfile, ReadingInPiecesGivesWhatAWholeReadGives)
+{
+    // Rates with and without conversion, one and two channels, the fast path for the cycle's
+    // own format; pieces of odd sizes must not change a sample.
+    const RateCase cases[] = {
+        {11025, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, "direkt.wav"},
+        {11025, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, "stereo11.wav"},
+        {11025, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_24, "pcm24.wav"},
+        {48000, 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "a48.flac"},
+        {44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, "b44.wav"},
+        {8000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, "c8.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t frames = static_cast<std::size_t>(c.rate) * 3 + 333;
+        const auto rauschen = bandrauschen(200, 3000, 5000, frames * static_cast<std::size_t>(c.channels), 5);
+        ASSERT_TRUE(schreibe(pfad(c.name), c.format, c.rate, c.channels, rauschen));
+        const auto ganz = ganzgelesen(pfad(c.name));
+        ASSERT_FALSE(ganz.empty());
+        for (std::size_t stueck : {std::size_t{1}, std::size_t{1000}, std::size_t{1024}, std::size_t{100000}}) {
+            SCOPED_TRACE(stueck);
+            Tsoundleser leser;
+            std::string error;
+            ASSERT_TRUE(leser.open(pfad(c.name), error)) << error;
+            EXPECT_EQ(leser.direkt(), c.rate == 11025 && c.channels == 1 && (c.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16);
+            EXPECT_EQ(leser.erwartet(), static_cast<long long>(ganz.size()));
+            std::vector<std::int16_t> s(stueck), alle;
+            while (const std::size_t n = leser.lesen(s.data(), stueck)) alle.insert(alle.end(), s.begin(), s.begin() + n);
+            EXPECT_TRUE(leser.fehler().empty()) << leser.fehler();
+            EXPECT_EQ(leser.frames(), static_cast<long long>(frames));
+            ASSERT_EQ(alle, ganz);
+        }
+    }
+}
+
+TEST_F(Soundfile, WritingInPiecesAtAnotherRateGivesWhatAWholeConversionGives)
+{
+    const auto rauschen = bandrauschen(200, 3000, 5000, 11025 * 3 + 77, 9);
+    const std::vector<std::int16_t> signal(rauschen.begin(), rauschen.end());
+    for (int rate : {8000, 44100, 48000, 96000}) {
+        SCOPED_TRACE(rate);
+        const long long frames = resampledlength(static_cast<long long>(signal.size()), 11025, rate) + (rate == 44100 ? 3 : 0);
+        std::vector<std::int16_t> ganz;
+        std::string error;
+        ASSERT_TRUE(resample16(signal, rate, frames, ganz, error)) << error;
+        Tsoundwriter w;
+        ASSERT_TRUE(w.open(pfad("out.wav"), rate, error)) << error;
+        Tsoundausgabe a(w, rate);
+        for (std::size_t pos = 0; pos < signal.size(); pos += 1024)
+            ASSERT_TRUE(a.schreiben(signal.data() + pos, std::min<std::size_t>(1024, signal.size() - pos), error)) << error;
+        ASSERT_TRUE(a.ende(frames, error)) << error;
+        ASSERT_TRUE(w.commit(error)) << error;
+        const auto g = lies(pfad("out.wav"));
+        ASSERT_TRUE(g.ok);
+        EXPECT_EQ(g.info.samplerate, rate);
+        ASSERT_EQ(g.samples, std::vector<short>(ganz.begin(), ganz.end()));
+    }
+}
+
+TEST_F(Soundfile, NotANumberAndInfinityAreReadAsSilenceAndCounted)
+{
+    // At 44.1 kHz one bad value would smear over thousands of output samples in the resampler.
+    std::vector<float> v(44100 * 2), sauber;
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = 0.25f * std::sin(2 * std::numbers::pi_v<float> * 440 * i / 44100);
+    sauber = v;
+    for (std::size_t i : {1000u, 20000u, 20001u}) sauber[i] = 0.0f;
+    auto schreibefloat = [&](const std::string& name, const std::vector<float>& w) {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* sf = sf_open(pfad(name).c_str(), SFM_WRITE, &info);
+        ASSERT_NE(sf, nullptr);
+        sf_write_float(sf, w.data(), static_cast<sf_count_t>(w.size()));
+        sf_close(sf);
+    };
+    v[1000] = std::numeric_limits<float>::quiet_NaN();
+    v[20000] = std::numeric_limits<float>::infinity();
+    v[20001] = -std::numeric_limits<float>::infinity();
+    schreibefloat("nan.wav", v);
+    schreibefloat("sauber.wav", sauber);
+    Tsounddatei schlecht, gut;
+    std::string error;
+    ASSERT_TRUE(soundfileread(pfad("nan.wav"), schlecht, error)) << error;
+    ASSERT_TRUE(soundfileread(pfad("sauber.wav"), gut, error)) << error;
+    EXPECT_EQ(schlecht.nichtendlich, 3);
+    EXPECT_EQ(gut.nichtendlich, 0);
+    EXPECT_EQ(schlecht.samples, gut.samples);
+}
+
+TEST_F(Soundfile, RatesThatNoRecordingHasAreRefused)
+{
+    const struct {
+        int rate;
+        bool ok;
+    } faelle[] = {{1, false}, {999, false}, {1000, true}, {768000, true}, {768001, false}, {2000000, false}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.rate);
+        // The rate stands in the header as written; libsndfile itself takes any.
+        std::string w = "RIFF";
+        le(w, 36 + 200, 4);
+        w += "WAVEfmt ";
+        le(w, 16, 4); le(w, 1, 2); le(w, 1, 2); le(w, static_cast<std::uint32_t>(f.rate), 4);
+        le(w, static_cast<std::uint32_t>(f.rate) * 2, 4); le(w, 2, 2); le(w, 16, 2);
+        w += "data";
+        le(w, 200, 4);
+        w += std::string(200, '\x01');
+        std::ofstream(pfad("r.wav"), std::ios::binary) << w;
+        Tsoundleser leser;
+        std::string error;
+        EXPECT_EQ(leser.open(pfad("r.wav"), error), f.ok) << error;
+        if (!f.ok) {
+            EXPECT_NE(error.find(std::to_string(f.rate) + " Hz"), std::string::npos) << error;
+            EXPECT_NE(error.find(pfad("r.wav")), std::string::npos) << error;
+        }
+    }
 }
