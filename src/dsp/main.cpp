@@ -1,11 +1,13 @@
 // Ohrwald: the main window, the settings dialog, the message loop.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 
+#include "dsp/dateiquelle.h"
 #include "dsp/dialoganschluss.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
@@ -18,7 +20,6 @@
 #include "platform/audio_sdl.h"
 #include "platform/mixer_alsa.h"
 #include "tools/demosignal.h"
-#include "tools/soundfile.h"
 #include "tools/version.h"
 #include "waveiounit/mixer.h"
 #include "waveiounit/waveio.h"
@@ -33,17 +34,20 @@ bool tonquelle(const Tprogrammoptionen& o)
         return true;
     }
     if (!o.input.empty()) {
-        std::vector<std::int16_t> samples;
+        // Read as it plays: memory stays the same for any length.
+        auto quelle = std::make_unique<Tdateiquelle>(o.input);
         std::string fehler;
-        if (!soundfileload(o.input, samples, fehler)) {
+        std::int16_t probe = 0;
+        if (!quelle->oeffnen(fehler)) {
             std::fprintf(stderr, "ohrwald: %s\n", fehler.c_str());
             return false;
         }
-        if (samples.empty()) {
+        if (quelle->lesen(&probe, 1) == 0) {
             std::fprintf(stderr, "ohrwald: %s holds no sound\n", o.input.c_str());
             return false;
         }
-        waveio.geraet = &pufferquelle(std::move(samples));
+        quelle->vonvorn();
+        waveio.geraet = &stromquelle(std::move(quelle));
         return true;
     }
     waveio.geraet = &soundkarte();

@@ -1,18 +1,31 @@
 #include "globvar/einstellungsnamen.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
+#include <cstdio>
+#include <vector>
 
 #include "globvar/rnd.h"
 #include "globvar/settings.h"
+#include "globvar/verketten.h"
 
 namespace {
 
 using U = Umrechnung;
 
-const std::array<Teinstellung, 26> tabelle = {{
+// Adding a setting: give it a control (a Teil with its range in optionsmodell.cpp, on a dialog
+// page or hidden), then add one row here: the name --set takes, the control, how the value
+// maps to it, the range and unit, and the "ohrwald.toml" table that stores it (one table per
+// subject, e.g. "geraete", "aufnahme", or the stage's own name). Nothing else: --set,
+// --list-settings, ohrwald.toml and the dialog all reach the setting through its row.
+// - on/off: U::schalter over an Art::haken; a slider or number: U::direkt (or dezibel, prozent)
+//   over an Art::regler, whose min/max clamp.
+// - a text (device name, folder, window geometry): U::text over an Art::text control.
+// - a choice of words ("niedrig", "normal", "sicher"): U::auswahl over an Art::gruppe whose
+//   items are the words (or an Art::liste); the file stores the word.
+// Rows without a table live in config.dat's record (configinit/configupdate); new rows always
+// name a table, since the record has no room.
+const Teinstellung tabelle[] = {
     {"hpgrenzfrq", Teil::hpgrenz, U::direkt, 20, 1000, "Hz"},
     {"tpgrenzfrq", Teil::tpgrenz, U::direkt, 1000, 4000, "Hz"},
     {"hpordnung", Teil::hpord, U::direkt, 1, 5, "order/2"},
@@ -33,13 +46,13 @@ const std::array<Teinstellung, 26> tabelle = {{
     {"dynverstaktiv", Teil::checkboxdynverst, U::schalter, 0, 1, "on/off"},
     {"dynvauto", Teil::CheckBoxdynvauto, U::schalter, 0, 1, "on/off"},
     {"rauschpegel", Teil::TrackBarrausch, U::dezibel, -50, -10, "dB"},
-    {"sperrpegel", Teil::TrackBar2, U::dezibel, -50, -10, "dB"},
-    {"tonaktiv", Teil::CheckBox2, U::schalter, 0, 1, "on/off"},
-    {"tonfrequenz", Teil::TrackBar3, U::direkt, 1, 4000, "Hz"},
+    {"sperrpegel", Teil::TrackBar2, U::dezibel, -50, -10, "dB", "rauschsperre"},
+    {"tonaktiv", Teil::CheckBox2, U::schalter, 0, 1, "on/off", "tonreduktion"},
+    {"tonfrequenz", Teil::TrackBar3, U::direkt, 1, 4000, "Hz", "tonreduktion"},
     {"fftglaettung", Teil::fftglatt, U::direkt, 0, 3, "0 Keine, 1 Mittel, 2 Hoch, 3 Spitzen"},
     {"levelmodus", Teil::Radiolevel, U::direkt, 0, 2, "0 Spitze, 1 Effektiv, 2 Dynamik"},
     {"digaus", Teil::TrackBardigaus, U::stufe, 0, 10, "output step, 9 = unity gain"},
-}};
+};
 
 // Setting unit -> control value, before the control's own clamping.
 std::int32_t steuerwert(const Teinstellung& e, double v)
@@ -50,19 +63,31 @@ std::int32_t steuerwert(const Teinstellung& e, double v)
     case U::dezibel: return rnd(v + 50.0);
     case U::schalter: return v != 0.0 ? 1 : 0;
     case U::stufe: return rnd(10.0 - v);
+    case U::auswahl: return rnd(v);
+    case U::text: return 0;
     }
     return 0;
 }
 
-// Appends piece by piece: g++ 12 misreports chains of string + on -O3.
-std::string verketten(std::initializer_list<std::string_view> teile)
+// The items an auswahl chooses from.
+std::vector<std::string> auswahlitems(const Teinstellung& e)
 {
-    std::string s;
-    for (auto t : teile) s.append(t);
-    return s;
+    if (info(e.teil).art == Art::liste) return items(e.teil);
+    return {info(e.teil).items.begin(), info(e.teil).items.end()};
+}
+
+bool zahllesen(std::string_view wert, double& v)
+{
+    const char* anfang = wert.data();
+    const char* ende = wert.data() + wert.size();
+    if (anfang != ende && *anfang == '+') ++anfang;
+    const auto res = std::from_chars(anfang, ende, v);
+    return !wert.empty() && res.ec == std::errc{} && res.ptr == ende;
 }
 
 } // namespace
+
+bool textwertig(const Teinstellung& e) { return e.umrechnung == U::text || e.umrechnung == U::auswahl; }
 
 std::span<const Teinstellung> einstellungen() { return tabelle; }
 
@@ -82,8 +107,72 @@ double einstellungswert(const Teinstellung& e)
     case U::dezibel: return p - 50;
     case U::schalter: return p != 0 ? 1 : 0;
     case U::stufe: return 10 - p;
+    case U::auswahl: return p;
+    case U::text: return 0;
     }
     return 0;
+}
+
+std::string einstellungstext(const Teinstellung& e)
+{
+    if (e.umrechnung == U::text) return text(e.teil);
+    if (e.umrechnung == U::auswahl) {
+        const auto liste = auswahlitems(e);
+        const std::int32_t i = wahl(e.teil);
+        return i >= 0 && i < static_cast<std::int32_t>(liste.size()) ? liste[static_cast<std::size_t>(i)] : "";
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", einstellungswert(e));
+    return buf;
+}
+
+bool einstellungsetzen(const Teinstellung& e, double wert, std::string& fehler)
+{
+    if (e.umrechnung == U::text) {
+        fehler = verketten({"setting '", e.name, "' takes a text, not a number"});
+        return false;
+    }
+    if (!std::isfinite(wert)) {
+        fehler = verketten({"setting '", e.name, "': value is not a finite number"});
+        return false;
+    }
+    const bool bereit = settings.optionsbereit;
+    settings.optionsbereit = false;
+    const std::int32_t p = steuerwert(e, wert);
+    switch (info(e.teil).art) {
+    case Art::haken: sethaken(e.teil, p != 0); break;
+    case Art::gruppe: setwahl(e.teil, p); break;
+    case Art::liste: setlistenwahl(e.teil, p); break;
+    default: setposition(e.teil, p); break;
+    }
+    settings.optionsbereit = bereit;
+    return true;
+}
+
+bool einstellungsetzen(const Teinstellung& e, std::string_view wert, std::string& fehler)
+{
+    if (e.umrechnung == U::text) {
+        settext(e.teil, std::string(wert));
+        return true;
+    }
+    if (e.umrechnung == U::auswahl) {
+        const auto liste = auswahlitems(e);
+        for (std::size_t i = 0; i < liste.size(); ++i)
+            if (liste[i] == wert) return einstellungsetzen(e, static_cast<double>(i), fehler);
+        double v = 0.0;
+        if (zahllesen(wert, v) && v >= 0 && v < static_cast<double>(liste.size()))
+            return einstellungsetzen(e, v, fehler);
+        std::string moeglich;
+        for (const auto& t : liste) moeglich.append(moeglich.empty() ? "" : ", ").append(t);
+        fehler = verketten({"setting '", e.name, "': '", wert, "' is none of ", moeglich});
+        return false;
+    }
+    double v = 0.0;
+    if (!zahllesen(wert, v)) {
+        fehler = verketten({"setting '", e.name, "': '", wert, "' is not a number"});
+        return false;
+    }
+    return einstellungsetzen(e, v, fehler);
 }
 
 bool einstellungsetzen(std::string_view name, double wert, std::string& fehler)
@@ -93,35 +182,17 @@ bool einstellungsetzen(std::string_view name, double wert, std::string& fehler)
         fehler = verketten({"unknown setting '", name, "'"});
         return false;
     }
-    if (!std::isfinite(wert)) {
-        fehler = verketten({"setting '", name, "': value is not a finite number"});
-        return false;
-    }
-    const bool bereit = settings.optionsbereit;
-    settings.optionsbereit = false;
-    const std::int32_t p = steuerwert(*e, wert);
-    switch (info(e->teil).art) {
-    case Art::haken: sethaken(e->teil, p != 0); break;
-    case Art::gruppe: setwahl(e->teil, p); break;
-    default: setposition(e->teil, p); break;
-    }
-    settings.optionsbereit = bereit;
-    return true;
+    return einstellungsetzen(*e, wert, fehler);
 }
 
 bool einstellungsetzen(std::string_view name, std::string_view wert, std::string& fehler)
 {
-    double v = 0.0;
-    const char* anfang = wert.data();
-    const char* ende = wert.data() + wert.size();
-    if (anfang != ende && *anfang == '+') ++anfang;
-    const auto res = std::from_chars(anfang, ende, v);
-    if (wert.empty() || res.ec != std::errc{} || res.ptr != ende) {
-        if (!einstellungsuchen(name)) return einstellungsetzen(name, 0.0, fehler);
-        fehler = verketten({"setting '", name, "': '", wert, "' is not a number"});
+    const Teinstellung* e = einstellungsuchen(name);
+    if (!e) {
+        fehler = verketten({"unknown setting '", name, "'"});
         return false;
     }
-    return einstellungsetzen(name, v, fehler);
+    return einstellungsetzen(*e, wert, fehler);
 }
 
 bool einstellungsetzen(std::string_view zuweisung, std::string& fehler)

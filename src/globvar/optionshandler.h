@@ -36,13 +36,16 @@ void configupdate();
 void speicherholen(std::int32_t n);
 
 // The program's start: start values, the record from `path` (a missing or unreadable file is
-// ignored), mixer set-up, speicherholen(0), every control not in the record at its design
-// value, optionsbereit, everything applied once. Returns whether the file was read; when
-// something is there that cannot be read as the settings file, `error` says what.
-bool optionsstart(const std::string& path = "config.dat", std::string* error = nullptr);
+// ignored), mixer set-up, speicherholen(0), the settings file `einstellungspfad` (empty:
+// "ohrwald.toml" beside `path`; its messages go to stderr), every other control at its design
+// value, optionsbereit, everything applied once. Returns whether the record was read; when
+// something is there that cannot be read as the record, `error` says what.
+bool optionsstart(const std::string& path = "config.dat", std::string* error = nullptr,
+                  const std::string& einstellungspfad = "");
 
-// The program's end: configupdate, atomic write of the record to `path`, mixer restore (also
-// after a failed write). Returns false with `error` naming the file when the write failed.
+// The program's end: configupdate, atomic write of the record to `path` and of the settings
+// file read at start, mixer restore (also after a failed write). Returns false with `error`
+// naming the file(s) when a write failed.
 bool optionsende(std::string& error, const std::string& path = "config.dat");
 
 // The main panel's memory recall n = 1..6 without its button feedback: aktivetaste, the

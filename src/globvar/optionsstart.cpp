@@ -1,10 +1,12 @@
 // Record <-> controls, and the program's start and save sequences.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "globvar/config.h"
+#include "globvar/einstellungsdatei.h"
 #include "globvar/einstellungsordner.h"
 #include "globvar/optionshandler.h"
 #include "globvar/optionsintern.h"
@@ -140,7 +142,7 @@ void configupdate()
     config.aktivetaste = settings.aktivetaste;
 }
 
-bool optionsstart(const std::string& path, std::string* error)
+bool optionsstart(const std::string& path, std::string* error, const std::string& einstellungspfad)
 {
     optionen = Toptionen{};
     settings = Tsettings{};
@@ -164,6 +166,8 @@ bool optionsstart(const std::string& path, std::string* error)
     std::fill(std::begin(settings.zfkurve), std::end(settings.zfkurve), 1.0);
     configinit();
     speicherholen(0);
+    einstellungsdateiladen(einstellungspfad.empty() ? einstellungsdateipfad(path) : einstellungspfad);
+    for (const auto& m : tomldatei.meldungen) std::fprintf(stderr, "ohrwald: %s\n", m.c_str());
     settings.optionsbereit = true;
 
     filtmodusupdate(Teil::dialog);
@@ -181,6 +185,12 @@ bool optionsende(std::string& error, const std::string& path)
     bool ok = einstellungsordneranlegen(ordner, error);
     if (!ok) error = "\"" + path + "\": " + error;
     ok = ok && configspeichern(error, path);
+    if (tomldatei.pfad.empty()) tomldatei.pfad = einstellungsdateipfad(path);
+    std::string fehler;
+    if (!einstellungsdateispeichern(fehler)) {
+        error = ok ? fehler : error + "\n" + fehler;
+        ok = false;
+    }
     if (anschluesse.mixerrestore) anschluesse.mixerrestore();
     return ok;
 }

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +21,17 @@
 #include <QTabWidget>
 
 #include "globvar/optionshandler.h"
+#include "globvar/speicheraustausch.h"
 
 std::function<void(QWidget*, const QString&)> Toptions::fehlermeldung = [](QWidget* eltern, const QString& text) {
     QMessageBox::critical(eltern, QStringLiteral("Ohrwald"), text);
+};
+
+std::function<QString(QWidget*, bool)> Toptions::dateiwahl = [](QWidget* eltern, bool speichern) {
+    const QString titel = QCoreApplication::translate("Toptions", "Filterspeicher");
+    const QString filter = QCoreApplication::translate("Toptions", "TOML-Dateien (*.toml);;Alle Dateien (*)");
+    return speichern ? QFileDialog::getSaveFileName(eltern, titel, QStringLiteral("speicher.toml"), filter)
+                     : QFileDialog::getOpenFileName(eltern, titel, QString(), filter);
 };
 
 namespace {
@@ -253,4 +263,24 @@ void Toptions::zeigen(Teil t)
 void Toptions::alleszeigen()
 {
     for (int i = 0; i < teilanzahl; ++i) zeigen(static_cast<Teil>(i));
+}
+
+void Toptions::speicherexport()
+{
+    const QString pfad = dateiwahl(this, true);
+    if (pfad.isEmpty()) return;
+    std::string fehler;
+    if (!speicherexportieren(pfad.toStdString(), fehler))
+        fehlermeldung(this, QCoreApplication::translate("Toptions", "Die Speicher konnten nicht exportiert werden:\n") +
+                                qtext(fehler));
+}
+
+void Toptions::speicherimport()
+{
+    const QString pfad = dateiwahl(this, false);
+    if (pfad.isEmpty()) return;
+    std::string fehler;
+    if (!speicherimportieren(pfad.toStdString(), fehler))
+        fehlermeldung(this, QCoreApplication::translate("Toptions", "Die Speicher wurden nicht importiert:\n") +
+                                qtext(fehler));
 }

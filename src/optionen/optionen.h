@@ -34,6 +34,12 @@ public:
 
     // How a failed save is reported; replaceable for tests.
     static std::function<void(QWidget*, const QString&)> fehlermeldung;
+    // Asks for a file to write (`speichern`) or to read; empty: cancelled. Replaceable for tests.
+    static std::function<QString(QWidget*, bool speichern)> dateiwahl;
+
+    // "Exportieren…" and "Importieren…": the six memories to or from a TOML file.
+    void speicherexport();
+    void speicherimport();
 
 private:
     void optionsinit();

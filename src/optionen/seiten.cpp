@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QCoreApplication>
 
 #include "optionen/optionen.h"
 
@@ -165,4 +167,14 @@ void Toptions::seiteoptionen(QWidget* s)
     liste(Teil::Combotaste, tasten, 10, 22, 138);
     feld(Teil::Edittaste, tasten, 156, 22, 138);
     knopf(Teil::tastbeleg, u("Speichern"), tasten, 156, 58, 138, 28);
+    // Sharing all six memories through a file; not part of the settings model.
+    const auto austausch = [&](const char* text, int x, void (Toptions::*was)()) {
+        auto* b = new QPushButton(QCoreApplication::translate("Toptions", text), tasten);
+        b->setObjectName(QString::fromUtf8(text));
+        b->setGeometry(x, 58, 68, 28);
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, this, was);
+    };
+    austausch("Exportieren…", 10, &Toptions::speicherexport);
+    austausch("Importieren…", 80, &Toptions::speicherimport);
 }

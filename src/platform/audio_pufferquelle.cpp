@@ -1,6 +1,8 @@
 // A recording or a generated signal in place of the capture device: block after block at the
 // real-time pace, looped, through the same ring and callback as the sound card; the processed
 // sound goes to the default playback device.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -16,13 +18,36 @@ namespace {
 
 class Tpufferquelle final : public Taudiogeraet {
 public:
-    ~Tpufferquelle() override { anhalten(); }
+    ~Tpufferquelle() override
+    {
+        anhalten();
+        leserhalten();
+    }
 
     void setzen(std::vector<std::int16_t> samples)
     {
         anhalten();
+        leserhalten();
         samples_ = std::move(samples);
         pos_ = 0;
+    }
+
+    void setzen(std::unique_ptr<Tsamplequelle> quelle)
+    {
+        anhalten();
+        leserhalten();
+        samples_.clear();
+        pos_ = 0;
+        quelle_ = std::move(quelle);
+        geschrieben_ = gelesen_ = 0;
+        if (!quelle_) return;
+        ring_.assign(ringgroesse, 0);
+        leer_ = false;
+        // Full before the sound starts; from then on the reader keeps seconds ahead.
+        while (nachschub()) {
+        }
+        leserende_ = false;
+        leser_ = std::thread([this] { vorauslesen(); });
     }
 
     bool outopen(const Twaveformat& f) override { return wiedergabe_.outopen(f); }
@@ -111,8 +136,53 @@ private:
         }
     }
 
+    void leserhalten()
+    {
+        {
+            std::lock_guard l(m_);
+            leserende_ = true;
+        }
+        wecker_.notify_all();
+        if (leser_.joinable()) leser_.join();
+        quelle_.reset();
+    }
+
+    // One piece of the recording into the ring, starting it over at its end; false when the
+    // ring is full or the recording gives nothing.
+    bool nachschub()
+    {
+        constexpr std::size_t stueck = 4096;
+        std::int16_t puffer[stueck];
+        const std::uint64_t w = geschrieben_.load(std::memory_order_relaxed);
+        if (leer_ || ringgroesse - (w - gelesen_.load(std::memory_order_acquire)) < stueck) return false;
+        std::size_t n = quelle_->lesen(puffer, stueck);
+        // Started over, it must give something, or it is not tried again.
+        if (n == 0) leer_ = !quelle_->vonvorn() || (n = quelle_->lesen(puffer, stueck)) == 0;
+        for (std::size_t i = 0; i < n; ++i) ring_[(w + i) % ringgroesse] = puffer[i];
+        geschrieben_.store(w + n, std::memory_order_release);
+        return n > 0;
+    }
+
+    void vorauslesen()
+    {
+        for (;;) {
+            if (nachschub()) continue;
+            std::unique_lock l(m_);
+            if (wecker_.wait_for(l, std::chrono::milliseconds(20), [this] { return leserende_; })) return;
+        }
+    }
+
     void fuellen(std::int16_t* ziel, std::size_t n)
     {
+        if (quelle_) {
+            const std::uint64_t r = gelesen_.load(std::memory_order_relaxed);
+            const std::size_t da = static_cast<std::size_t>(
+                std::min<std::uint64_t>(n, geschrieben_.load(std::memory_order_acquire) - r));
+            for (std::size_t i = 0; i < da; ++i) ziel[i] = ring_[(r + i) % ringgroesse];
+            std::fill(ziel + da, ziel + n, std::int16_t{0});
+            gelesen_.store(r + da, std::memory_order_release);
+            return;
+        }
         if (samples_.empty()) {
             std::memset(ziel, 0, n * sizeof(std::int16_t));
             return;
@@ -130,6 +200,14 @@ private:
     Theaderqueue queue_;
     std::vector<std::int16_t> samples_;
     std::size_t pos_ = 0;
+    // Streaming: the reader thread writes the ring, the sound thread reads it.
+    static constexpr std::size_t ringgroesse = 1 << 16; // 5.9 s
+    std::unique_ptr<Tsamplequelle> quelle_;
+    std::vector<std::int16_t> ring_;
+    std::atomic<std::uint64_t> geschrieben_{0}, gelesen_{0};
+    std::thread leser_;
+    bool leserende_ = true;
+    bool leer_ = false; // the recording gave nothing even from its start
     std::thread faden_;
     std::mutex m_;
     std::condition_variable wecker_;
@@ -138,9 +216,22 @@ private:
 
 } // namespace
 
-Taudiogeraet& pufferquelle(std::vector<std::int16_t> samples)
+namespace {
+Tpufferquelle& dieeinequelle()
 {
     static Tpufferquelle quelle;
-    quelle.setzen(std::move(samples));
     return quelle;
+}
+} // namespace
+
+Taudiogeraet& pufferquelle(std::vector<std::int16_t> samples)
+{
+    dieeinequelle().setzen(std::move(samples));
+    return dieeinequelle();
+}
+
+Taudiogeraet& stromquelle(std::unique_ptr<Tsamplequelle> quelle)
+{
+    dieeinequelle().setzen(std::move(quelle));
+    return dieeinequelle();
 }

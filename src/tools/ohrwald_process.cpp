@@ -10,6 +10,8 @@
 #include "fft/analyse.h"
 #include "globvar/blocks.h"
 #include "globvar/kopien.h"
+#include "globvar/optionshandler.h"
+#include "globvar/speicheraustausch.h"
 #include "globvar/settings.h"
 #include "tools/anzeigetakt.h"
 #include "tools/blockdriver.h"
@@ -70,8 +72,9 @@ int main(int argc, char** argv)
     }
 
     std::string starthinweis;
-    if (!programmstart(o.config, o.configdir, error, &starthinweis)) return fehler(1, error);
+    if (!programmstart(o.config, o.configdir, o.settingsfile, error, &starthinweis)) return fehler(1, error);
     if (!starthinweis.empty()) std::fprintf(stderr, "ohrwald-process: note: %s\n", starthinweis.c_str());
+    if (!o.importmemories.empty() && !speicherimportieren(o.importmemories, error)) return fehler(1, error);
     // The demo brings its own settings unless a memory says otherwise; --set still wins.
     auto sets = o.sets;
     if (o.demo && o.memory == 0) {
@@ -81,8 +84,10 @@ int main(int argc, char** argv)
     std::vector<std::string> hinweise;
     if (!werkzeugeinstellungen(o.memory, sets, error, hinweise)) return fehler(2, error);
     for (const auto& h : hinweise) std::fprintf(stderr, "ohrwald-process: note: %s\n", h.c_str());
-    if (o.listsettings) {
-        einstellungenliste(stdout);
+    if (nureinstellungen(o)) {
+        if (o.listsettings) einstellungenliste(stdout);
+        if (!o.exportmemories.empty() && !speicherexportieren(o.exportmemories, error)) return fehler(1, error);
+        if (o.writeconfig && !optionsende(error, recordpfad(o.config, o.configdir))) return fehler(1, error);
         return 0;
     }
     if (!soundformatfor(o.output))

@@ -55,6 +55,13 @@ bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::st
                 return false;
             }
             o.config = wert;
+        } else if (name == "--settings") {
+            if (!argument()) return false;
+            if (wert.empty()) {
+                error = "option --settings needs a file name";
+                return false;
+            }
+            o.settingsfile = wert;
         } else if (name == "--config-dir") {
             if (!argument()) return false;
             if (wert.empty()) {
@@ -82,6 +89,16 @@ bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::st
         } else if (name == "--list-settings") {
             if (!ohnewert()) return false;
             o.listsettings = true;
+        } else if (name == "--export-memories" || name == "--import-memories") {
+            if (!argument()) return false;
+            if (wert.empty()) {
+                error = "option " + name + " needs a file name";
+                return false;
+            }
+            (name == "--export-memories" ? o.exportmemories : o.importmemories) = wert;
+        } else if (name == "--write-config") {
+            if (!ohnewert()) return false;
+            o.writeconfig = true;
         } else if (name == "--rate") {
             if (!argument()) return false;
             if (wert == "same") o.ratesame = true;
@@ -116,9 +133,10 @@ bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::st
         }
     }
     if (o.help || o.version) return true;
-    if (o.listsettings) {
+    if (nureinstellungen(o)) {
         if (!frei.empty()) {
-            error = "--list-settings takes no files";
+            error = o.listsettings ? "--list-settings takes no files"
+                                   : "--export-memories and --write-config take no sound files";
             return false;
         }
         return true;
@@ -141,11 +159,19 @@ bool optionenlesen(int argc, const char* const* argv, Tkommandozeile& o, std::st
     return true;
 }
 
+bool nureinstellungen(const Tkommandozeile& o)
+{
+    return o.listsettings || !o.exportmemories.empty() || o.writeconfig;
+}
+
 const char* hilfetext()
 {
     return "usage: ohrwald-process [options] INPUT OUTPUT\n"
            "       ohrwald-process --demo [options] OUTPUT\n"
-           "       ohrwald-process --list-settings [--config FILE] [--memory N] [--set NAME=VALUE]...\n"
+           "       ohrwald-process --list-settings [--config FILE] [--settings FILE] [--memory N]\n"
+           "                       [--set NAME=VALUE]...\n"
+           "       ohrwald-process [--config FILE] [--import-memories FILE] [--set NAME=VALUE]...\n"
+           "                       [--export-memories FILE] [--write-config]\n"
            "\n"
            "Runs a recording through the same processing as the live Ohrwald: mixed down to mono,\n"
            "resampled to 11025 Hz, filtered block by block, written as 16-bit PCM. The output format\n"
@@ -154,12 +180,19 @@ const char* hilfetext()
            "  --demo                 process a built-in 20 s synthetic reception instead of INPUT\n"
            "  --config FILE          settings record to start from (default: config.dat in the\n"
            "                         settings folder, if present)\n"
+           "  --settings FILE        settings file read after the record (default: ohrwald.toml\n"
+           "                         beside the record, if present)\n"
            "  --config-dir DIR       settings folder to use instead of the usual one: ./ when it\n"
            "                         holds a config.dat, else $XDG_CONFIG_HOME/ohrwald\n"
            "  --memory N             recall filter memory N (1..6) as the panel's memory buttons do\n"
            "  --set NAME=VALUE       change one working setting before the first block; repeatable\n"
            "                         (e.g. tpaktiv=1 tpgrenzfrq=1500 dynverstaktiv=1 digaus=9)\n"
            "  --list-settings        print every setting name with its range, unit and value\n"
+           "  --export-memories FILE write the six filter memories as TOML\n"
+           "  --import-memories FILE take the six filter memories from such a file (all or none)\n"
+           "  --write-config         save the record and the settings file as the program does at\n"
+           "                         its end (to --config FILE or the usual config.dat, and\n"
+           "                         --settings FILE or the ohrwald.toml beside it)\n"
            "  --rate same            write at the input's sample rate instead of 11025 Hz\n"
            "  --stats                print one JSON object with levels and speed at the end\n"
            "  --report               print the level screen's figures once per second of audio\n"

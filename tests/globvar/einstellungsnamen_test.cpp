@@ -13,7 +13,9 @@ TEST_F(Optionsmodell, EveryNameIsKnownOnceAndMapsToAControl)
     for (const auto& e : einstellungen()) {
         EXPECT_TRUE(namen.insert(e.name).second) << e.name;
         EXPECT_EQ(einstellungsuchen(e.name), &e);
-        EXPECT_LT(e.min, e.max) << e.name;
+        if (!textwertig(e)) {
+            EXPECT_LT(e.min, e.max) << e.name;
+        }
     }
     for (const char* n : {"tpaktiv", "tpgrenzfrq", "tpordnung", "hptpcharakter", "bf1sperre", "bf1einrasten",
                           "dynverstaktiv", "rauschpegel", "sperrpegel", "tonaktiv", "tonfrequenz", "levelmodus",

@@ -1,47 +1,8 @@
 #include "optionsmodell_fixture.h"
 
 #include <fstream>
-#include <random>
 
 namespace {
-
-// A record with every value inside its control's range, names and reserved bytes set.
-void gueltigerdatensatz(unsigned seed)
-{
-    std::mt19937 gen(seed);
-    auto zahl = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
-    auto* roh = reinterpret_cast<std::uint8_t*>(&config);
-    for (std::size_t i = 0; i < sizeof(Tconfig); ++i) roh[i] = static_cast<std::uint8_t>(gen());
-    config.mainleft = zahl(-100, 2000);
-    config.maintop = zahl(-100, 2000);
-    for (auto& s : config.speicher) {
-        s.name.len = static_cast<std::uint8_t>(zahl(0, 16));
-        s.tpgrenz = zahl(1000, 4000);
-        s.hpgrenz = zahl(20, 1000);
-        s.bf1mitte = zahl(100, 4000);
-        s.bf2mitte = zahl(100, 4000);
-        for (le_bool* b : {&s.bf1ein, &s.bf2ein, &s.tpein, &s.hpein, &s.pll1, &s.pll2, &s.bfsperr1, &s.bfsperr2,
-                           &s.dynverst, &s.dynvauto})
-            *b = zahl(0, 1) != 0;
-        s.bf1breit = zahl(1, 21);
-        s.bf2breit = zahl(1, 21);
-        s.rausch = zahl(0, 40);
-    }
-    config.fftglatt = zahl(0, 3);
-    config.bgfarbe = zahl(0, 3);
-    config.eigenefarbe = zahl(0, 0xFFFFFF);
-    config.lighton = zahl(0, 1) != 0;
-    config.anzeigemodus = zahl(0, 2);
-    config.radiolevel = zahl(0, 2);
-    config.mixereingang = zahl(0, 3);
-    for (le_i32* p : {&config.eingang, &config.summeein, &config.summeaus, &config.waveaus, &config.digaus})
-        *p = zahl(0, 10);
-    config.aktivetaste = zahl(0, 6);
-    for (auto& e : config.empfaenger) {
-        e.name.len = static_cast<std::uint8_t>(zahl(0, 16));
-        for (auto& m : e.modname) m.len = static_cast<std::uint8_t>(zahl(0, 16));
-    }
-}
 
 TEST_F(Optionsmodell, StartWithoutFileGivesTheStartValues)
 {

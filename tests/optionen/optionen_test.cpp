@@ -63,6 +63,7 @@ protected:
         anschluesse.mixervolume = [this](std::int32_t k, std::int32_t v) { volumen.push_back({k, v}); };
         meldungen.clear();
         Toptions::fehlermeldung = [this](QWidget*, const QString& s) { meldungen.push_back(s); };
+        Toptions::dateiwahl = [](QWidget*, bool) { return QString(); };
     }
     void TearDown() override
     {
@@ -393,6 +394,78 @@ TEST_F(Dialog, FailedSaveShowsAMessageNamingTheFileAndStillEnds)
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_TRUE(meldungen[0].contains(QString::fromStdString(file))) << meldungen[0].toStdString();
     EXPECT_EQ(restore, 1);
+}
+
+// Tone reduction and squelch set in the dialog come back at the next start; config.dat is the
+// one written without them.
+TEST_F(Dialog, ToneReductionAndSquelchAreRememberedBesideTheRecord)
+{
+    starten();
+    d.reset();
+    const auto ohne = readfile();
+    fs::remove(dir / "ohrwald.toml");
+
+    configstartwerte();
+    starten();
+    w<QCheckBox>(Teil::CheckBox2)->click();
+    w<QSlider>(Teil::TrackBar3)->setValue(1000);
+    w<QSlider>(Teil::TrackBar2)->setValue(30); // -20 dB
+    ASSERT_TRUE(settings.tonaktiv);
+    d.reset();
+    EXPECT_EQ(readfile(), ohne);
+    EXPECT_TRUE(meldungen.empty());
+
+    settings = Tsettings{};
+    configstartwerte();
+    starten();
+    EXPECT_TRUE(w<QCheckBox>(Teil::CheckBox2)->isChecked());
+    EXPECT_EQ(w<QSlider>(Teil::TrackBar3)->value(), 1000);
+    EXPECT_EQ(w<QSlider>(Teil::TrackBar2)->value(), 30);
+    EXPECT_TRUE(settings.tonaktiv);
+    EXPECT_EQ(settings.tonfrequenz, 1000);
+    EXPECT_EQ(settings.sperrpegel, -20);
+}
+
+TEST_F(Dialog, MemoriesExportedAndImportedThroughTheButtons)
+{
+    config.speicher[2].name.assign("Grün");
+    config.speicher[2].tpgrenz = 2700;
+    writeconfig();
+    configstartwerte();
+    starten();
+    auto* exportieren = d->findChild<QPushButton*>(QString::fromUtf8("Exportieren…"));
+    auto* importieren = d->findChild<QPushButton*>(QString::fromUtf8("Importieren…"));
+    ASSERT_NE(exportieren, nullptr);
+    ASSERT_NE(importieren, nullptr);
+    EXPECT_EQ(exportieren->text(), QString::fromUtf8("Exportieren…"));
+    EXPECT_EQ(importieren->text(), QString::fromUtf8("Importieren…"));
+    const QString pfad = QString::fromStdString((dir / "speicher.toml").string());
+    QString gewaehlt;
+    std::vector<bool> fragen;
+    Toptions::dateiwahl = [&](QWidget*, bool speichern) {
+        fragen.push_back(speichern);
+        return gewaehlt;
+    };
+    exportieren->click(); // cancelled: nothing written
+    EXPECT_FALSE(fs::exists(dir / "speicher.toml"));
+    gewaehlt = pfad;
+    exportieren->click();
+    ASSERT_TRUE(fs::exists(dir / "speicher.toml"));
+
+    config.speicher[2].name.assign("anders");
+    config.speicher[2].tpgrenz = 1000;
+    importieren->click();
+    EXPECT_EQ(fragen, (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(meldungen.empty());
+    EXPECT_EQ(config.speicher[2].name.utf8(), "Grün");
+    EXPECT_EQ(config.speicher[2].tpgrenz, 2700);
+    EXPECT_EQ(w<QComboBox>(Teil::Combotaste)->itemText(1), QString::fromUtf8("2:Grün"));
+
+    std::ofstream(dir / "speicher.toml") << "[speicher.1]\nname = 'halb'\n";
+    importieren->click();
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_TRUE(meldungen[0].contains("speicher.toml")) << meldungen[0].toStdString();
+    EXPECT_EQ(config.speicher[2].name.utf8(), "Grün");
 }
 
 TEST_F(Dialog, WithoutAMixerDeviceTheStartStillRuns)

@@ -2,7 +2,9 @@
 // at the real-time pace of their buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -254,6 +256,60 @@ TEST_F(AudioDisk, EmptyRecordingSourcePlaysSilence)
 {
     blocks.ausgangsfaktor = 1.0;
     starten(pufferquelle({}));
+    warten(3);
+    wavestop();
+    EXPECT_GE(zaehler.bloecke, 3);
+    for (std::int32_t v : blocks.rawblock) ASSERT_EQ(v, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A recording given in small pieces, counting its starts over.
+class Stueckquelle final : public Tsamplequelle {
+public:
+    explicit Stueckquelle(std::vector<std::int16_t> s) : s_(std::move(s)) {}
+    std::size_t lesen(std::int16_t* ziel, std::size_t n) override
+    {
+        const std::size_t k = std::min({n, std::size_t{100}, s_.size() - pos_});
+        std::copy_n(s_.begin() + static_cast<std::ptrdiff_t>(pos_), k, ziel);
+        pos_ += k;
+        return k;
+    }
+    bool vonvorn() override
+    {
+        pos_ = 0;
+        return true;
+    }
+
+private:
+    std::vector<std::int16_t> s_;
+    std::size_t pos_ = 0;
+};
+
+TEST_F(AudioDisk, StreamedRecordingPlaysAsTheWholeOneDoes)
+{
+    // As the looped recording above, read piece by piece: the same sound, block for block.
+    const auto aufnahme = testsignal(2, 11);
+    const std::vector<std::int16_t> kurz(aufnahme.begin(), aufnahme.begin() + 1536);
+    std::vector<std::int16_t> geloopt;
+    while (geloopt.size() < 16 * blocklen) geloopt.insert(geloopt.end(), kurz.begin(), kurz.end());
+    geloopt.resize(16 * blocklen);
+    const auto ref = audiotest::referenz(geloopt, einstellen, dir / "ref.raw");
+
+    einstellen();
+    starten(stromquelle(std::make_unique<Stueckquelle>(kurz)));
+    warten(16);
+    wartenaufausgabe(ref, 15 * blocklen);
+    wavestop();
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), ref, 15 * blocklen);
+}
+
+TEST_F(AudioDisk, StreamedRecordingWithoutSoundPlaysSilence)
+{
+    blocks.ausgangsfaktor = 1.0;
+    starten(stromquelle(std::make_unique<Stueckquelle>(std::vector<std::int16_t>{})));
     warten(3);
     wavestop();
     EXPECT_GE(zaehler.bloecke, 3);

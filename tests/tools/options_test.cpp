@@ -49,9 +49,10 @@ TEST(Options, FilesAndSwitches)
     ASSERT_TRUE(e.ok) << e.error;
     EXPECT_EQ(e.o.input, "-odd name.wav");
 
-    e = parse({"--list-settings", "--set", "digaus=9"});
+    e = parse({"--list-settings", "--set", "digaus=9", "--settings=other.toml"});
     ASSERT_TRUE(e.ok) << e.error;
     EXPECT_TRUE(e.o.listsettings);
+    EXPECT_EQ(e.o.settingsfile, "other.toml");
 }
 
 TEST(Options, UsageErrorsNameTheOption)
@@ -75,6 +76,8 @@ TEST(Options, UsageErrorsNameTheOption)
         {{"a.wav", "b.wav", "--rate", "44100"}, "--rate"},
         {{"a.wav", "b.wav", "--stats=yes"}, "--stats takes no value"},
         {{"--list-settings", "a.wav"}, "--list-settings"},
+        {{"a.wav", "b.wav", "--settings"}, "--settings needs a value"},
+        {{"a.wav", "b.wav", "--settings="}, "--settings needs a file name"},
     };
     for (const auto& c : cases) {
         const auto e = parse(c.args);

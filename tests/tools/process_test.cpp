@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -523,6 +524,107 @@ TEST_F(Process, ListSettingsShowsTheValuesAfterMemoryAndSetWithClampingNoted)
         EXPECT_NE(wert(name), "missing") << name;
     EXPECT_NE(l.err.find("hpgrenzfrq=5000"), std::string::npos) << l.err;
     EXPECT_NE(l.err.find("1000"), std::string::npos) << l.err;
+}
+
+TEST_F(Process, SettingsFileBesideTheRecordOrNamedWithSettings)
+{
+    const auto wert = [](const std::string& out, const std::string& name) {
+        std::istringstream s(out);
+        std::string zeile;
+        while (std::getline(s, zeile)) {
+            std::istringstream z(zeile);
+            std::string n, v;
+            z >> n >> v;
+            if (n == name) return v;
+        }
+        return std::string("missing");
+    };
+    fs::create_directories(dir / "ablage");
+    std::ofstream(pfad("ablage/ohrwald.toml")) << "[tonreduktion]\ntonaktiv = true\ntonfrequenz = 1000\n"
+                                                  "[rauschsperre]\nsperrpegel = -20\n";
+    std::ofstream(pfad("ablage/config.dat"), std::ios::binary) << std::string(19644, '\0');
+    std::ofstream(pfad("anders.toml")) << "[tonreduktion]\ntonfrequenz = 9000\n";
+
+    auto l = lauf({"--list-settings", "--config", "ablage/config.dat"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(l.err, "");
+    EXPECT_EQ(wert(l.out, "tonaktiv"), "1");
+    EXPECT_EQ(wert(l.out, "tonfrequenz"), "1000");
+    EXPECT_EQ(wert(l.out, "sperrpegel"), "-20");
+
+    // Another file, out of range: clamped with a note naming it.
+    l = lauf({"--list-settings", "--config", "ablage/config.dat", "--settings", "anders.toml"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(wert(l.out, "tonfrequenz"), "4000");
+    EXPECT_EQ(wert(l.out, "tonaktiv"), "0");
+    EXPECT_NE(l.err.find("anders.toml"), std::string::npos) << l.err;
+    EXPECT_NE(l.err.find("outside 1..4000"), std::string::npos) << l.err;
+
+    // --set reaches them with the same range rules.
+    l = lauf({"--list-settings", "--set", "sperrpegel=-5", "--set", "tonaktiv=1"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(wert(l.out, "sperrpegel"), "-10");
+    EXPECT_EQ(wert(l.out, "tonaktiv"), "1");
+    EXPECT_NE(l.err.find("sperrpegel=-5 is outside -50..-10 dB"), std::string::npos) << l.err;
+
+    l = lauf({"--list-settings", "--settings", "fehlt.toml"});
+    EXPECT_EQ(l.status, 1);
+    EXPECT_NE(l.err.find("fehlt.toml"), std::string::npos) << l.err;
+    // Reading never writes: no ".bad", nothing new.
+    EXPECT_EQ(inhalt(), (std::vector<std::string>{"ablage", "anders.toml"}));
+}
+
+// Memories shared through a TOML file: export from one record, import into a fresh one.
+TEST_F(Process, MemoriesExportedAndImportedIntoAFreshRecordComeBackExactly)
+{
+    const auto lesen = [&](const std::string& name) {
+        std::stringstream s;
+        s << std::ifstream(pfad(name), std::ios::binary).rdbuf();
+        return s.str();
+    };
+    std::string quelle(19644, '\0');
+    const char* namen[] = {"Gr\xFCn", "St\xF6rer \xC4\xD6\xDC\xDF", "\x80uro", "", "sechzehn zeichen", "40 m CW"};
+    for (int n = 1; n <= 6; ++n) {
+        const std::size_t at = 8 + 72 * n;
+        quelle[at] = static_cast<char>(std::strlen(namen[n - 1]));
+        std::memcpy(&quelle[at + 1], namen[n - 1], std::strlen(namen[n - 1]));
+        const std::int32_t tp = 1000 + 300 * n;
+        std::memcpy(&quelle[at + 20], &tp, 4);  // tpgrenz
+        quelle[at + 36 + (n % 8)] = 1;          // one switch each
+        quelle[at + 44] = static_cast<char>(n); // bf1breit
+        quelle[at + 68] = static_cast<char>(5 * n); // rausch
+    }
+    std::ofstream(pfad("quelle.dat"), std::ios::binary) << quelle;
+
+    auto l = lauf({"--config", "quelle.dat", "--export-memories", "speicher.toml"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    const std::string toml = lesen("speicher.toml");
+    EXPECT_NE(toml.find("name = 'Grün'"), std::string::npos) << toml;
+    EXPECT_NE(toml.find("Störer ÄÖÜß"), std::string::npos) << toml;
+
+    l = lauf({"--config-dir", "neu", "--import-memories", "speicher.toml", "--write-config"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    l = lauf({"--config-dir", "ohne", "--write-config"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    const std::string neu = lesen("neu/config.dat"), ohne = lesen("ohne/config.dat");
+    ASSERT_EQ(neu.size(), 19644u);
+    ASSERT_EQ(ohne.size(), 19644u);
+    const std::size_t von = 8 + 72, bis = 8 + 7 * 72;
+    EXPECT_EQ(neu.substr(von, bis - von), quelle.substr(von, bis - von));
+    EXPECT_EQ(neu.substr(0, von) + neu.substr(bis), ohne.substr(0, von) + ohne.substr(bis));
+    EXPECT_TRUE(fs::exists(dir / "neu" / "ohrwald.toml"));
+
+    // A damaged file changes nothing and names the key.
+    std::string kaputt = toml;
+    kaputt.replace(kaputt.find("tpgrenzfrq = 1300"), 17, "tpgrenzfrq = 'x'");
+    std::ofstream(pfad("kaputt.toml")) << kaputt;
+    l = lauf({"--config", "neu/config.dat", "--import-memories", "kaputt.toml", "--write-config"});
+    EXPECT_EQ(l.status, 1);
+    EXPECT_NE(l.err.find("[speicher.1] tpgrenzfrq must be a whole number"), std::string::npos) << l.err;
+    EXPECT_EQ(lesen("neu/config.dat"), neu);
+
+    l = lauf({"--export-memories", "x.toml", "in.wav", "out.wav"});
+    EXPECT_EQ(l.status, 2);
 }
 
 TEST_F(Process, ProgressBarOnATerminalUnlessQuiet)
