@@ -87,6 +87,7 @@ void Timer1Timer()
     if (settings.messlauf) rufen(a.messlaufschritt);
     // The tone frequency is a whole number of hertz.
     rufen(a.labelhilf1, std::to_string(rnd(settings.tonanzeige)));
+    rufen(a.notchanzeige, autonotchbild());
 }
 
 void oberflupdate()
