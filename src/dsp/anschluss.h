@@ -36,6 +36,7 @@ struct Tpanelanschluesse {
     std::function<void(std::int32_t n, const std::string& name)> namenszeile;
     std::function<void()> endbild;
     std::function<void()> skinzeigen; // the whole skin to the window
+    std::function<void()> spektrumtaste; // key S: the spectrum window opened or closed
 
     // Analysis
     std::function<void()> fftinit, fftupdate;

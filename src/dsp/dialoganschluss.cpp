@@ -11,6 +11,7 @@
 #include "dsp/bildschirm.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
+#include "dsp/spektrumanschluss.h"
 #include "globvar/optionshandler.h"
 #include "globvar/settings.h"
 #include "optionen/anschluss.h"
@@ -69,6 +70,7 @@ void dialogverdrahten(TForm1& form)
 void dialogstart(const std::string& configpfad)
 {
     dialog = std::make_unique<Toptions>(nullptr, configpfad);
+    dialog->spektrumzeigen = spektrumoeffnen;
 }
 
 bool dialogende(bool nachfragen)

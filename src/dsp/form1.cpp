@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -150,4 +151,14 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint p = skinpunkt(e->position());
     ImageskinMouseUp(shiftzustand(e->buttons(), e->modifiers()), p.x(), p.y());
+}
+
+void TForm1::keyPressEvent(QKeyEvent* e)
+{
+    const bool befehl = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (e->key() == Qt::Key_S && !befehl && !e->isAutoRepeat()) {
+        rufen(panelanschluss.spektrumtaste);
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }

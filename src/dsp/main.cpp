@@ -12,6 +12,7 @@
 #include "dsp/form1.h"
 #include "dsp/panel.h"
 #include "dsp/programmoptionen.h"
+#include "dsp/spektrumanschluss.h"
 #include "dsp/signale.h"
 #include "dsp/verdrahtung.h"
 #include "globvar/config.h"
@@ -102,9 +103,11 @@ int main(int argc, char** argv)
     mixerattach(alsamixeropen());
     dialogstart(einstellungsdatei(einstellungsordner(optionen.configdir), configdateiname));
     form.show();
+    spektrumstart();
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
     panelanschluss.wavestop();
+    spektrumende();
     speichert = true;
     // Nobody may be there to close a message box after a signal: the error goes to stderr only.
     return dialogende(!gesignalt) ? rc : 1;

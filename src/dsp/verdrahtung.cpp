@@ -5,6 +5,7 @@
 #include "dsp/dialoganschluss.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
+#include "dsp/spektrumanschluss.h"
 #include "fft/analyse.h"
 #include "grafik/grafik.h"
 #include "grafik/lcd.h"
@@ -46,6 +47,7 @@ void panelverdrahten(TForm1& form)
     a.namenszeile = [](std::int32_t n, const std::string& name) { namenszeile(n, name); };
     a.endbild = endbild;
     a.skinzeigen = skinzeigen;
+    a.spektrumtaste = spektrumumschalten;
 
     a.fftinit = fftinit;
     a.fftupdate = fftupdate;

@@ -32,6 +32,9 @@ public:
     QWidget* widget(Teil t) const { return widgets_[static_cast<int>(t)]; }
     QTabWidget* seiten() const { return seiten_; }
 
+    // The "Spektrum…" button: opens the spectrum window, which lives outside the dialog.
+    std::function<void()> spektrumzeigen;
+
     // How a failed save is reported; replaceable for tests.
     static std::function<void(QWidget*, const QString&)> fehlermeldung;
     // Asks for a file to write (`speichern`) or to read; empty: cancelled. Replaceable for tests.

@@ -1,11 +1,11 @@
 // The three pages of the settings dialog: fixed positions, as a fixed-size dialog has them.
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QCoreApplication>
 
 #include "optionen/optionen.h"
 
@@ -144,6 +144,13 @@ void Toptions::seiteoptionen(QWidget* s)
     kasten(Teil::lighton, u("Hell"), anzeige, 114, 134, 90);
     knopf(Teil::colorchoice, u("WähleFarbe"), anzeige, 110, 158, 96, 26);
     radiogruppe(Teil::Radiolevel, u("Levelmeter"), anzeige, 6, 136, 96, 88);
+    auto* spektrum = new QPushButton(QCoreApplication::translate("Toptions", "Spektrum…"), anzeige);
+    spektrum->setObjectName(QStringLiteral("spektrumknopf"));
+    spektrum->setGeometry(110, 192, 96, 26);
+    spektrum->setAutoDefault(false);
+    QObject::connect(spektrum, &QPushButton::clicked, this, [this] {
+        if (spektrumzeigen) spektrumzeigen();
+    });
 
     // Where config.dat and ohrwald.toml are, shortened in the middle; the tooltip has it whole.
     auto* ordner = new QGroupBox(u("Einstellungsordner"), s);
@@ -187,10 +194,13 @@ void Toptions::seiteoptionen(QWidget* s)
     const auto austausch = [&](const char* text, int x, void (Toptions::*was)()) {
         auto* b = new QPushButton(QCoreApplication::translate("Toptions", text), tasten);
         b->setObjectName(QString::fromUtf8(text));
-        b->setGeometry(x, 58, 68, 28);
+        b->setGeometry(x, 58, 73, 28);
+        QFont f = b->font(); // a size smaller, so the caption fits beside the memory list
+        f.setPixelSize(10);
+        b->setFont(f);
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, this, was);
     };
-    austausch("Exportieren…", 10, &Toptions::speicherexport);
+    austausch("Exportieren…", 6, &Toptions::speicherexport);
     austausch("Importieren…", 80, &Toptions::speicherimport);
 }

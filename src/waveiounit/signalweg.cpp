@@ -2,6 +2,7 @@
 
 #include "filter/filterdaten.h"
 #include "globvar/blocks.h"
+#include "globvar/blockring.h"
 #include "globvar/kopien.h"
 #include "pegel/pegelmessung.h"
 #include "pegel/rauschreduktion.h"
@@ -13,6 +14,7 @@ void signalwegneu()
     blocks = {};
     ring = {};
     kopien = {};
+    blockring = {};
     filterkoeff = {};
     filterzustand = {};
     rausch = {};

@@ -20,29 +20,9 @@ aufraeumen() {
 trap aufraeumen EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Polls a command every 0.2 s until it succeeds or `secs` have passed.
-warten() {
-    local secs=$1; shift
-    local ende=$((SECONDS + secs))
-    until "$@"; do
-        ((SECONDS < ende)) || return 1
-        sleep 0.2
-    done
-}
-
-# A display number of our own: the server picks a free one and tells it through fd 3.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xpid=$!
-warten 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# No sound device and no sound server is needed or started.
-printf 'autospawn = no\n' >"$work/client.conf"
-export PULSE_CLIENTCONFIG="$work/client.conf" PULSE_SERVER="unix:$work/no-server"
-export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_umgebung.sh"
 # A new user: no settings anywhere, so they go to the user's settings folder.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg"
-chmod 700 "$work"
 mkdir "$work/run" && cd "$work/run"
 
 "$prog" >"$work/ohrwald.log" 2>&1 &

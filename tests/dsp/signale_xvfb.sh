@@ -18,23 +18,8 @@ aufraeumen() {
 trap aufraeumen EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/log" ] && sed 's/^/  | /' "$work/log" >&2; exit 1; }
 
-warten() {
-    local secs=$1; shift
-    local ende=$((SECONDS + secs))
-    until "$@"; do
-        ((SECONDS < ende)) || return 1
-        sleep 0.05
-    done
-}
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xpid=$!
-warten 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-printf 'autospawn = no\n' >"$work/client.conf"
-export PULSE_CLIENTCONFIG="$work/client.conf" PULSE_SERVER="unix:$work/no-server"
-export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/xdg"
-chmod 700 "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_umgebung.sh"
+export XDG_CONFIG_HOME="$work/xdg"
 
 # Whether the program catches signal number $1 (its bit in SigCgt).
 faengt() {
@@ -61,7 +46,12 @@ fall() {
     ppid=$!
     case $stage in
     start)
-        warten 10 faengt "$num" || fail "$name: $sig never caught"
+        # Polled closely: the signal comes within milliseconds of being caught.
+        local frist=$((SECONDS + 10))
+        until faengt "$num"; do
+            ((SECONDS < frist)) || fail "$name: $sig never caught"
+            sleep 0.002
+        done
         kill -"$sig" "$ppid" ;;
     running)
         warten 30 fenster || fail "$name: no window"

@@ -230,15 +230,21 @@ TEST_F(AudioDisk, StopWaitsForACycleStillRunning)
     EXPECT_EQ(ring.ringindex, index);
 }
 
-TEST_F(AudioDisk, RecordingSourceLoopsAtTheRealTimePace)
+// One and a half blocks of recording, and what 16 blocks of it looped give through the cycle:
+// every block starts somewhere else in the recording.
+std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>> kurzeaufnahme(const std::filesystem::path& dir)
 {
-    // One and a half blocks, looped: every block starts somewhere else in the recording.
     const auto aufnahme = testsignal(2, 11);
-    const std::vector<std::int16_t> kurz(aufnahme.begin(), aufnahme.begin() + 1536);
+    std::vector<std::int16_t> kurz(aufnahme.begin(), aufnahme.begin() + 1536);
     std::vector<std::int16_t> geloopt;
     while (geloopt.size() < 16 * blocklen) geloopt.insert(geloopt.end(), kurz.begin(), kurz.end());
     geloopt.resize(16 * blocklen);
-    const auto ref = audiotest::referenz(geloopt, einstellen, dir / "ref.raw");
+    return {kurz, audiotest::referenz(geloopt, einstellen, dir / "ref.raw")};
+}
+
+TEST_F(AudioDisk, RecordingSourceLoopsAtTheRealTimePace)
+{
+    const auto [kurz, ref] = kurzeaufnahme(dir);
 
     einstellen();
     const auto start = std::chrono::steady_clock::now();
@@ -291,12 +297,7 @@ private:
 TEST_F(AudioDisk, StreamedRecordingPlaysAsTheWholeOneDoes)
 {
     // As the looped recording above, read piece by piece: the same sound, block for block.
-    const auto aufnahme = testsignal(2, 11);
-    const std::vector<std::int16_t> kurz(aufnahme.begin(), aufnahme.begin() + 1536);
-    std::vector<std::int16_t> geloopt;
-    while (geloopt.size() < 16 * blocklen) geloopt.insert(geloopt.end(), kurz.begin(), kurz.end());
-    geloopt.resize(16 * blocklen);
-    const auto ref = audiotest::referenz(geloopt, einstellen, dir / "ref.raw");
+    const auto [kurz, ref] = kurzeaufnahme(dir);
 
     einstellen();
     starten(stromquelle(std::make_unique<Stueckquelle>(kurz)));

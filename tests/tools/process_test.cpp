@@ -659,6 +659,12 @@ std::string wavkopf(std::uint32_t rate, std::uint32_t angegeben, std::uint32_t d
     return w;
 }
 
+// Writes such a file as r.wav into the folder it is given.
+std::function<void(const fs::path&)> rwav(std::uint32_t rate, std::uint32_t angegeben, std::uint32_t da)
+{
+    return [=](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(rate, angegeben, da); };
+}
+
 } // namespace
 
 TEST_F(Process, BadInputsAndOutputsAreRefusedOrSaidAndTheRecordingIsNeverHarmed)
@@ -677,25 +683,25 @@ TEST_F(Process, BadInputsAndOutputsAreRefusedOrSaidAndTheRecordingIsNeverHarmed)
          {"in.wav", "hart.wav"}, 2, "is the input", -1},
         {"a symlink to the input", [](const fs::path& d) { fs::create_symlink("in.wav", d / "weich.wav"); },
          {"in.wav", "weich.wav"}, 2, "is the input", -1},
-        {"a rate of 1 Hz", [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(1, 100, 100); },
+        {"a rate of 1 Hz", rwav(1, 100, 100),
          {"r.wav", "out.wav"}, 1, "1 Hz", -1},
         {"a rate of 800 kHz",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(800000, 100, 100); },
+         rwav(800000, 100, 100),
          {"r.wav", "out.wav"}, 1, "800000 Hz", -1},
         {"one second declared, nothing there",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(11025, 11025, 0); },
+         rwav(11025, 11025, 0),
          {"r.wav", "out.wav"}, 1, "holds no sound", -1},
         {"no sound declared in front of two seconds",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(11025, 0, 22050); },
+         rwav(11025, 0, 22050),
          {"r.wav", "out.wav"}, 1, "holds no sound", -1},
         {"one frame at 44.1 kHz",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(44100, 1, 1); },
+         rwav(44100, 1, 1),
          {"r.wav", "out.wav"}, 1, "too short", -1},
         {"cut short: processed with a warning",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(44100, 44100, 20000); },
+         rwav(44100, 44100, 20000),
          {"r.wav", "out.wav"}, 0, "cut short", 5000},
         {"cut short at its own rate",
-         [](const fs::path& d) { std::ofstream(d / "r.wav", std::ios::binary) << wavkopf(44100, 44100, 20000); },
+         rwav(44100, 44100, 20000),
          {"r.wav", "out.wav", "--rate", "same"}, 0, "cut short", 20000},
     };
     for (const auto& f : faelle) {
@@ -730,14 +736,7 @@ TEST_F(Process, NotANumberInAFloatRecordingIsCountedInAWarning)
     for (std::size_t i = 0; i < v.size(); ++i) v[i] = 0.25f * std::sin(2 * std::numbers::pi_v<float> * 440 * i / 44100);
     v[5000] = std::numeric_limits<float>::quiet_NaN();
     v[5001] = std::numeric_limits<float>::infinity();
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* sf = sf_open(pfad("f.wav").c_str(), SFM_WRITE, &info);
-    ASSERT_NE(sf, nullptr);
-    sf_write_float(sf, v.data(), static_cast<sf_count_t>(v.size()));
-    sf_close(sf);
+    ASSERT_TRUE(schreibefloat(pfad("f.wav"), 44100, v));
     const auto l = lauf({"f.wav", "out.wav"});
     ASSERT_EQ(l.status, 0) << l.err;
     EXPECT_NE(l.err.find("2 values"), std::string::npos) << l.err;

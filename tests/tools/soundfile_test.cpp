@@ -345,21 +345,11 @@ TEST_F(Soundfile, NotANumberAndInfinityAreReadAsSilenceAndCounted)
     for (std::size_t i = 0; i < v.size(); ++i) v[i] = 0.25f * std::sin(2 * std::numbers::pi_v<float> * 440 * i / 44100);
     sauber = v;
     for (std::size_t i : {1000u, 20000u, 20001u}) sauber[i] = 0.0f;
-    auto schreibefloat = [&](const std::string& name, const std::vector<float>& w) {
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-        SNDFILE* sf = sf_open(pfad(name).c_str(), SFM_WRITE, &info);
-        ASSERT_NE(sf, nullptr);
-        sf_write_float(sf, w.data(), static_cast<sf_count_t>(w.size()));
-        sf_close(sf);
-    };
     v[1000] = std::numeric_limits<float>::quiet_NaN();
     v[20000] = std::numeric_limits<float>::infinity();
     v[20001] = -std::numeric_limits<float>::infinity();
-    schreibefloat("nan.wav", v);
-    schreibefloat("sauber.wav", sauber);
+    ASSERT_TRUE(schreibefloat(pfad("nan.wav"), 44100, v));
+    ASSERT_TRUE(schreibefloat(pfad("sauber.wav"), 44100, sauber));
     Tsounddatei schlecht, gut;
     std::string error;
     ASSERT_TRUE(soundfileread(pfad("nan.wav"), schlecht, error)) << error;

@@ -31,6 +31,20 @@ inline bool schreibe(const std::string& path, int format, int rate, int channels
     return sf_close(sf) == 0 && ok;
 }
 
+// Writes mono 32-bit float samples (full scale 1.0) as a WAV, NaN and infinity as they are.
+inline bool schreibefloat(const std::string& path, int rate, const std::vector<float>& samples)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!sf) return false;
+    const bool ok = sf_write_float(sf, samples.data(), static_cast<sf_count_t>(samples.size())) ==
+                    static_cast<sf_count_t>(samples.size());
+    return sf_close(sf) == 0 && ok;
+}
+
 struct Tgelesen {
     SF_INFO info{};
     std::vector<short> samples;

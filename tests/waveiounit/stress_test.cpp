@@ -15,6 +15,7 @@
 
 #include "filter/filterdesign.h"
 #include "globvar/blocks.h"
+#include "globvar/blockring.h"
 #include "globvar/kopien.h"
 #include "globvar/settings.h"
 #include "zusatz/autonotch.h"
@@ -186,8 +187,10 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
     std::thread anzeige([&] {
         static std::int32_t raw[blocklen], work[blocklen];
         double summe = 0;
+        Tringleser leser;
         while (!fertig) {
             kopienlesen(raw, work);
+            while (blockringlesen(leser, raw, work)) summe += raw[1] + work[1];
             summe += kopien.pegelein + kopien.pegelaus + settings.bf1mitteist + settings.bf2mitteist
                      + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2] + autonotchbild().anzahl;
             lesungen.fetch_add(1, std::memory_order_relaxed);

@@ -1,0 +1,166 @@
+#include "dsp/spektrumfenster.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "dsp/spektrumflaeche.h"
+#include "globvar/settings.h"
+
+namespace {
+constexpr int taktms = 50; // well under a block (93 ms), so each block is shown when it comes
+} // namespace
+
+Tspektrumfenster::Tspektrumfenster(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(tr("Spektrum"));
+    setObjectName(QStringLiteral("Spektrum"));
+    resize(1000, 600);
+
+    auto* leiste = new QHBoxLayout;
+    leiste->setContentsMargins(8, 4, 8, 0);
+    leiste->addWidget(new QLabel(tr("Wasserfall:"), this));
+    quelle_ = new QComboBox(this);
+    quelle_->addItems({tr("Ausgang"), tr("Eingang")});
+    leiste->addWidget(quelle_);
+    leiste->addSpacing(16);
+    leiste->addWidget(new QLabel(tr("Bereich:"), this));
+    unten_ = new QSpinBox(this);
+    unten_->setRange(-160, -10);
+    unten_->setSingleStep(5);
+    unten_->setSuffix(QStringLiteral(" dB"));
+    unten_->setValue(static_cast<int>(wasser_.unten()));
+    leiste->addWidget(unten_);
+    leiste->addWidget(new QLabel(tr("bis"), this));
+    oben_ = new QSpinBox(this);
+    oben_->setRange(-150, 0);
+    oben_->setSingleStep(5);
+    oben_->setSuffix(QStringLiteral(" dB"));
+    oben_->setValue(static_cast<int>(wasser_.oben()));
+    leiste->addWidget(oben_);
+    leiste->addStretch(1);
+    auskunft_ = new QLabel(this);
+    auskunft_->setMinimumWidth(240);
+    auskunft_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    leiste->addWidget(auskunft_);
+
+    flaeche_ = new Tspektrumflaeche(fein_, wasser_, this);
+    flaeche_->anzeige = [this](const QString& s) {
+        auskunft_->setText(s.isEmpty() ? tr("Links: Bandfilter 1, rechts: Bandfilter 2, Rad: Breite") : s);
+    };
+    flaeche_->anzeige(QString());
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(2);
+    spalte->addLayout(leiste);
+    spalte->addWidget(flaeche_, 1);
+
+    connect(quelle_, &QComboBox::currentIndexChanged, this, [this] {
+        wasser_.leeren();
+        flaeche_->update();
+    });
+    connect(unten_, &QSpinBox::valueChanged, this, [this] { bereichgeaendert(false); });
+    connect(oben_, &QSpinBox::valueChanged, this, [this] { bereichgeaendert(true); });
+
+    timer_.setInterval(taktms);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        const std::uint64_t stand = filterstand();
+        if (takt() || stand != filterstand_) flaeche_->update();
+        filterstand_ = stand;
+    });
+}
+
+void Tspektrumfenster::bereichgeaendert(bool obenbewegt)
+{
+    // The upper limit stays above the lower one whichever was moved.
+    if (oben_->value() <= unten_->value()) {
+        const QSignalBlocker a(oben_), b(unten_);
+        if (obenbewegt) unten_->setValue(oben_->value() - 10);
+        else oben_->setValue(unten_->value() + 10);
+    }
+    wasser_.bereich(static_cast<float>(unten_->value()), static_cast<float>(oben_->value()));
+    flaeche_->update();
+}
+
+bool Tspektrumfenster::takt()
+{
+    bool neu = false;
+    while (blockringlesen(leser_, ein_.data(), aus_.data())) {
+        fein_.block(ein_.data(), aus_.data());
+        wasser_.zeile(quelle_->currentIndex() == 1 ? fein_.ein() : fein_.aus());
+        neu = true;
+    }
+    return neu;
+}
+
+std::uint64_t Tspektrumfenster::filterstand() const
+{
+    const double werte[] = {
+        double(settings.hpaktiv), double(settings.hpgrenzfrq), double(settings.tpaktiv), double(settings.tpgrenzfrq),
+        double(settings.bf1aktiv), double(settings.bf1sperre), double(settings.bf1mittefrq), settings.bf1breite,
+        std::round(settings.bf1mitteist * 10), double(settings.bf2aktiv), double(settings.bf2sperre),
+        double(settings.bf2mittefrq), settings.bf2breite, std::round(settings.bf2mitteist * 10),
+        double(settings.tonaktiv), double(settings.tonfrequenz),
+    };
+    std::uint64_t h = 1469598103934665603ull;
+    for (double w : werte) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &w, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+void Tspektrumfenster::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Only sound from now on: what played while the window was closed is not caught up.
+    leser_ = {};
+    timer_.start();
+}
+
+void Tspektrumfenster::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    timer_.stop();
+}
+
+void Tspektrumfenster::uebernehmen(const Tspektrumzustand& z)
+{
+    if (z.lage && z.breite > 0 && z.hoehe > 0) {
+        move(z.x, z.y);
+        resize(z.breite, z.hoehe);
+    }
+    quelle_->setCurrentIndex(z.wasserquelle == 1 ? 1 : 0);
+    {
+        const QSignalBlocker a(oben_), b(unten_);
+        unten_->setValue(z.unten);
+        oben_->setValue(z.oben);
+    }
+    bereichgeaendert(false);
+    if (z.offen) show();
+    else hide();
+}
+
+Tspektrumzustand Tspektrumfenster::zustand() const
+{
+    Tspektrumzustand z;
+    z.offen = isVisible();
+    z.x = x();
+    z.y = y();
+    z.breite = width();
+    z.hoehe = height();
+    z.lage = true;
+    z.wasserquelle = quelle_->currentIndex();
+    z.unten = unten_->value();
+    z.oben = oben_->value();
+    return z;
+}

@@ -1,0 +1,333 @@
+// The spectrum window for real, on the offscreen platform, beside the main window and the
+// settings dialog: opened by key and button, fed by a tone through the program's --input
+// path, and tuning the filters through the settings model.
+#include "formfixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QWheelEvent>
+
+#include "dsp/programmoptionen.h"
+#include "dsp/spektrumanschluss.h"
+#include "dsp/spektrumflaeche.h"
+#include "globvar/blockring.h"
+#include "globvar/settings.h"
+#include "optionen/optionen.h"
+#include "platform/audio_sdl.h"
+#include "globvar/einstellungsnamen.h"
+#include "tools/demosignal.h"
+#include "tools/soundfile.h"
+
+namespace {
+
+class Spektrum : public Form {
+protected:
+    void SetUp() override
+    {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1); // the tone's playback goes nowhere
+        Form::SetUp();
+        spektrumzustand = {};
+        blockring = {};
+    }
+    void TearDown() override
+    {
+        if (panelton()) panelanschluss.wavestop();
+        spektrumende();
+        spektrumzustand = {};
+        Form::TearDown();
+    }
+
+    void taste(QWidget* w, Qt::Key k)
+    {
+        QKeyEvent druck(QEvent::KeyPress, k, Qt::NoModifier, QString(QChar(char(k)).toLower()));
+        QApplication::sendEvent(w, &druck);
+        QKeyEvent los(QEvent::KeyRelease, k, Qt::NoModifier, QString(QChar(char(k)).toLower()));
+        QApplication::sendEvent(w, &los);
+    }
+
+    Tspektrumfenster& oeffnen()
+    {
+        taste(form.get(), Qt::Key_S);
+        Tspektrumfenster* f = spektrumfenster();
+        EXPECT_NE(f, nullptr);
+        f->resize(1000, 600);
+        QApplication::processEvents();
+        return *f;
+    }
+
+    Tspektrumflaeche& flaeche() { return *spektrumfenster()->flaeche(); }
+
+    // Mouse at frequency hz, in the spectrum (or the waterfall) of the window.
+    QPointF bei(double hz, bool wasserfall = false)
+    {
+        const Tplot& p = flaeche().plot();
+        const QRectF& r = wasserfall ? p.wasser : p.spektrum;
+        return {p.x(hz), r.center().y()};
+    }
+    void maustaste(QEvent::Type typ, QPointF pos, Qt::MouseButton b, Qt::MouseButtons gehalten)
+    {
+        QMouseEvent e(typ, pos, flaeche().mapToGlobal(pos), b, gehalten, Qt::NoModifier);
+        QApplication::sendEvent(&flaeche(), &e);
+    }
+    void klicken(QPointF pos, Qt::MouseButton b = Qt::LeftButton)
+    {
+        maustaste(QEvent::MouseButtonPress, pos, b, b);
+        maustaste(QEvent::MouseButtonRelease, pos, b, Qt::NoButton);
+    }
+    void rad(QPointF pos, int winkel)
+    {
+        QWheelEvent e(pos, flaeche().mapToGlobal(pos), QPoint(), QPoint(0, winkel), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&flaeche(), &e);
+    }
+    // Hz that one pixel of the spectrum stands for.
+    double hzjepixel() { return nyquist / flaeche().plot().spektrum.width(); }
+
+    QSlider* regler(Teil t) { return qobject_cast<QSlider*>(optionsdialog()->widget(t)); }
+
+    template <class F>
+    bool warten(F bedingung, int ms = 30000)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!bedingung()) {
+            if (uhr.elapsed() > ms) return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+};
+
+TEST_F(Spektrum, KeySOpensAndClosesTheWindowAndTheDialogsButtonOpensIt)
+{
+    starten();
+    EXPECT_EQ(spektrumfenster(), nullptr) << "nothing is made before it is needed";
+    Tspektrumfenster& f = oeffnen();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), "Spektrum");
+    EXPECT_TRUE(f.timer().isActive());
+    taste(form.get(), Qt::Key_S);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.timer().isActive()) << "a closed window does no work";
+    auto* knopf = optionsdialog()->findChild<QPushButton*>(QStringLiteral("spektrumknopf"));
+    ASSERT_NE(knopf, nullptr);
+    knopf->click();
+    EXPECT_TRUE(f.isVisible());
+    knopf->click();
+    EXPECT_TRUE(f.isVisible()) << "the button only opens";
+}
+
+TEST_F(Spektrum, IsResizableAndItsStateComesBackAtTheNextStart)
+{
+    starten();
+    Tspektrumfenster& f = oeffnen();
+    f.resize(820, 480);
+    f.quelle()->setCurrentIndex(1);
+    f.untergrenze()->setValue(-90);
+    f.obergrenze()->setValue(-30);
+    EXPECT_EQ(f.wasser().unten(), -90.0f);
+    EXPECT_EQ(f.wasser().oben(), -30.0f);
+    f.untergrenze()->setValue(-20);
+    EXPECT_EQ(f.obergrenze()->value(), -10) << "the upper limit stays above the lower";
+    f.untergrenze()->setValue(-90);
+    f.obergrenze()->setValue(-30);
+    spektrumende();
+    EXPECT_TRUE(spektrumzustand.offen);
+    EXPECT_EQ(spektrumzustand.breite, 820);
+    EXPECT_EQ(spektrumzustand.hoehe, 480);
+    spektrumstart();
+    Tspektrumfenster* neu = spektrumfenster();
+    ASSERT_NE(neu, nullptr);
+    EXPECT_TRUE(neu->isVisible());
+    EXPECT_EQ(neu->size(), QSize(820, 480));
+    EXPECT_EQ(neu->quelle()->currentIndex(), 1);
+    EXPECT_EQ(neu->wasser().unten(), -90.0f);
+    taste(form.get(), Qt::Key_S);
+    spektrumende();
+    EXPECT_FALSE(spektrumzustand.offen);
+    spektrumstart();
+    EXPECT_EQ(spektrumfenster(), nullptr) << "closed at the end, not opened at the start";
+}
+
+// The Done-when check: a tone played through --input shows as a peak within one bin of its
+// frequency and as a line in the waterfall.
+TEST_F(Spektrum, ToneThroughInputPeaksAtItsFrequencyAndDrawsALineInTheWaterfall)
+{
+    constexpr double ton = 1234.5;
+    std::vector<std::int16_t> s(static_cast<std::size_t>(samplerate) * 4);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<std::int16_t>(std::lround(8000 * std::sin(2 * std::numbers::pi * ton * double(i) / samplerate)));
+    std::string fehler;
+    ASSERT_TRUE(soundfilewrite("ton.wav", s, samplerate, fehler)) << fehler;
+    const char* argv[] = {"ohrwald", "--input", "ton.wav"};
+    Tprogrammoptionen o;
+    ASSERT_TRUE(programmoptionenlesen(3, argv, o, fehler)) << fehler;
+    std::vector<std::int16_t> geladen;
+    ASSERT_TRUE(soundfileload(o.input, geladen, fehler)) << fehler;
+    waveio.geraet = &pufferquelle(std::move(geladen));
+    starten();
+    ASSERT_TRUE(panelton());
+
+    Tspektrumfenster& f = oeffnen();
+    ASSERT_TRUE(warten([&] { return f.fein().bloecke() >= 8; })) << "blocks analysed: " << f.fein().bloecke();
+    const auto& aus = f.fein().aus();
+    const int bin = static_cast<int>(std::max_element(aus.begin(), aus.end()) - aus.begin());
+    EXPECT_LE(std::abs(bin * feinbinbreite - ton), feinbinbreite) << "peak at " << bin * feinbinbreite << " Hz";
+    EXPECT_NEAR(aus[static_cast<std::size_t>(bin)], 20 * std::log10(8000.0 / 32767), 1.5);
+
+    // The waterfall, as drawn: the tone's column glows in every recent row, its surroundings
+    // 200 Hz away stay dark.
+    f.flaeche()->repaint();
+    const QImage bild = f.wasser().bild();
+    ASSERT_FALSE(bild.isNull());
+    const int spalte = static_cast<int>(ton / nyquist * bild.width());
+    const int daneben[] = {static_cast<int>((ton - 200) / nyquist * bild.width()),
+                           static_cast<int>((ton + 200) / nyquist * bild.width())};
+    const int reihen = std::min(f.wasser().zeilen() - 4, 4); // rows made of tone only
+    ASSERT_GE(reihen, 2);
+    auto hell = [&](int x, int y) {
+        const QRgb c = bild.pixel(x, y);
+        return qRed(c) + qGreen(c) + qBlue(c);
+    };
+    for (int y = 0; y < reihen; ++y) {
+        int staerkste = std::max({hell(spalte - 1, y), hell(spalte, y), hell(spalte + 1, y)});
+        EXPECT_GT(staerkste, 400) << "row " << y;
+        for (int x : daneben) EXPECT_LT(hell(x, y), 100) << "row " << y << " column " << x;
+    }
+    QDir().mkpath(QStringLiteral(SPEKTRUM_AUSGABE));
+    f.grab().save(QStringLiteral(SPEKTRUM_AUSGABE "/ton.png"));
+}
+
+TEST_F(Spektrum, ClickTunesBandFilterOneLeftAndTwoRightAndTheDialogFollows)
+{
+    starten();
+    ASSERT_FALSE(haken(Teil::bf1ein));
+    sethaken(Teil::bfsperr1, true); // set to band-stop: the click keeps it so
+    oeffnen();
+    const double tol = hzjepixel();
+    klicken(bei(1500));
+    EXPECT_NEAR(position(Teil::bf1mitte), 1500, tol);
+    EXPECT_TRUE(haken(Teil::bf1ein));
+    EXPECT_TRUE(settings.bf1aktiv);
+    EXPECT_TRUE(settings.bf1sperre);
+    EXPECT_EQ(settings.bf1mittefrq, position(Teil::bf1mitte));
+    EXPECT_NEAR(settings.bf1mitteist, position(Teil::bf1mitte), 0.5);
+    ASSERT_NE(regler(Teil::bf1mitte), nullptr);
+    EXPECT_EQ(regler(Teil::bf1mitte)->value(), position(Teil::bf1mitte));
+    auto* ein = qobject_cast<QAbstractButton*>(optionsdialog()->widget(Teil::bf1ein));
+    EXPECT_TRUE(ein->isChecked());
+
+    klicken(bei(733, true), Qt::RightButton); // in the waterfall
+    EXPECT_NEAR(position(Teil::bf2mitte), 733, tol);
+    EXPECT_TRUE(settings.bf2aktiv);
+    EXPECT_FALSE(settings.bf2sperre);
+    EXPECT_EQ(regler(Teil::bf2mitte)->value(), position(Teil::bf2mitte));
+    EXPECT_NEAR(position(Teil::bf1mitte), 1500, tol) << "band filter 1 stays";
+
+    // Beyond the slider's range: clamped as the slider clamps.
+    klicken(bei(5000));
+    EXPECT_EQ(position(Teil::bf1mitte), 4000);
+    EXPECT_EQ(regler(Teil::bf1mitte)->value(), 4000);
+    // Dragging with the button held follows the mouse.
+    maustaste(QEvent::MouseButtonPress, bei(1000), Qt::LeftButton, Qt::LeftButton);
+    maustaste(QEvent::MouseMove, bei(1100), Qt::NoButton, Qt::LeftButton);
+    EXPECT_NEAR(position(Teil::bf1mitte), 1100, tol);
+    maustaste(QEvent::MouseButtonRelease, bei(1100), Qt::LeftButton, Qt::NoButton);
+    maustaste(QEvent::MouseMove, bei(2000), Qt::NoButton, Qt::NoButton);
+    EXPECT_NEAR(position(Teil::bf1mitte), 1100, tol) << "a move without a button only shows";
+    EXPECT_TRUE(spektrumfenster()->auskunft()->text().startsWith(QStringLiteral("2000 Hz")))
+        << spektrumfenster()->auskunft()->text().toStdString();
+}
+
+TEST_F(Spektrum, DraggingAnEdgeMovesTheCutOffAndTheWheelChangesABandWidth)
+{
+    starten();
+    sethaken(Teil::hpein, true);
+    sethaken(Teil::Tpein, true);
+    stellen(Teil::hpgrenz, 300);
+    stellen(Teil::tpgrenz, 3000);
+    oeffnen();
+    const double tol = hzjepixel();
+    EXPECT_EQ(flaeche().kantebei(flaeche().plot().x(300) + 2), Tkante::hochpass);
+    EXPECT_EQ(flaeche().kantebei(flaeche().plot().x(300) + 10), Tkante::keine);
+
+    maustaste(QEvent::MouseButtonPress, bei(300), Qt::LeftButton, Qt::LeftButton);
+    maustaste(QEvent::MouseMove, bei(450), Qt::NoButton, Qt::LeftButton);
+    maustaste(QEvent::MouseMove, bei(620), Qt::NoButton, Qt::LeftButton);
+    maustaste(QEvent::MouseButtonRelease, bei(620), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(position(Teil::hpgrenz), 620, tol);
+    EXPECT_EQ(settings.hpgrenzfrq, position(Teil::hpgrenz));
+    EXPECT_EQ(regler(Teil::hpgrenz)->value(), position(Teil::hpgrenz));
+    EXPECT_FALSE(haken(Teil::bf1ein)) << "taking an edge tunes no band filter";
+
+    // The low-pass edge, taken in the waterfall and dragged below the slider's range.
+    maustaste(QEvent::MouseButtonPress, bei(3000, true), Qt::LeftButton, Qt::LeftButton);
+    maustaste(QEvent::MouseMove, bei(800, true), Qt::NoButton, Qt::LeftButton);
+    maustaste(QEvent::MouseButtonRelease, bei(800, true), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(position(Teil::tpgrenz), 1000);
+    EXPECT_EQ(settings.tpgrenzfrq, 1000);
+    EXPECT_EQ(regler(Teil::tpgrenz)->value(), 1000);
+
+    // Wheel: over band filter 2 it widens that one; beside any band nothing changes.
+    klicken(bei(2500), Qt::RightButton);
+    const int breit = position(Teil::bf2breit);
+    rad(bei(2500), 120);
+    EXPECT_EQ(position(Teil::bf2breit), breit + 1);
+    EXPECT_DOUBLE_EQ(settings.bf2breite, (breit + 1) * 0.01);
+    EXPECT_EQ(regler(Teil::bf2breit)->value(), breit + 1);
+    rad(bei(2500), -240);
+    EXPECT_EQ(position(Teil::bf2breit), std::max(breit - 1, 1));
+    const int bf1 = position(Teil::bf1breit);
+    rad(bei(4500), 120);
+    EXPECT_EQ(position(Teil::bf2breit), std::max(breit - 1, 1));
+    EXPECT_EQ(position(Teil::bf1breit), bf1);
+}
+
+// The demo with the settings the file tool shows it with: the filters are drawn where they
+// act, the band-stop's effective centre where the lock-on holds it. Leaves a picture of it.
+TEST_F(Spektrum, DemoShowsItsFiltersOverTheSpectrum)
+{
+    waveio.geraet = &pufferquelle(demosignal());
+    starten();
+    std::string fehler;
+    for (const auto& [name, wert] : demoeinstellungen()) ASSERT_TRUE(einstellungsetzen(name, wert, fehler)) << fehler;
+    einstellungenanwenden();
+    ASSERT_TRUE(settings.bf1einrasten && settings.bf1sperre && settings.hpaktiv && settings.tpaktiv);
+    Tspektrumfenster& f = oeffnen();
+    ASSERT_TRUE(warten([&] { return f.wasser().zeilen() >= 45; })) << "rows: " << f.wasser().zeilen();
+    const double ist = settings.bf1mitteist;
+    const QImage bild = f.flaeche()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral(SPEKTRUM_AUSGABE));
+    f.grab().save(QStringLiteral(SPEKTRUM_AUSGABE "/demo.png"));
+
+    const Tplot& p = flaeche().plot();
+    const int y = static_cast<int>(p.spektrum.top()) + 20; // above every trace, below the labels
+    auto farbe = [&](double hz) { return bild.pixelColor(static_cast<int>(std::floor(p.x(hz))), y); };
+    // The band-stop's centre line in band filter 1's green, at the effective centre.
+    bool linie = false;
+    for (int dx = -1; dx <= 1; ++dx) {
+        const QColor c = bild.pixelColor(static_cast<int>(std::floor(p.x(ist))) + dx, y);
+        linie = linie || (c.green() > 150 && c.red() < 120);
+    }
+    EXPECT_TRUE(linie) << "no centre line at " << ist << " Hz";
+    // Below the high-pass and above the low-pass the spectrum is shaded; between it is not.
+    const QColor frei = farbe(1000), unter = farbe(120), ueber = farbe(4000);
+    EXPECT_LT(unter.lightness(), frei.lightness());
+    EXPECT_LT(ueber.lightness(), frei.lightness());
+    // The cut-off edges in their orange.
+    const QColor hp = bild.pixelColor(static_cast<int>(std::floor(p.x(250))), y);
+    EXPECT_GT(hp.red(), 200);
+    EXPECT_LT(hp.blue(), 120);
+}
+
+} // namespace
