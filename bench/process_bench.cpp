@@ -72,6 +72,8 @@ void allesan()
     settings.dynverstaktiv = true;
     settings.dynvauto = true;
     settings.rauschpegel = -30;
+    settings.austaster = true;
+    settings.autonotch = true;
 }
 
 // Everything on, and the stages beyond the original chain too.

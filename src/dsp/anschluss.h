@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "zusatz/autonotch.h"
+
 // The main window as the controller steers it.
 class Tpanelfenster {
 public:
@@ -50,6 +52,7 @@ struct Tpanelanschluesse {
     std::function<void(std::int32_t stufe)> ausgangsstufe; // TrackBardigaus = 10 - stufe, mixerupdate
     std::function<void()> messlaufschritt;                 // one display tick of a measuring run
     std::function<void(const std::string&)> labelhilf1;
+    std::function<void(const Tnotchbild&)> notchanzeige; // tones the automatic notch holds
     std::function<void(std::int32_t left, std::int32_t top)> optionenzeigen;
 };
 

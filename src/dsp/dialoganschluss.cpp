@@ -6,12 +6,16 @@
 #include <string>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include "dsp/bildschirm.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
 #include "dsp/spektrumanschluss.h"
 #include "dsp/tonwahl.h"
 #include "globvar/optionshandler.h"
+#include "globvar/settings.h"
 #include "optionen/anschluss.h"
 #include "optionen/audioseite.h"
 #include "optionen/optionen.h"
@@ -62,6 +66,18 @@ void dialogverdrahten(TForm1& form)
     };
     p.messlaufschritt = messlaufschritt;
     p.labelhilf1 = [](const std::string& t) { settext(Teil::Labelhilf1, t); };
+    p.notchanzeige = [](const Tnotchbild& b) {
+        QString t;
+        if (settings.autonotch) {
+            QStringList hz;
+            for (int i = 0; i < b.anzahl; ++i) hz << QString::number(qRound(b.frequenz[i]));
+            if (b.anzahl == 0) t = QCoreApplication::translate("Toptions", "kein Ton");
+            else if (b.anzahl == 1) t = QCoreApplication::translate("Toptions", "1 Ton: %1 Hz").arg(hz.join(QString()));
+            else t = QCoreApplication::translate("Toptions", "%1 Töne: %2 Hz").arg(b.anzahl).arg(hz.join(QStringLiteral(", ")));
+        }
+        const std::string s = t.toStdString();
+        if (text(Teil::Labelautonotch) != s) settext(Teil::Labelautonotch, s);
+    };
     p.optionenzeigen = [](std::int32_t left, std::int32_t top) {
         if (!dialog) return;
         dialog->move(left, top);

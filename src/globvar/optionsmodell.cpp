@@ -79,6 +79,11 @@ const Teilinfo tabelle[] = {
     {"Button2", A::knopf, 0, 0, 0, 0, 0, 0, H::zfoptions, {}},
     {"tastbeleg", A::knopf, 0, 0, 0, 0, 0, 0, H::tastbelegClick, {}},
 
+    {"austasterein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"austasterregler", A::regler, 10, 40, 18, 5, 1, 5, H::optionsupdate, {}},
+    {"autonotchein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"Labelautonotch", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+
     {"dialog", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"panel", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"timer", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},

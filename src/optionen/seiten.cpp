@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 
 #include "optionen/audioseite.h"
 #include "optionen/optionen.h"
@@ -124,7 +125,7 @@ void Toptions::seiterauschen(QWidget* s)
     hilf2->setVisible(false);
 
     auto* zf = new QGroupBox(tr("ZF-/NF-Filter/Modulationstyp"), s);
-    zf->setGeometry(262, 4, 264, 324);
+    zf->setGeometry(262, 4, 264, 266);
     beschriftung(tr("Empfängername"), zf, 10, 20, 240);
     liste(Teil::Comboname, zf, 10, 38, 118);
     feld(Teil::Editname, zf, 136, 38, 118);
@@ -139,6 +140,21 @@ void Toptions::seiterauschen(QWidget* s)
     regler(Teil::ProgressBar1, zf, 10, 198, 244, 20, Qt::Horizontal);
     knopf(Teil::einmessen, tr("Einmessen"), zf, 10, 232, 118, 28);
     knopf(Teil::Button2, tr("Übernehmen"), zf, 136, 232, 118, 28);
+
+    // Blanker before the filters and automatic notch after them; the notched tones are shown
+    // by the panel's display tick.
+    auto* zusatz = new QGroupBox(QCoreApplication::translate("Toptions", "Störaustaster / Autonotch"), s);
+    zusatz->setGeometry(262, 272, 264, 56);
+    kasten(Teil::austasterein, QCoreApplication::translate("Toptions", "Störaustaster"), zusatz, 6, 14, 100);
+    auto* schwelle = static_cast<QSlider*>(regler(Teil::austasterregler, zusatz, 106, 14, 110, 20, Qt::Horizontal));
+    schwelle->setToolTip(QCoreApplication::translate("Toptions", "Schwelle: wie weit ein Knack über dem Pegel ringsum stehen muss"));
+    auto* schwellewert = beschriftung(QString(), zusatz, 218, 16, 42, 16);
+    schwellewert->setObjectName(QStringLiteral("austasterschwellewert"));
+    auto zeigen = [schwellewert](int v) { schwellewert->setText(QCoreApplication::translate("Toptions", "%1 dB").arg(v)); };
+    zeigen(schwelle->value());
+    QObject::connect(schwelle, &QSlider::valueChanged, schwellewert, zeigen);
+    kasten(Teil::autonotchein, QCoreApplication::translate("Toptions", "Autonotch"), zusatz, 6, 34, 90);
+    beschriftung(Teil::Labelautonotch, zusatz, 96, 36, 164, 16);
 }
 
 void Toptions::seiteoptionen(QWidget* s)

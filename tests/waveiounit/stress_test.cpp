@@ -25,6 +25,7 @@
 #include "globvar/settings.h"
 #include "tools/aufnahmedatei.h"
 #include "waveiounit/aufnahme.h"
+#include "zusatz/autonotch.h"
 #include "waveiounit/cycle.h"
 #include "waveiounit/denormals.h"
 #include "waveiounit/waveio.h"
@@ -143,6 +144,9 @@ void allesaendern(std::mt19937& gen)
     s.modindex = wahl(gen, 0, 5);
     s.messlauf = ja();
     s.messtakt = wahl(gen, 0, 100);
+    s.austaster = ja();
+    s.austasterschwelle = wahl(gen, 10, 40);
+    s.autonotch = ja();
     s.optionsbereit = true;
     blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(wahl(gen, 0, 10));
     if (gen() % 8 == 0) blocks.clickflag = true;
@@ -217,7 +221,7 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
             kopienlesen(raw, work);
             while (blockringlesen(leser, raw, work)) summe += raw[1] + work[1];
             summe += kopien.pegelein + kopien.pegelaus + settings.bf1mitteist + settings.bf2mitteist
-                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2];
+                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2] + autonotchbild().anzahl;
             lesungen.fetch_add(1, std::memory_order_relaxed);
         }
         anzeigesumme.store(summe, std::memory_order_relaxed); // keeps the reads from being optimised away
