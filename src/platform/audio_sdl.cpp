@@ -8,6 +8,7 @@
 
 #include "platform/audio_sdl_geraet.h"
 #include "waveiounit/denormals.h"
+#include "waveiounit/latenz.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
         melden(aufnahme, SDL_GetError());
         return false;
     }
+    if (!aufnahme) wiedergabeblock = wiedergabeanfrage(latenzwahl.latenz);
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(format_.samplespersec);
     want.format = AUDIO_S16LSB;
@@ -256,7 +258,10 @@ void SDLCALL Tsdlaudio::aufnahmecallback(void* self, Uint8* stream, int len)
     s->in_.puls.fetch_add(1, std::memory_order_relaxed);
     while (len > 0) {
         Twaveheader* h = s->queue_.front();
-        if (!h) return; // nothing queued: this sound is lost, as at a full capture queue
+        if (!h) { // nothing queued: this sound is lost, as at a full capture queue
+            s->ueberlaeufe_.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
         const std::uint32_t platz = h->bufferlength - s->fuellstand_;
         const std::uint32_t n = std::min<std::uint32_t>(platz, static_cast<std::uint32_t>(len));
         std::memcpy(reinterpret_cast<Uint8*>(h->data) + s->fuellstand_, stream, n);
@@ -354,6 +359,7 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
     if (da < n) {
         std::memset(out + da, 0, (n - da) * sizeof(std::int16_t));
         s->bereit_ = false;
+        s->leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
     }
 }
 

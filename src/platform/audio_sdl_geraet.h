@@ -40,8 +40,14 @@ public:
     // With the control lock held.
     bool ersatz(bool aufnahme) const { return (aufnahme ? in_ : out_).offen && (aufnahme ? in_ : out_).ersatz; }
 
-    // Samples per playback request; the playback side keeps about one block in reserve.
-    static constexpr int wiedergabeblock = 512;
+    // Samples per playback request, from the latency setting at each open; the playback side
+    // keeps one request in reserve.
+    int wiedergabeblock = 512;
+
+    // Playback requests that found nothing to play after playing had begun; capture requests
+    // that found no buffer queued. Both mean a gap in the sound.
+    std::uint64_t leerlaeufe() const noexcept { return leerlaeufe_.load(std::memory_order_relaxed); }
+    std::uint64_t ueberlaeufe() const noexcept { return ueberlaeufe_.load(std::memory_order_relaxed); }
 
 private:
     struct Trichtung {
@@ -83,6 +89,7 @@ private:
     Tsamplefifo fifo_;
     bool bereit_ = false; // playback has its reserve; playback thread
     std::atomic<int> wartend_{0}; // samples waiting for playback when a block came (smoothed)
+    std::atomic<std::uint64_t> leerlaeufe_{0}, ueberlaeufe_{0};
 
     std::thread waechter_;
     std::mutex waechtermutex_;
