@@ -28,13 +28,14 @@ void optionsupdate(Teil sender)
     settings.dynvauto = haken(Teil::CheckBoxdynvauto);
     settings.tonaktiv = haken(Teil::CheckBox2);
     settings.tonfrequenz = position(Teil::TrackBar3);
+    settings.austaster = haken(Teil::austasterein);
+    settings.austasterschwelle = position(Teil::austasterregler);
+    settings.autonotch = haken(Teil::autonotchein);
     settings.sperrpegel = position(Teil::TrackBar2) - 50;
     settings.entrauscher = haken(Teil::entrauscherein);
     settings.entrauscherdb = position(Teil::entrauscherregler);
     settings.agc = haken(Teil::agcein);
     settings.agcziel = position(Teil::agcregler);
-    settext(Teil::Labelentrauscher, std::to_string(settings.entrauscherdb) + " dB");
-    settext(Teil::Labelagc, std::to_string(settings.agcziel) + " dB");
     settings.bf1mittefrq = position(Teil::bf1mitte);
     settings.bf1breite = position(Teil::bf1breit) * 0.01;
     settings.rauschpegel = position(Teil::TrackBarrausch) - 50;

@@ -34,8 +34,10 @@ enum class Teil : int {
     Labeleingang, Labelsummeein, Labelsummeaus, Labelwaveaus, Labeldigaus,
     // buttons
     colorchoice, einmessen, Button2, tastbeleg,
-    // stages beyond the original chain: switch, slider, value in dB
-    entrauscherein, entrauscherregler, Labelentrauscher, agcein, agcregler, Labelagc,
+    // stages beyond the original chain: blanker switch and threshold, notch switch, notched tones
+    austasterein, austasterregler, autonotchein, Labelautonotch,
+    // noise reducer and level control: switch and slider each
+    entrauscherein, entrauscherregler, agcein, agcregler,
     // triggers that are no control of the dialog
     dialog, // the dialog itself (start sequence)
     panel,  // the main window

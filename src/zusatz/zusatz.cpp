@@ -1,5 +1,7 @@
 #include "zusatz/zusatz.h"
 
+#include "zusatz/austaster.h"
+#include "zusatz/autonotch.h"
 #include "zusatz/entrauscher.h"
 #include "zusatz/regelung.h"
 
@@ -7,10 +9,12 @@
 
 void zusatzvorfilter()
 {
+    austasten();
 }
 
 void zusatznachfilter()
 {
+    autonotch();
     entrauscher();
 }
 
@@ -23,4 +27,6 @@ void zusatzneu()
 {
     entrauscherneu();
     regelungneu();
+    austasterneu();
+    autonotchneu();
 }

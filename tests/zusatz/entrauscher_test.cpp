@@ -32,8 +32,11 @@ protected:
         settings.entrauscherdb = 20;
         bandpass();
     }
-    void TearDown() override { settings.entrauscher = false;
-        settings.entrauscherdb = 20; }
+    void TearDown() override
+    {
+        settings.entrauscher = false;
+        settings.entrauscherdb = 20;
+    }
 
     static void bandpass() { sprachbandpass(); }
 

@@ -29,8 +29,11 @@ protected:
         blocks = {};
         settings.agc = true;
     }
-    void TearDown() override { settings.agc = false;
-        settings.agcziel = -16; }
+    void TearDown() override
+    {
+        settings.agc = false;
+        settings.agcziel = -16;
+    }
 
     // x through the stage alone; the gain of every output sample goes to `faktoren`.
     std::vector<double> lauf(const std::vector<double>& x)
