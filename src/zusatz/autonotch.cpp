@@ -261,12 +261,11 @@ void anzeigen(const Tautonotch& z)
     Tnotchanzeige& a = notchanzeige;
     const std::uint32_t f = a.folge.load();
     a.folge.store(f + 1);
-    std::atomic_thread_fence(std::memory_order_release);
     int anzahl = 0;
     for (const auto& n : z.notch)
         if (n.aktiv) a.frequenz[anzahl++].store(float(zuhz(n.omega)));
     a.anzahl.store(anzahl);
-    a.folge.store_release(f + 2);
+    a.folge.store(f + 2);
 }
 
 } // namespace
@@ -300,11 +299,10 @@ Tnotchbild autonotchbild()
     const Tnotchanzeige& a = notchanzeige;
     Tnotchbild b;
     for (int versuch = 0; versuch < 100; ++versuch) {
-        const std::uint32_t vor = a.folge.load_acquire();
+        const std::uint32_t vor = a.folge.load();
         if (vor & 1u) continue;
         b.anzahl = std::clamp(a.anzahl.load(), 0, notchmax);
         for (int i = 0; i < b.anzahl; ++i) b.frequenz[i] = a.frequenz[i].load();
-        std::atomic_thread_fence(std::memory_order_acquire);
         if (a.folge.load() == vor) break;
     }
     std::sort(b.frequenz, b.frequenz + b.anzahl);
