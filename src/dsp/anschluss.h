@@ -35,7 +35,10 @@ struct Tpanelanschluesse {
     std::function<void(std::int32_t modus, std::int32_t x, std::int32_t y)> tastezeigen;
     std::function<void(std::int32_t n, const std::string& name)> namenszeile;
     std::function<void()> endbild;
+    std::function<void()> marken; // small marks of running functions (recording), each tick
     std::function<void()> skinzeigen; // the whole skin to the window
+    std::function<void()> markentakt;  // stage marks, readout and clipping mark, every refresh
+    std::function<void(std::int32_t stufe)> ausgangsstufezeigen; // output step readout
     std::function<void()> spektrumtaste; // key S: the spectrum window opened or closed
 
     // Analysis

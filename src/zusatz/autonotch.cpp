@@ -261,11 +261,12 @@ void anzeigen(const Tautonotch& z)
     Tnotchanzeige& a = notchanzeige;
     const std::uint32_t f = a.folge.load();
     a.folge.store(f + 1);
+    // Release stores instead of a fence: a reader that sees a new value also sees the odd count.
     int anzahl = 0;
     for (const auto& n : z.notch)
-        if (n.aktiv) a.frequenz[anzahl++].store(float(zuhz(n.omega)));
-    a.anzahl.store(anzahl);
-    a.folge.store(f + 2);
+        if (n.aktiv) a.frequenz[anzahl++].store_release(float(zuhz(n.omega)));
+    a.anzahl.store_release(anzahl);
+    a.folge.store_release(f + 2);
 }
 
 } // namespace
@@ -299,10 +300,10 @@ Tnotchbild autonotchbild()
     const Tnotchanzeige& a = notchanzeige;
     Tnotchbild b;
     for (int versuch = 0; versuch < 100; ++versuch) {
-        const std::uint32_t vor = a.folge.load();
+        const std::uint32_t vor = a.folge.load_acquire();
         if (vor & 1u) continue;
-        b.anzahl = std::clamp(a.anzahl.load(), 0, notchmax);
-        for (int i = 0; i < b.anzahl; ++i) b.frequenz[i] = a.frequenz[i].load();
+        b.anzahl = std::clamp(a.anzahl.load_acquire(), 0, notchmax);
+        for (int i = 0; i < b.anzahl; ++i) b.frequenz[i] = a.frequenz[i].load_acquire();
         if (a.folge.load() == vor) break;
     }
     std::sort(b.frequenz, b.frequenz + b.anzahl);

@@ -2,6 +2,8 @@
 
 #include "zusatz/austaster.h"
 #include "zusatz/autonotch.h"
+#include "zusatz/entrauscher.h"
+#include "zusatz/regelung.h"
 
 // One line per stage, in the order the stages run at each hook.
 
@@ -13,14 +15,18 @@ void zusatzvorfilter()
 void zusatznachfilter()
 {
     autonotch();
+    entrauscher();
 }
 
 void zusatznachsperre()
 {
+    regelungblock();
 }
 
 void zusatzneu()
 {
+    entrauscherneu();
+    regelungneu();
     austasterneu();
     autonotchneu();
 }
