@@ -3,7 +3,6 @@
 // than half a second, anywhere from 200 to 4000 Hz, and cancels each with an adaptive notch
 // that follows its frequency. Speech harmonics and a keyed tone come and go too fast to be
 // taken. Runs after the filter chain on blocks.workblock.
-#include <atomic>
 #include <cstdint>
 
 #include "globvar/relaxed.h"
@@ -36,12 +35,11 @@ struct Tnotchkandidat {
 };
 
 // What the display shows: written by the audio thread after every block, read whole by the
-// UI through autonotchbild(). A sequence count around the values, all sequentially
-// consistent, so a reader sees one block's set or tries again (no fences: ThreadSanitizer).
+// UI through autonotchbild().
 struct Tnotchanzeige {
-    std::atomic<std::uint32_t> folge{0}; // odd while being written
-    std::atomic<std::int32_t> anzahl{0};
-    std::atomic<float> frequenz[notchmax] = {};
+    relaxed<std::uint32_t> folge{0}; // odd while being written
+    relaxed<std::int32_t> anzahl{0};
+    relaxed<float> frequenz[notchmax] = {};
 };
 
 struct Tautonotch {
