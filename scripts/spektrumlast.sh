@@ -62,16 +62,22 @@ messen() {
 }
 
 spektrum=""
-offen() { spektrum=$(xdotool search --name '^Spektrum$' 2>/dev/null | head -n1); [ -n "$spektrum" ]; }
+offen() { spektrum=$(xdotool search --onlyvisible --name '^Spektrum$' 2>/dev/null | tail -n1); [ -n "$spektrum" ]; }
 # No window manager: the panel takes the keyboard focus by hand, then S goes to it.
 taste() { xdotool windowfocus --sync "$panel" 2>/dev/null || true; xdotool key s; }
 echo "round  closed:ohrwald%  closed:Xvfb%  open:ohrwald%  open:Xvfb%"
 for ((r = 1; r <= runden; ++r)); do
     zu=$(messen)
+    spektrum=""
     taste
-    [ -n "$spektrum" ] || warten 20 offen || fail "key S opened no window named Spektrum"
+    # Under load the panel may not take the key at once: ask again, a few times.
+    for ((v = 0; v < 5; ++v)); do
+        [ -n "$spektrum" ] && break
+        warten 6 offen || taste
+    done
+    [ -n "$spektrum" ] || fail "key S opened no window named Spektrum"
     sleep 1
-    xdotool windowsize --sync "$spektrum" 1000 600 2>/dev/null || xdotool windowsize "$spektrum" 1000 600
+    xdotool windowsize --sync "$spektrum" 1000 600 2>/dev/null || xdotool windowsize "$spektrum" 1000 600 || true
     sleep 2
     auf=$(messen)
     import -window "$spektrum" "$shots/spektrum-demo-$r.png" 2>/dev/null || true
