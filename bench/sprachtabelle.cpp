@@ -14,6 +14,7 @@
 #include "globvar/settings.h"
 #include "waveiounit/denormals.h"
 #include "waveiounit/signalweg.h"
+#include "zusatz/entrauscher.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ int main(int argc, char** argv)
              return durchdenzyklus(x);
          }},
         {"speexdsp", [](const std::vector<double>& x) { bandpass(); return speexentrauscht(durchdenzyklus(x)); }},
+        {"Entrauscher", [](const std::vector<double>& x) {
+             bandpass();
+             entrauscherwahl.an = true;
+             std::vector<double> y = durchdenzyklus(x);
+             entrauscherwahl.an = false;
+             return y;
+         }},
     };
 
     std::printf("| file |");

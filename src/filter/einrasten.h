@@ -7,6 +7,7 @@
 
 void einrasten1(); // bf1block -> settings.bf1mitteist, state einrast1
 void einrasten2(); // bf2block -> settings.bf2mitteist, state einrast2
+void einrastenbeide(); // both of the above in one pass, the same results
 
 // One block of the loop; mittefrq: nominal centre, Hz. Returns the effective centre, Hz.
 double einrasten(Teinrasten& e, std::int32_t mittefrq, const std::int32_t* bandblock);

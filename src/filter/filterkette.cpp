@@ -40,10 +40,10 @@ void nennerlesen(const Tnennergeteilt* koeff, const Tversion& version, int n, Tn
 template <Zaehler kind, int p>
 void kaskade(const Tnenner* nenner, Tgedaechtnis* zustand)
 {
-    Tnenner a[p];
+    Tschritt a[p];
     Tgedaechtnis m[p];
     for (int k = 0; k < p; ++k) {
-        a[k] = nenner[k];
+        a[k] = schritt(nenner[k]);
         m[k] = zustand[k];
     }
     for (std::int32_t& s : blocks.workblock) {
@@ -77,8 +77,8 @@ void bandpass(const Tnennergeteilt (&koeff)[2], const Tversion& version, Tnenner
               Tgedaechtnis (&zustand)[2], std::int32_t* out)
 {
     nennerlesen(koeff, version, 2, nenner);
-    const Tnenner oben = nenner[0];
-    const Tnenner unten = nenner[1];
+    const Tschritt oben = schritt(nenner[0]);
+    const Tschritt unten = schritt(nenner[1]);
     Tgedaechtnis mo = zustand[0];
     Tgedaechtnis mu = zustand[1];
     for (int n = 0; n < blocklen; ++n) {
@@ -153,8 +153,9 @@ void filterkette()
     if (settings.bf2aktiv) bandfilter2();
     const bool rast1 = settings.bf1einrasten;
     const bool rast2 = settings.bf2einrasten;
-    if (rast1) einrasten1();
-    if (rast2) einrasten2();
+    if (rast1 && rast2) einrastenbeide();
+    else if (rast1) einrasten1();
+    else if (rast2) einrasten2();
     // The band filters follow the new effective centres from the next block on.
     if (rast1 || rast2) bandfilterupdateversuch();
 }

@@ -27,6 +27,34 @@ struct Tgedaechtnis {
 // Numerators by kind: low-pass (1, 2, 1), high-pass (1, -2, 1), band resonator (1, 0, -1).
 enum class Zaehler { tiefpass, hochpass, resonator };
 
+// The denominator as the filters' step uses it: a0 taken as its reciprocal once per design,
+// so no division sits in their recursion. The 16-bit results stay the same as dividing.
+struct Tschritt {
+    double a1 = 0.0, a2 = 0.0, kehrwert = 1.0;
+};
+
+inline Tschritt schritt(const Tnenner& a) noexcept
+{
+    return {a.a1, a.a2, 1.0 / a.a0};
+}
+
+template <Zaehler kind>
+inline double sektion(const Tschritt& a, Tgedaechtnis& m, double x) noexcept
+{
+    double num;
+    if constexpr (kind == Zaehler::tiefpass) num = x + 2.0 * m.x1 + m.x2;
+    else if constexpr (kind == Zaehler::hochpass) num = x - 2.0 * m.x1 + m.x2;
+    else num = x - m.x2;
+    const double y = (num - a.a1 * m.y1 - a.a2 * m.y2) * a.kehrwert;
+    m.y2 = m.y1;
+    m.y1 = y;
+    m.x2 = m.x1;
+    m.x1 = x;
+    return y;
+}
+
+// The step as written, dividing by a0. The lock-on's loop keeps it: running free on
+// silence, that loop carries any difference in the last bit on into audible ones.
 template <Zaehler kind>
 inline double sektion(const Tnenner& a, Tgedaechtnis& m, double x) noexcept
 {

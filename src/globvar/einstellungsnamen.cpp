@@ -52,6 +52,9 @@ const Teinstellung tabelle[] = {
     {"fftglaettung", Teil::fftglatt, U::direkt, 0, 3, "0 Keine, 1 Mittel, 2 Hoch, 3 Spitzen"},
     {"levelmodus", Teil::Radiolevel, U::direkt, 0, 2, "0 Spitze, 1 Effektiv, 2 Dynamik"},
     {"digaus", Teil::TrackBardigaus, U::stufe, 0, 10, "output step, 9 = unity gain"},
+    {"austaster", Teil::austasterein, U::schalter, 0, 1, "on/off", "austaster"},
+    {"austasterschwelle", Teil::austasterregler, U::direkt, 10, 40, "dB above the level around", "austaster"},
+    {"autonotch", Teil::autonotchein, U::schalter, 0, 1, "on/off", "autonotch"},
 };
 
 // Setting unit -> control value, before the control's own clamping.

@@ -28,6 +28,9 @@ void optionsupdate(Teil sender)
     settings.dynvauto = haken(Teil::CheckBoxdynvauto);
     settings.tonaktiv = haken(Teil::CheckBox2);
     settings.tonfrequenz = position(Teil::TrackBar3);
+    settings.austaster = haken(Teil::austasterein);
+    settings.austasterschwelle = position(Teil::austasterregler);
+    settings.autonotch = haken(Teil::autonotchein);
     settings.sperrpegel = position(Teil::TrackBar2) - 50;
     settings.bf1mittefrq = position(Teil::bf1mitte);
     settings.bf1breite = position(Teil::bf1breit) * 0.01;

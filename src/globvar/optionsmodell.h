@@ -34,6 +34,8 @@ enum class Teil : int {
     Labeleingang, Labelsummeein, Labelsummeaus, Labelwaveaus, Labeldigaus,
     // buttons
     colorchoice, einmessen, Button2, tastbeleg,
+    // stages beyond the original chain: blanker switch and threshold, notch switch, notched tones
+    austasterein, austasterregler, autonotchein, Labelautonotch,
     // triggers that are no control of the dialog
     dialog, // the dialog itself (start sequence)
     panel,  // the main window

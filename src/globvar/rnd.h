@@ -3,11 +3,19 @@
 // NaN gives 0, so no conversion is ever undefined.
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 inline std::int32_t rnd(double x) noexcept
 {
     if (!(x == x)) return 0;
     if (x >= 2147483647.0) return 2147483647;
     if (x <= -2147483648.0) return -2147483647 - 1;
+#if defined(__SSE2__)
+    // cvtsd2si rounds by the current mode, to nearest even as nearbyint does, without a call.
+    return _mm_cvtsd_si32(_mm_set_sd(x));
+#else
     return static_cast<std::int32_t>(std::nearbyint(x));
+#endif
 }

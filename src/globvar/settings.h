@@ -39,6 +39,9 @@ struct Tsettings {
     // Effective band centres in Hz: written by the design (UI thread) and the lock-on (audio).
     relaxed<double> bf1mitteist{0.0}, bf2mitteist{0.0};
     relaxed<double> tonanzeige{0.0}; // tone frequency last used by the tone reduction
+    relaxed<bool> austaster;                 // noise blanker before the filters
+    relaxed<std::int32_t> austasterschwelle{18}; // dB above the level around, 10..40
+    relaxed<bool> autonotch;                 // automatic notch after the filters
 
     // UI thread only.
     double zfkurve[zfbins] = {};

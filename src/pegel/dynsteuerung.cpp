@@ -35,8 +35,14 @@ void dynsteuerung()
 
         double v = automatisch ? r.hfbetrag[n] / r.rauschref[n] * 0.1 : r.hfbetrag[n];
         if (v < 1.0) v = 1.0;
-        const double d = 50.0 * std::log10(v) - pegel;
-        r.p1 = d > r.p1 ? d : r.p1 - 0.2;
+        // Most samples fall short of the decaying peak by far; for them an estimate of the
+        // logarithm settles it, and the exact one is taken only near or above the peak.
+        if (50.0 * log10schaetzung(v) - pegel < r.p1 - 1e-3) {
+            r.p1 = r.p1 - 0.2;
+        } else {
+            const double d = 50.0 * std::log10(v) - pegel;
+            r.p1 = d > r.p1 ? d : r.p1 - 0.2;
+        }
         if (r.p1 < 0.0) r.p1 = 0.0;
         glaetten(r.s1, r.p1);
         r.grenzfaktor[n] = r.s1 > 100.0 ? 1.0 : r.s1 * 0.01;

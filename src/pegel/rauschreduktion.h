@@ -1,8 +1,10 @@
 #pragma once
 // Noise reduction (signal-controlled low-pass and downward expander) and squelch.
 // All stages work on blocks.workblock; pegelkette calls them in a fixed order.
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "filter/filterdesign.h"
 #include "filter/sektion.h"
@@ -58,6 +60,24 @@ inline Tnenner tiefpassnenner(double fc) noexcept
 inline Tnenner hfnenner() noexcept
 {
     return tiefpassnenner(4000.0);
+}
+
+// log10(v) for v >= 1 within 1e-6, without a library call: v = m 2^e with m in
+// [sqrt(1/2), sqrt(2)), ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172, three terms of
+// the series. Infinity and NaN give some finite value.
+inline double log10schaetzung(double v) noexcept
+{
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    double e = static_cast<double>(static_cast<int>((bits >> 52) & 0x7ff) - 1023);
+    double m = std::bit_cast<double>((bits & 0x000fffffffffffffull) | 0x3ff0000000000000ull);
+    if (m > std::numbers::sqrt2) {
+        m *= 0.5;
+        e += 1.0;
+    }
+    const double s = (m - 1.0) / (m + 1.0);
+    const double s2 = s * s;
+    const double ln = 2.0 * s * (1.0 + s2 * (1.0 / 3.0 + s2 * 0.2));
+    return (e * std::numbers::ln2 + ln) * (1.0 / std::numbers::ln10);
 }
 
 // Cut-off of the dynamic low-pass for one control value: 500..5000 Hz.

@@ -1,6 +1,7 @@
 #include "waveiounit/signalweg.h"
 
 #include "filter/filterdaten.h"
+#include "globvar/anzeigewerte.h"
 #include "globvar/blocks.h"
 #include "globvar/blockring.h"
 #include "globvar/kopien.h"
@@ -20,5 +21,6 @@ void signalwegneu()
     rausch = {};
     pegelmesser = {};
     ton = {};
+    anzeigewerte = {};
     zusatzneu();
 }

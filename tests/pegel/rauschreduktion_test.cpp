@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "globvar/rnd.h"
@@ -254,6 +255,45 @@ TEST_F(Rauschreduktion, AutomaticModeIgnoresTheSliderInTheLevelControlOnly)
     EXPECT_EQ(verschieden, blocklen);
     // The treble control moves by the slider difference (times the smoothing's gain).
     EXPECT_NEAR(a50.grenzfaktor[blocklen - 1] - a20.grenzfaktor[blocklen - 1], 0.3 * glattgewinn(), 0.01);
+}
+
+// The treble control settles most samples with an estimate of the logarithm: the estimate
+// stays within its bound, and the control equals the one computed with std::log10 throughout.
+TEST(Log10schaetzung, StaysWithinItsBound)
+{
+    double groesster = 0.0;
+    for (double v = 1.0; v < 1e12; v *= 1.0000317) groesster = std::max(groesster, std::abs(log10schaetzung(v) - std::log10(v)));
+    for (int v = 1; v < 100000; ++v) groesster = std::max(groesster, std::abs(log10schaetzung(v) - std::log10(v)));
+    EXPECT_LT(groesster, 1e-6);
+    EXPECT_EQ(log10schaetzung(1.0), 0.0);
+    EXPECT_TRUE(std::isfinite(log10schaetzung(std::numeric_limits<double>::infinity())));
+    EXPECT_TRUE(std::isfinite(log10schaetzung(std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST_F(Rauschreduktion, TrebleControlEqualsTheOneWithTheExactLogarithm)
+{
+    for (bool automatisch : {false, true}) {
+        SetUp();
+        settings.dynvauto = automatisch;
+        settings.rauschpegel = -40;
+        std::mt19937 gen(3);
+        std::normal_distribution<double> rauschen(0.0, 2000.0);
+        double p1 = 0.0, s1 = 0.0;
+        for (int b = 0; b < 12; ++b) {
+            // Loud, quiet and silent blocks, so the peak both climbs and decays.
+            const double pegel = b % 3 == 0 ? 1.0 : (b % 3 == 1 ? 0.02 : 0.0);
+            laufen(1, [&](long) { return static_cast<std::int32_t>(std::lround(pegel * rauschen(gen))); });
+            for (int n = 0; n < blocklen; ++n) {
+                double v = automatisch ? rausch.hfbetrag[n] / rausch.rauschref[n] * 0.1 : rausch.hfbetrag[n];
+                if (v < 1.0) v = 1.0;
+                const double d = 50.0 * std::log10(v) + 40.0;
+                p1 = d > p1 ? d : p1 - 0.2;
+                if (p1 < 0.0) p1 = 0.0;
+                s1 = 200.0 / samplerate * p1 + std::exp(-200.0 / samplerate) * s1;
+                ASSERT_EQ(rausch.grenzfaktor[n], s1 > 100.0 ? 1.0 : s1 * 0.01) << automatisch << " block " << b << " " << n;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -193,3 +193,23 @@ TEST_F(Tonreduktion, OffLeavesBlockAndStateAlone)
 }
 
 } // namespace
+
+// The oscillator's zero crossings come from the sign of the cosine, taken without the cosine:
+// it must agree with std::cos everywhere, above all in the last few doubles around each zero.
+TEST(Coszeichen, AgreesWithTheCosineBitForBit)
+{
+    auto zeichen = [](double x) {
+        const double c = std::cos(x);
+        return c > 0.0 ? 1.0 : (c < 0.0 ? -1.0 : 0.0);
+    };
+    for (double x = -1.0; x < 12.0; x += 1.0 / 4096) ASSERT_EQ(coszeichen(x), zeichen(x)) << x;
+    for (int k = 1; k <= 9; k += 2) {
+        double x = k * std::numbers::pi / 2.0;
+        for (int s = 0; s < 200; ++s) x = std::nextafter(x, 0.0);
+        for (int s = 0; s < 400; ++s, x = std::nextafter(x, 100.0))
+            ASSERT_EQ(coszeichen(x), zeichen(x)) << k << " pi/2, step " << s;
+    }
+    for (double x : {0.0, -0.0, 1e300, -1e300, std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(coszeichen(x), zeichen(x)) << x;
+    EXPECT_EQ(coszeichen(std::numeric_limits<double>::quiet_NaN()), 0.0);
+}

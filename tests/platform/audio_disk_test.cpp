@@ -19,6 +19,7 @@
 #include "globvar/optionshandler.h"
 #include "globvar/settings.h"
 #include "platform/audio_sdl.h"
+#include "waveiounit/latenz.h"
 #include "waveiounit/signalweg.h"
 
 namespace {
@@ -110,7 +111,7 @@ protected:
         const long d = audiotest::fundstelle(aus, ref);
         ASSERT_GE(d, 0) << "the processed signal never appears in the output";
         std::cout << "start offset " << d << " samples (" << d * 1000.0 / samplerate << " ms)\n";
-        EXPECT_EQ(d % 512, 0);
+        EXPECT_EQ(d % wiedergabeanfrage(latenzwahl.latenz), 0);
         for (long i = 0; i < d; ++i) ASSERT_EQ(aus[i], 0) << "at " << i;
         const std::size_t n = std::min(ref.size(), aus.size() - static_cast<std::size_t>(d));
         EXPECT_GE(n, mindestens);

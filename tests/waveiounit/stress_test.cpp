@@ -1,15 +1,20 @@
-// Three threads as in the running program: the audio thread runs cycles through the capture
+// Threads as in the running program: the audio thread runs cycles through the capture
 // callback, the UI thread changes every working setting and redesigns the filters as fast as
-// it can, the display reads the copies and levels. Built with ThreadSanitizer by
+// it can, the display reads the copies and levels, and recordings start and stop while the
+// recording's writer thread takes the queued blocks to a file. Built with ThreadSanitizer by
 // scripts/test.sh, which fails on any race report; every build checks that the cycle allocates
 // nothing.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <new>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +23,9 @@
 #include "globvar/blockring.h"
 #include "globvar/kopien.h"
 #include "globvar/settings.h"
+#include "tools/aufnahmedatei.h"
+#include "waveiounit/aufnahme.h"
+#include "zusatz/autonotch.h"
 #include "waveiounit/cycle.h"
 #include "waveiounit/denormals.h"
 #include "waveiounit/waveio.h"
@@ -136,6 +144,9 @@ void allesaendern(std::mt19937& gen)
     s.modindex = wahl(gen, 0, 5);
     s.messlauf = ja();
     s.messtakt = wahl(gen, 0, 100);
+    s.austaster = ja();
+    s.austasterschwelle = wahl(gen, 10, 40);
+    s.autonotch = ja();
     s.optionsbereit = true;
     blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(wahl(gen, 0, 10));
     if (gen() % 8 == 0) blocks.clickflag = true;
@@ -158,6 +169,12 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
     std::atomic<long> aenderungen{0}, lesungen{0};
     long ausgangsumme = 0;
 
+    // Short recordings one after the other, of every kind, the first begun before the cycles.
+    const auto datei = std::filesystem::temp_directory_path() / ("ohrwald_stress_" + std::to_string(getpid()) + ".flac");
+    std::atomic<long> aufnahmen{0};
+    Taufnahmeschreiber schreiber;
+    std::string startfehler;
+    ASSERT_TRUE(schreiber.starten(datei.string(), Aufnahmeart::beide, startfehler)) << startfehler;
     std::thread audio([&] {
         flushdenormals();
         zaehlen = true;
@@ -180,6 +197,22 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
             aenderungen.fetch_add(1, std::memory_order_relaxed);
         }
     });
+    std::thread aufnehmen([&] {
+        for (int k = 0;; ++k) {
+            for (int i = 0; i < 4 && !fertig; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            schreiber.beenden();
+            // Far faster than real time the queue may overflow; anything else is a fault.
+            const std::string f = schreiber.fehlerholen();
+            if (!f.empty() && f.find("misses") == std::string::npos) ADD_FAILURE() << f;
+            aufnahmen.fetch_add(1, std::memory_order_relaxed);
+            if (fertig) return;
+            std::string fehler;
+            if (!schreiber.starten(datei.string(), static_cast<Aufnahmeart>(k % 3), fehler)) {
+                ADD_FAILURE() << fehler;
+                return;
+            }
+        }
+    });
     std::thread anzeige([&] {
         static std::int32_t raw[blocklen], work[blocklen];
         double summe = 0;
@@ -188,7 +221,7 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
             kopienlesen(raw, work);
             while (blockringlesen(leser, raw, work)) summe += raw[1] + work[1];
             summe += kopien.pegelein + kopien.pegelaus + settings.bf1mitteist + settings.bf2mitteist
-                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2];
+                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2] + autonotchbild().anzahl;
             lesungen.fetch_add(1, std::memory_order_relaxed);
         }
         anzeigesumme.store(summe, std::memory_order_relaxed); // keeps the reads from being optimised away
@@ -196,13 +229,16 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
     audio.join();
     ui.join();
     anzeige.join();
+    aufnehmen.join();
     wavestop();
+    std::filesystem::remove(datei);
 
     std::cout << zyklen << " cycles, " << aenderungen << " changes with redesign, " << lesungen
-              << " reads of the copies\n";
+              << " reads of the copies, " << aufnahmen << " recordings\n";
     EXPECT_EQ(zyklusallokationen.load(), 0) << "the cycle allocated";
     EXPECT_GT(aenderungen.load(), 10);
     EXPECT_GT(lesungen.load(), 10);
+    EXPECT_GE(aufnahmen.load(), 1);
     EXPECT_GT(ausgangsumme, 0) << "nothing came out";
     EXPECT_EQ(ring.ringindex, zyklen % ringslots);
     waveio = {};

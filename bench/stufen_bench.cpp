@@ -1,0 +1,130 @@
+// One benchmark per stage of the cycle, everything on, so the slowest stage can be read off
+// one table (per_sample: time per sample). Each stage runs on the state and the block it would
+// meet in the everything-on cycle after a few seconds of signal.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "einstellungen.h"
+#include "filter/einrasten.h"
+#include "filter/filterdaten.h"
+#include "filter/filterdesign.h"
+#include "filter/filterkette.h"
+#include "globvar/blocks.h"
+#include "globvar/settings.h"
+#include "pegel/pegelmessung.h"
+#include "pegel/rauschreduktion.h"
+#include "pegel/tonreduktion.h"
+#include "waveiounit/cycle.h"
+#include "waveiounit/denormals.h"
+
+namespace {
+
+using namespace benchsetup;
+
+std::int32_t eingang[blocklen]; // the block the measured stage starts from
+std::int32_t messmodus = 0;     // levelmodus of the set-up
+
+// Everything on, about three seconds of signal through the whole cycle, then the next
+// block fetched and run up to the stage that is measured.
+void einschwingen(void (*bis)())
+{
+    flushdenormals();
+    frisch();
+    allesan();
+    settings.levelmodus = messmodus;
+    settings.bfparallel = false;
+    filterupdate();
+    for (int b = 0; b < 32; ++b) {
+        ring.ringindex = b % ringslots;
+        processblock();
+    }
+    fetchblock(2);
+    if (bis) bis();
+    std::copy_n(blocks.workblock, blocklen, eingang);
+}
+
+void messen(benchmark::State& state, void (*bis)(), void (*stufe)())
+{
+    einschwingen(bis);
+    for (auto _ : state) {
+        std::copy_n(eingang, blocklen, blocks.workblock);
+        stufe();
+        benchmark::DoNotOptimize(blocks.workblock);
+    }
+    state.counters["per_sample"] = benchmark::Counter(double(blocklen) * state.iterations(),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The chain up to each stage, as filterkette and pegelkette run it.
+void vortiefpass() {}
+void vorhochpass() { tiefpass(); }
+void vorband1() { vorhochpass(); hochpass(); }
+void vorband2() { vorband1(); bandfilter1(); }
+void voreinrasten() { vorband2(); bandfilter2(); }
+void vorton() { filterkette(); }
+void vorsteuerung() { vorton(); tonreduktion(); }
+void vordyntp() { vorsteuerung(); rauschboden(); hfdetektor(); dynsteuerung(); }
+void vorverstaerkung() { vordyntp(); dyntiefpass(); }
+void vormessung() { vorverstaerkung(); dynverstaerkung(); }
+
+void einrastenstufe()
+{
+    einrastenbeide();
+    bandfilterupdateversuch();
+}
+void steuerung()
+{
+    rauschboden();
+    hfdetektor();
+    dynsteuerung();
+}
+void verstaerkungen()
+{
+    dynverstaerkung();
+    rauschsperre();
+}
+void wandlung()
+{
+    fetchblock(2);
+    storeblock(2);
+}
+
+void BM_Stufe_Wandlung(benchmark::State& s) { messen(s, nullptr, wandlung); }
+void BM_Stufe_Tiefpass10(benchmark::State& s) { messen(s, vortiefpass, tiefpass); }
+void BM_Stufe_Hochpass10(benchmark::State& s) { messen(s, vorhochpass, hochpass); }
+void BM_Stufe_Bandpass1(benchmark::State& s) { messen(s, vorband1, bandfilter1); }
+void BM_Stufe_Bandsperre2(benchmark::State& s) { messen(s, vorband2, bandfilter2); }
+void BM_Stufe_Einrasten1(benchmark::State& s) { messen(s, voreinrasten, einrasten1); }
+void BM_Stufe_EinrastenBeide(benchmark::State& s) { messen(s, voreinrasten, einrastenstufe); }
+void BM_Stufe_Tonreduktion(benchmark::State& s) { messen(s, vorton, tonreduktion); }
+void BM_Stufe_Rauschboden(benchmark::State& s) { messen(s, vorsteuerung, rauschboden); }
+void BM_Stufe_HFDetektor(benchmark::State& s) { messen(s, vorsteuerung, hfdetektor); }
+void BM_Stufe_Dynsteuerung(benchmark::State& s) { messen(s, vorsteuerung, dynsteuerung); }
+void BM_Stufe_SteuerungGesamt(benchmark::State& s) { messen(s, vorsteuerung, steuerung); }
+void BM_Stufe_Dyntiefpass(benchmark::State& s) { messen(s, vordyntp, dyntiefpass); }
+void BM_Stufe_Verstaerkungen(benchmark::State& s) { messen(s, vorverstaerkung, verstaerkungen); }
+void BM_Stufe_Pegelmessung(benchmark::State& s)
+{
+    messmodus = static_cast<std::int32_t>(s.range(0));
+    messen(s, vormessung, pegelmessung);
+    messmodus = 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_Stufe_Wandlung);
+BENCHMARK(BM_Stufe_Tiefpass10);
+BENCHMARK(BM_Stufe_Hochpass10);
+BENCHMARK(BM_Stufe_Bandpass1);
+BENCHMARK(BM_Stufe_Bandsperre2);
+BENCHMARK(BM_Stufe_Einrasten1);
+BENCHMARK(BM_Stufe_EinrastenBeide);
+BENCHMARK(BM_Stufe_Tonreduktion);
+BENCHMARK(BM_Stufe_Rauschboden);
+BENCHMARK(BM_Stufe_HFDetektor);
+BENCHMARK(BM_Stufe_Dynsteuerung);
+BENCHMARK(BM_Stufe_SteuerungGesamt);
+BENCHMARK(BM_Stufe_Dyntiefpass);
+BENCHMARK(BM_Stufe_Verstaerkungen);
+BENCHMARK(BM_Stufe_Pegelmessung)->ArgName("levelmodus")->Arg(0)->Arg(1)->Arg(2);

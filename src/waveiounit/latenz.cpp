@@ -1,0 +1,3 @@
+#include "waveiounit/latenz.h"
+
+Tlatenzwahl latenzwahl{};

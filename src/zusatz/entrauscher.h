@@ -1,0 +1,23 @@
+#pragma once
+// Spectral noise reduction ("Entrauscher"): short-time spectra (256 samples, half overlap), a
+// noise estimate that follows the power where speech is absent and is held near a tracked
+// minimum (about 1 s window), gains from a two-step decision-directed a-priori SNR weighted by
+// the probability of speech, never below the largest reduction the user allows.
+// Runs after the filter chain; delay 128 samples (11.6 ms).
+#include <cstdint>
+
+#include "globvar/relaxed.h"
+
+struct Tentrauscherwahl {
+    relaxed<bool> an;                   // entrauscher
+    relaxed<std::int32_t> db{20};       // entrauscherdb: largest reduction, dB, 0..40
+};
+extern Tentrauscherwahl entrauscherwahl;
+
+constexpr int entrauscherfenster = 256;                          // samples per spectrum
+constexpr int entrauscherschritt = 128;                          // samples between spectra
+constexpr int entrauscherverzug = entrauscherfenster - entrauscherschritt; // delay, samples
+
+void entrauscherbereiten(); // UI thread, before the first block: transform plans (done at load too)
+void entrauscher();         // audio thread: workblock in place while switched on
+void entrauscherneu();      // fresh state: noise learnt anew, history silent
