@@ -297,3 +297,37 @@ TEST_F(Tomldatei, TextAndWordSettingsGoThroughTheSameRows)
 }
 
 } // namespace
+
+// The blanker with its threshold and the automatic notch, switched in the dialog, come back
+// after a restart from their own tables, and reach the working settings.
+TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
+{
+    configstartwerte();
+    gueltigerdatensatz(7);
+    writeconfig();
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    klicken(Teil::austasterein);
+    bewegen(Teil::austasterregler, 25);
+    klicken(Teil::autonotchein);
+    ASSERT_TRUE(settings.austaster);
+    ASSERT_TRUE(settings.autonotch);
+    EXPECT_EQ(settings.austasterschwelle, 25);
+    std::string fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+
+    const toml::table t = geparst(toml);
+    EXPECT_EQ(t["austaster"]["austaster"].value<bool>(), true);
+    EXPECT_EQ(t["austaster"]["austasterschwelle"].value<std::int64_t>(), 25);
+    EXPECT_EQ(t["autonotch"]["autonotch"].value<bool>(), true);
+
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_TRUE(tomldatei.meldungen.empty());
+    EXPECT_TRUE(settings.austaster);
+    EXPECT_EQ(settings.austasterschwelle, 25);
+    EXPECT_TRUE(settings.autonotch);
+    EXPECT_TRUE(haken(Teil::autonotchein));
+}
