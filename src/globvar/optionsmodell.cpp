@@ -89,6 +89,13 @@ const Teilinfo tabelle[] = {
     {"agcein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
     {"agcregler", A::regler, -30, -6, -16, 6, 1, 3, H::optionsupdate, {}},
 
+    // The items are the words the settings file stores, shown nowhere.
+    {"spektrumoffen", A::haken, 0, 1, 0, 0, 0, 0, H::keiner, {}},
+    {"spektrumlage", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"spektrumquelle", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"ausgang", "eingang"}},
+    {"spektrumunten", A::regler, -160, -10, -120, 0, 5, 5, H::keiner, {}},
+    {"spektrumoben", A::regler, -150, 0, -20, 0, 5, 5, H::keiner, {}},
+
     {"dialog", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"panel", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"timer", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
