@@ -84,6 +84,14 @@ const Teilinfo tabelle[] = {
     {"autonotchein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
     {"Labelautonotch", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
 
+    {"eingangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"ausgangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"aufnahmeordner", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    // Items in the order of Aufnahmeart and Aufnahmeformat.
+    {"aufnahmequelle", A::gruppe, -1, 2, 0, 0, 0, 0, H::keiner,
+     {UEBERSETZBAR("Teil", "Ausgang"), UEBERSETZBAR("Teil", "Eingang"), UEBERSETZBAR("Teil", "Beide")}},
+    {"aufnahmeformat", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"FLAC", "WAV"}},
+
     {"dialog", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"panel", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"timer", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},

@@ -36,6 +36,8 @@ enum class Teil : int {
     colorchoice, einmessen, Button2, tastbeleg,
     // stages beyond the original chain: blanker switch and threshold, notch switch, notched tones
     austasterein, austasterregler, autonotchein, Labelautonotch,
+    // sound devices (names, empty: the default) and the recording's folder, source and format
+    eingangsgeraet, ausgangsgeraet, aufnahmeordner, aufnahmequelle, aufnahmeformat,
     // triggers that are no control of the dialog
     dialog, // the dialog itself (start sequence)
     panel,  // the main window
