@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
@@ -34,6 +34,22 @@
     <message>
         <source>Die Rauschsperre ist geschlossen.</source>
         <translation>The squelch is closed.</translation>
+    </message>
+    <message>
+        <source>SA</source>
+        <translation>NB</translation>
+    </message>
+    <message>
+        <source>Der Störaustaster ist an.</source>
+        <translation>The noise blanker is on.</translation>
+    </message>
+    <message>
+        <source>AN</source>
+        <translation>ANF</translation>
+    </message>
+    <message>
+        <source>Die Autonotch ist an.</source>
+        <translation>The automatic notch is on.</translation>
     </message>
 </context>
 <context>
@@ -185,14 +201,6 @@
         <source>Digaus</source>
         <translation>Digital out</translation>
     </message>
-    <message>
-        <source>Ausgang</source>
-        <translation>Output</translation>
-    </message>
-    <message>
-        <source>Beide</source>
-        <translation>Both</translation>
-    </message>
 </context>
 <context>
     <name>Toptions</name>
@@ -302,11 +310,11 @@
     </message>
     <message>
         <source>Misst den Durchlass des Empfängerfilters aus dem Rauschen am Eingang; den Empfänger dazu auf eine leere Frequenz stellen.</source>
-        <translation>Measures the receiver filter's passband from the noise at the input; tune the receiver to an empty frequency first.</translation>
+        <translation>Measures the receiver filter&apos;s passband from the noise at the input; tune the receiver to an empty frequency first.</translation>
     </message>
     <message>
         <source>Übernimmt die Messung in das Profil des Empfängers.</source>
-        <translation>Takes the measurement into the receiver's profile.</translation>
+        <translation>Takes the measurement into the receiver&apos;s profile.</translation>
     </message>
     <message>
         <source>Wie stark das Spektrum in der Anzeige geglättet wird.</source>
@@ -628,6 +636,46 @@
         <source>Wählt den Aufnahmeordner.</source>
         <translation>Chooses the recording folder.</translation>
     </message>
+    <message>
+        <source>Schaltet den Störaustaster ein: kurze Knackse werden vor den Filtern erkannt und überbrückt.</source>
+        <translation>Turns the noise blanker on: short clicks are found before the filters and bridged.</translation>
+    </message>
+    <message>
+        <source>Schwelle des Störaustasters: wie weit ein Knack über dem Pegel ringsum stehen muss.</source>
+        <translation>Threshold of the noise blanker: how far a click must stand above the level around it.</translation>
+    </message>
+    <message>
+        <source>Schaltet die Autonotch ein: gleichbleibende und langsam wandernde Pfeiftöne werden gefunden und entfernt.</source>
+        <translation>Turns the automatic notch on: steady and slowly drifting whistles are found and removed.</translation>
+    </message>
+    <message>
+        <source>Störaustaster / Autonotch</source>
+        <translation>Noise blanker / automatic notch</translation>
+    </message>
+    <message>
+        <source>Störaustaster</source>
+        <translation>Noise blanker</translation>
+    </message>
+    <message>
+        <source>Schwelle: wie weit ein Knack über dem Pegel ringsum stehen muss</source>
+        <translation>Threshold: how far a click must stand above the level around it</translation>
+    </message>
+    <message>
+        <source>Autonotch</source>
+        <translation>Automatic notch</translation>
+    </message>
+    <message>
+        <source>kein Ton</source>
+        <translation>no tone</translation>
+    </message>
+    <message>
+        <source>1 Ton: %1 Hz</source>
+        <translation>1 tone: %1 Hz</translation>
+    </message>
+    <message>
+        <source>%1 Töne: %2 Hz</source>
+        <translation>%1 tones: %2 Hz</translation>
+    </message>
 </context>
 <context>
     <name>Tspektrumfenster</name>
@@ -708,6 +756,10 @@
     <message>
         <source>Ausgang</source>
         <translation>Output</translation>
+    </message>
+    <message>
+        <source>Beide</source>
+        <translation>Both</translation>
     </message>
     <message>
         <source>Aufnahme</source>

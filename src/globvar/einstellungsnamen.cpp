@@ -59,8 +59,13 @@ const Teinstellung tabelle[] = {
     {"eingangsgeraet", Teil::eingangsgeraet, U::text, 0, 0, "capture device, empty: the default", "geraete"},
     {"ausgangsgeraet", Teil::ausgangsgeraet, U::text, 0, 0, "playback device, empty: the default", "geraete"},
     {"aufnahmeordner", Teil::aufnahmeordner, U::text, 0, 0, "folder, empty: the music folder's Ohrwald", "aufnahme"},
-    {"aufnahmequelle", Teil::aufnahmequelle, U::auswahl, 0, 2, "Ausgang, Eingang or Beide", "aufnahme"},
-    {"aufnahmeformat", Teil::aufnahmeformat, U::auswahl, 0, 1, "FLAC or WAV", "aufnahme"},
+    {"aufnahmequelle", Teil::aufnahmequelle, U::auswahl, 0, 2, "ausgang, eingang or beide (stereo: left input)", "aufnahme"},
+    {"aufnahmeformat", Teil::aufnahmeformat, U::auswahl, 0, 1, "flac or wav", "aufnahme"},
+    {"spektrumoffen", Teil::spektrumoffen, U::schalter, 0, 1, "on/off, the window open at the start", "spektrum"},
+    {"spektrumlage", Teil::spektrumlage, U::text, 0, 0, "x,y,width,height in pixels; empty: placed anew", "spektrum"},
+    {"spektrumquelle", Teil::spektrumquelle, U::auswahl, 0, 1, "ausgang or eingang, what the waterfall shows", "spektrum"},
+    {"spektrumunten", Teil::spektrumunten, U::direkt, -160, -10, "dBFS, bottom of the waterfall's colour scale", "spektrum"},
+    {"spektrumoben", Teil::spektrumoben, U::direkt, -150, 0, "dBFS, top of the waterfall's colour scale", "spektrum"},
 };
 
 // Setting unit -> control value, before the control's own clamping.

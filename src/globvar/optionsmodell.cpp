@@ -87,10 +87,16 @@ const Teilinfo tabelle[] = {
     {"eingangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"ausgangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"aufnahmeordner", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
-    // Items in the order of Aufnahmeart and Aufnahmeformat.
-    {"aufnahmequelle", A::gruppe, -1, 2, 0, 0, 0, 0, H::keiner,
-     {UEBERSETZBAR("Teil", "Ausgang"), UEBERSETZBAR("Teil", "Eingang"), UEBERSETZBAR("Teil", "Beide")}},
-    {"aufnahmeformat", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"FLAC", "WAV"}},
+    // Items in the order of Aufnahmeart and Aufnahmeformat: the words the settings file stores;
+    // the dialog shows its own captions for them.
+    {"aufnahmequelle", A::gruppe, -1, 2, 0, 0, 0, 0, H::keiner, {"ausgang", "eingang", "beide"}},
+    {"aufnahmeformat", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"flac", "wav"}},
+    // The items are the words the settings file stores, shown nowhere.
+    {"spektrumoffen", A::haken, 0, 1, 0, 0, 0, 0, H::keiner, {}},
+    {"spektrumlage", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"spektrumquelle", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"ausgang", "eingang"}},
+    {"spektrumunten", A::regler, -160, -10, -120, 0, 5, 5, H::keiner, {}},
+    {"spektrumoben", A::regler, -150, 0, -20, 0, 5, 5, H::keiner, {}},
 
     {"dialog", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"panel", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},

@@ -84,7 +84,10 @@ void markenmalen()
     for (std::size_t i = 0; i < liste.size() && i < 64; ++i) {
         if (!(z.gezeigt >> i & 1)) continue;
         tags[n] = uebersetzt(liste[i].zeichen);
-        breite += tagbreite(tags[n]) + tagabstand;
+        // The line holds what fits; the tooltip still names every mark.
+        const int w = tagbreite(tags[n]) + tagabstand;
+        if (breite + w > namerechts - namelinks) break;
+        breite += w;
         ++n;
     }
     const int erster = namerechts - breite + tagabstand;

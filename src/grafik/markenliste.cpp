@@ -14,6 +14,10 @@ const Tmarke marken[] = {
      [] { return bool(settings.tonaktiv); }},
     {QT_TRANSLATE_NOOP("Marken", "SP"), QT_TRANSLATE_NOOP("Marken", "Die Rauschsperre ist geschlossen."),
      [] { return bool(anzeigewerte.sperrezu); }},
+    {QT_TRANSLATE_NOOP("Marken", "SA"), QT_TRANSLATE_NOOP("Marken", "Der Störaustaster ist an."),
+     [] { return bool(settings.austaster); }},
+    {QT_TRANSLATE_NOOP("Marken", "AN"), QT_TRANSLATE_NOOP("Marken", "Die Autonotch ist an."),
+     [] { return bool(settings.autonotch); }},
 };
 
 } // namespace

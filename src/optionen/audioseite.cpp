@@ -72,13 +72,13 @@ public:
         connect(schalter_, &QCheckBox::clicked, this, [this](bool an) { schalten(an); });
         art_ = new QComboBox(aufnahme);
         art_->setObjectName(QStringLiteral("aufnahmeart"));
-        for (const char* item : info(Teil::aufnahmequelle).items) art_->addItem(QCoreApplication::translate("Teil", item));
+        art_->addItems({tx("Ausgang"), tx("Eingang"), tx("Beide")}); // the items of aufnahmequelle
         art_->setGeometry(100, 18, 82, 24);
         connect(art_, &QComboBox::activated, this, [](int k) { waehlen(Teil::aufnahmequelle, k); });
         melden(Teil::aufnahmequelle, art_);
         format_ = new QComboBox(aufnahme);
         format_->setObjectName(QStringLiteral("aufnahmeformat"));
-        for (const char* item : info(Teil::aufnahmeformat).items) format_->addItem(QString::fromUtf8(item));
+        format_->addItems({QStringLiteral("FLAC"), QStringLiteral("WAV")}); // the items of aufnahmeformat
         format_->setGeometry(186, 18, 68, 24);
         connect(format_, &QComboBox::activated, this, [](int k) { waehlen(Teil::aufnahmeformat, k); });
         melden(Teil::aufnahmeformat, format_);

@@ -127,8 +127,8 @@ TEST_F(Geraetewahl, AChoiceInTheDialogIsUsedAtOnceSavedAndOpenedAtTheNextStart)
     const toml::table t = datei();
     EXPECT_EQ(t["geraete"]["eingangsgeraet"].value<std::string>(), "USB Audio");
     EXPECT_EQ(t["geraete"]["ausgangsgeraet"].value<std::string>(), "Kopfhörer");
-    EXPECT_EQ(t["aufnahme"]["aufnahmequelle"].value<std::string>(), "Beide");
-    EXPECT_EQ(t["aufnahme"]["aufnahmeformat"].value<std::string>(), "WAV");
+    EXPECT_EQ(t["aufnahme"]["aufnahmequelle"].value<std::string>(), "beide");
+    EXPECT_EQ(t["aufnahme"]["aufnahmeformat"].value<std::string>(), "wav");
     EXPECT_EQ(t["aufnahme"]["aufnahmeordner"].value<std::string>(), "/srv/funk");
 
     starten();

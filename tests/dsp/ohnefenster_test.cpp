@@ -488,7 +488,7 @@ TEST_F(Ohnefenster, ASavedDeviceMissingAtStartIsTakenUpWhenItAppears)
 TEST_F(Ohnefenster, RecordTakesTheSavedSource)
 {
     if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
-    tiefpasseinstellen({"aufnahmequelle=Beide"});
+    tiefpasseinstellen({"aufnahmequelle=beide"});
     Tkind& k = programm({"--headless", "--demo", "--record", "beide.wav"});
     ASSERT_TRUE(waechst(dir / "beide.wav")) << k.stderrinhalt();
     std::this_thread::sleep_for(2s);

@@ -71,23 +71,23 @@ TEST_F(Tomldatei, DevicesAndRecordingSurviveARestart)
     configstartwerte();
     optionsstart(file);
     EXPECT_EQ(text(Teil::eingangsgeraet), "");
-    EXPECT_EQ(einstellungstext(*einstellungsuchen("aufnahmequelle")), "Ausgang");
-    EXPECT_EQ(einstellungstext(*einstellungsuchen("aufnahmeformat")), "FLAC");
+    EXPECT_EQ(einstellungstext(*einstellungsuchen("aufnahmequelle")), "ausgang");
+    EXPECT_EQ(einstellungstext(*einstellungsuchen("aufnahmeformat")), "flac");
     eintippen(Teil::eingangsgeraet, "USB Audio \"CODEC\" Analog Stereo");
     eintippen(Teil::ausgangsgeraet, "Kopfhörer");
     eintippen(Teil::aufnahmeordner, "/srv/funk/mitschnitte");
     waehlen(Teil::aufnahmequelle, 2);
     std::string fehler;
     // Words in any case.
-    ASSERT_TRUE(einstellungsetzen("aufnahmeformat=wav", fehler)) << fehler;
+    ASSERT_TRUE(einstellungsetzen("aufnahmeformat=WAV", fehler)) << fehler;
     ASSERT_TRUE(optionsende(fehler, file)) << fehler;
 
     const toml::table t = geparst(toml);
     EXPECT_EQ(t["geraete"]["eingangsgeraet"].value<std::string>(), "USB Audio \"CODEC\" Analog Stereo");
     EXPECT_EQ(t["geraete"]["ausgangsgeraet"].value<std::string>(), "Kopfhörer");
     EXPECT_EQ(t["aufnahme"]["aufnahmeordner"].value<std::string>(), "/srv/funk/mitschnitte");
-    EXPECT_EQ(t["aufnahme"]["aufnahmequelle"].value<std::string>(), "Beide");
-    EXPECT_EQ(t["aufnahme"]["aufnahmeformat"].value<std::string>(), "WAV");
+    EXPECT_EQ(t["aufnahme"]["aufnahmequelle"].value<std::string>(), "beide");
+    EXPECT_EQ(t["aufnahme"]["aufnahmeformat"].value<std::string>(), "wav");
 
     optionen = Toptionen{};
     configstartwerte();
@@ -105,7 +105,7 @@ TEST_F(Tomldatei, DevicesAndRecordingSurviveARestart)
     configstartwerte();
     optionsstart(file);
     ASSERT_EQ(tomldatei.meldungen.size(), 1u);
-    EXPECT_NE(tomldatei.meldungen[0].find("'mp3' is none of FLAC, WAV"), std::string::npos) << tomldatei.meldungen[0];
+    EXPECT_NE(tomldatei.meldungen[0].find("'mp3' is none of flac, wav"), std::string::npos) << tomldatei.meldungen[0];
     EXPECT_EQ(wahl(Teil::aufnahmeformat), 0);
 }
 
@@ -345,3 +345,37 @@ TEST_F(Tomldatei, TextAndWordSettingsGoThroughTheSameRows)
 }
 
 } // namespace
+
+// The blanker with its threshold and the automatic notch, switched in the dialog, come back
+// after a restart from their own tables, and reach the working settings.
+TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
+{
+    configstartwerte();
+    gueltigerdatensatz(7);
+    writeconfig();
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    klicken(Teil::austasterein);
+    bewegen(Teil::austasterregler, 25);
+    klicken(Teil::autonotchein);
+    ASSERT_TRUE(settings.austaster);
+    ASSERT_TRUE(settings.autonotch);
+    EXPECT_EQ(settings.austasterschwelle, 25);
+    std::string fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+
+    const toml::table t = geparst(toml);
+    EXPECT_EQ(t["austaster"]["austaster"].value<bool>(), true);
+    EXPECT_EQ(t["austaster"]["austasterschwelle"].value<std::int64_t>(), 25);
+    EXPECT_EQ(t["autonotch"]["autonotch"].value<bool>(), true);
+
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_TRUE(tomldatei.meldungen.empty());
+    EXPECT_TRUE(settings.austaster);
+    EXPECT_EQ(settings.austasterschwelle, 25);
+    EXPECT_TRUE(settings.autonotch);
+    EXPECT_TRUE(haken(Teil::autonotchein));
+}

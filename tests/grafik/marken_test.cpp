@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Tmarkenfall{"rauschreduktion", [] { settings.dynverstaktiv = true; }, [] { settings.dynverstaktiv = false; }},
         Tmarkenfall{"tonreduktion", [] { settings.tonaktiv = true; }, [] { settings.tonaktiv = false; }},
-        Tmarkenfall{"sperre", [] { anzeigewerte.sperrezu = true; }, [] { anzeigewerte.sperrezu = false; }}),
+        Tmarkenfall{"sperre", [] { anzeigewerte.sperrezu = true; }, [] { anzeigewerte.sperrezu = false; }},
+        Tmarkenfall{"austaster", [] { settings.austaster = true; }, [] { settings.austaster = false; }},
+        Tmarkenfall{"autonotch", [] { settings.autonotch = true; }, [] { settings.autonotch = false; }}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Runs of at least 8 black pixels in one row of the name line: the tags' bottom edges.
@@ -225,6 +227,34 @@ TEST_F(Marken, CountWrappingAroundStillShowsClipping)
     anzeigewerte.uebersteuert = 3; // wrapped
     markentakt();
     EXPECT_GT(schwarze(308, 25, 342, 39), 200);
+}
+
+} // namespace
+
+namespace {
+
+// With every stage on the tags outgrow the line: they must stay inside it, and the tooltip
+// still names every mark.
+TEST_F(Marken, EveryMarkOnStaysInsideTheNameLine)
+{
+    const QImage links = ausschnitt(31, 14, 130, 148);
+    const QImage rechts = ausschnitt(241, 14, 409, 148);
+    settings.dynverstaktiv = true;
+    settings.tonaktiv = true;
+    anzeigewerte.sperrezu = true;
+    settings.austaster = true;
+    settings.autonotch = true;
+    markentakt();
+    EXPECT_EQ(ausschnitt(31, 14, 130, 148), links);
+    EXPECT_EQ(ausschnitt(241, 14, 409, 148), rechts);
+    EXPECT_TRUE(tagamende(240));
+    const std::string texte = markentexte();
+    for (const Tmarke& m : markenliste()) {
+        if (m.an()) {
+            EXPECT_NE(texte.find(m.bedeutung), std::string::npos) << m.zeichen;
+        }
+    }
+    speichern(bilder.skin, "marken-viele.png");
 }
 
 } // namespace
