@@ -731,6 +731,10 @@
         <translation>Tone</translation>
     </message>
     <message>
+        <source>Notch</source>
+        <translation>Notch</translation>
+    </message>
+    <message>
         <source>Eingang</source>
         <translation>Input</translation>
     </message>
