@@ -23,9 +23,9 @@ constexpr double rahmenrate = double(samplerate) / nh; // spectra per second
 double glatt(double tau) { return std::exp(-1.0 / (rahmenrate * tau)); }
 
 // Minimum statistics: the floor is the least smoothed power of the last unterfenster windows
-// of fensterrahmen spectra each, about 1 s, so a noise that rises is followed within that.
+// of fensterrahmen spectra each, 0.74 s, so a noise that rises is followed within that.
 constexpr int unterfenster = 4;
-constexpr int fensterrahmen = 20;
+constexpr int fensterrahmen = 16;
 
 struct Tentrauscherzustand {
     bool lief = false;       // switched on in the previous block
@@ -44,6 +44,10 @@ struct Tentrauscherzustand {
     double altgewinn[nk] = {};                // gain of the previous spectrum
     double altgamma[nk] = {};                 // a-posteriori SNR of the previous spectrum
     double gewinn[nk] = {};                   // gain for this spectrum
+    double anteil[nk] = {};                   // how far it follows the speech gain, 0..1
+    bool ton[nk] = {};                        // a steady tone: passes
+    double snrdb = 10;                        // long-term SNR of the speech, dB
+    double verhaeltnis = 1.3;                 // whole spectrum's power over its floor, smoothed
     double mittel[nk] = {};                   // mean power, for the steadiness
     double streuung[nk] = {};                 // mean squared deviation from it
 };
@@ -61,20 +65,25 @@ const bool geplant = (entrauscherbereiten(), true);
 
 // Gain from an a-priori SNR: a Wiener gain softened by the exponent, which keeps more of a
 // band's energy than the Wiener gain itself (the ear judges band levels, not waveforms).
-double gewinn(double xi) { return std::pow(xi / (1 + xi), 0.7); }
+double gewinn(double xi) { return std::pow(xi / (1 + xi), 0.75); }
 
 void spektrumbearbeiten()
 {
     const double smooth = glatt(0.03);    // power smoothing for the floor and the presence
     const double praesenzglatt = 0.2;     // per spectrum: presence follows within a few
-    const double rauschglatt = glatt(0.4);
-    const double ddalpha = 0.8;           // decision-directed weight of the previous estimate
+    const double rauschglatt = glatt(0.7);
+    const double ddalpha = 0.85;          // decision-directed weight of the previous estimate
     const double ximin = std::pow(10.0, -25.0 / 10.0);
-    const double minbias = 1.5;           // the noise never above 1.5 x the tracked minimum
+    // The noise never above 1.6 x the tracked minimum in poor reception, 1.2 x where the
+    // speech stands 14 dB or more above it: there a lower estimate spares the weak parts
+    // of the speech, and the little noise left is masked by the speech.
+    const double lage = std::clamp((ez.snrdb - 10.0) / 4.0, 0.0, 1.0);
+    const double minbias = 1.6 - 0.4 * lage;
     const double delta = 5.0;             // speech where the power is 5 x the minimum
     const double qmax = 0.9;              // largest a-priori probability of speech absence
     const double gmin = std::pow(10.0, -std::clamp<std::int32_t>(settings.entrauscherdb, 0, 40) / 20.0);
     const bool erster = ez.rahmen == 0;
+    double summeleistung = 0, summerauschen = 0, summeboden = 0;
 
     for (int k = 0; k < nk; ++k) {
         const double p = std::norm(ez.spek[k]);
@@ -112,12 +121,16 @@ void spektrumbearbeiten()
         for (const auto& u : ez.unterminimum) smin = std::min(smin, u[k]);
 
         // Speech where the smoothed power stands well above the floor; the noise follows the
-        // power only as far as speech is absent, and never rises far above the floor.
+        // power only as far as speech is absent, and stays between the floor and a little
+        // above it (so a noise that rose is taken up as soon as the floor has followed).
         const double anwesend = s > delta * smin ? 1.0 : 0.0;
         ez.praesenz[k] = praesenzglatt * ez.praesenz[k] + (1 - praesenzglatt) * anwesend;
         const double ad = rauschglatt + (1 - rauschglatt) * ez.praesenz[k];
         ez.rauschen[k] = ad * ez.rauschen[k] + (1 - ad) * p;
-        const double lambda = std::max(std::min(ez.rauschen[k], minbias * smin), 1e-10);
+        const double lambda = std::max(std::clamp(ez.rauschen[k], smin, minbias * smin), 1e-10);
+        summeleistung += p;
+        summerauschen += lambda;
+        summeboden += 1.6 * smin;
 
         // Decision-directed a-priori SNR, then a second step on this spectrum's own estimate,
         // which removes the first step's lag at onsets.
@@ -131,12 +144,31 @@ void spektrumbearbeiten()
         ez.altgamma[k] = gamma;
 
         // Weighted by the probability of speech: towards the floor where there is none, so
-        // the pauses hold a steady, quiet rest instead of twittering tones. A bin inside
-        // speech with a low SNR may go below the floor, but never by more than it again.
+        // the pauses hold a steady, quiet rest instead of twittering tones. Never below the
+        // floor, not even inside speech: deeper holes there are heard as warbling.
         const double q = std::min(qmax, 1 - ez.praesenz[k]);
         const double v = xi * gamma / (1 + xi);
         const double pspr = 1.0 / (1.0 + q / (1 - q) * (1 + xi) * std::exp(-std::min(v, 500.0)));
-        ez.gewinn[k] = ton ? 1.0 : std::max(std::pow(g, pspr) * std::pow(gmin, 1 - pspr), gmin * gmin);
+        ez.gewinn[k] = g;
+        ez.anteil[k] = pspr;
+        ez.ton[k] = ton;
+    }
+    // In a spectrum of noise alone the bins' speech probabilities still flicker, and each
+    // flicker would lift its bin out of the floor for one spectrum: a twittering tone. Where
+    // the whole spectrum, over 0.12 s, stands no higher above 1.6 x the tracked minimum than
+    // noise alone does (below 1.35 x), the gains stay at the floor; from 1.55 x on they are
+    // the speech's own.
+    const double vglatt = glatt(0.12);
+    ez.verhaeltnis = vglatt * ez.verhaeltnis + (1 - vglatt) * summeleistung / std::max(summeboden, 1e-10);
+    const double sprache = std::clamp((ez.verhaeltnis - 1.35) / 0.2, 0.0, 1.0);
+    for (int k = 0; k < nk; ++k) {
+        const double a = ez.anteil[k] * sprache;
+        ez.gewinn[k] = ez.ton[k] ? 1.0 : std::max(std::pow(ez.gewinn[k], a) * std::pow(gmin, 1 - a), gmin);
+    }
+    // The long-term SNR from the spectra that hold speech (well above the noise), over ~2 s.
+    if (!erster && summeleistung > 3 * summerauschen) {
+        const double a = glatt(2.0);
+        ez.snrdb = a * ez.snrdb + (1 - a) * 10 * std::log10(summeleistung / summerauschen);
     }
     // Applied after the loop: the smoothing above reads the neighbours as they came in.
     for (int k = 0; k < nk; ++k) ez.spek[k] *= ez.gewinn[k];

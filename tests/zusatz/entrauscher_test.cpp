@@ -2,6 +2,7 @@
 // switch: off leaves the chain's output bit for bit as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -51,6 +52,24 @@ protected:
     }
 };
 
+// x through the stage alone, block by block, from a fresh start at the largest reduction db:
+// what the stage does, without the squelch after it closing on a quiet rest.
+std::vector<double> stufe(const std::vector<double>& x, int db)
+{
+    settings.entrauscher = false;
+    zusatznachfilter();
+    settings.entrauscher = true;
+    settings.entrauscherdb = db;
+    std::vector<double> y;
+    for (std::size_t s = 0; s + blocklen <= x.size(); s += blocklen) {
+        for (int i = 0; i < blocklen; ++i) blocks.workblock[i] = static_cast<std::int32_t>(std::lrint(x[s + i]));
+        zusatznachfilter();
+        y.insert(y.end(), blocks.workblock, blocks.workblock + blocklen);
+    }
+    settings.entrauscher = false;
+    return y;
+}
+
 std::vector<double> sinus(double f, double amp, std::size_t n)
 {
     std::vector<double> x(n);
@@ -71,9 +90,8 @@ TEST_F(Entrauscher, GainsMoreThanSpeexdspOnSpeechInNoiseAndQuietsThePauses)
         const std::vector<double> y = entrauscht(m.verrauscht);
         const Tsprachmass s = sprachmass(m.sauber, y);
         const double gewinn = s.db - eingang;
-        std::printf("%-26s input %5.1f  speexdsp %+5.1f  here %+5.1f dB\n", m.name.c_str(), eingang, speex, gewinn);
-        // Known gap: on a few files speexdsp is ahead by up to 0.1 dB.
-        EXPECT_GT(gewinn, speex - 0.3) << m.name;
+        std::printf("%-26s input %5.1f  speexdsp %+5.2f  here %+5.2f dB\n", m.name.c_str(), eingang, speex, gewinn);
+        EXPECT_GT(gewinn, speex) << m.name;
         summe += gewinn;
         summespeex += speex;
         ++n;
@@ -82,7 +100,7 @@ TEST_F(Entrauscher, GainsMoreThanSpeexdspOnSpeechInNoiseAndQuietsThePauses)
         EXPECT_LT(pausenpegel(m.sauber, y, s.versatz, gelernt), pausenpegel(m.sauber, m.verrauscht, 0, gelernt) - 10)
             << m.name;
     }
-    EXPECT_GT(summe / n, summespeex / n + 0.2);
+    EXPECT_GT(summe / n, summespeex / n + 0.4);
 }
 
 TEST_F(Entrauscher, ASteadyToneAlonePassesWithinOneDecibel)
@@ -131,11 +149,10 @@ TEST_F(Entrauscher, MaxReductionBoundsThePauses)
     const std::vector<double> x = rauschen(Rauschart::weiss, 4 * samplerate, 8);
     std::vector<double> y(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) y[i] = 1000 * x[i];
-    bandpass();
-    const double nur = pegeldb(durchdenzyklus(y), 2 * samplerate);
+    const double nur = pegeldb(y, 2 * samplerate);
     double vorher = 1;
     for (int db : {0, 10, 20, 40}) {
-        const double senkung = pegeldb(entrauscht(y, db), 2 * samplerate) - nur;
+        const double senkung = pegeldb(stufe(y, db), 2 * samplerate) - nur;
         EXPECT_LT(senkung, vorher) << db;
         EXPECT_GT(senkung, -db - 3.0) << db;
         if (db == 0) {
@@ -186,4 +203,57 @@ TEST_F(Entrauscher, OffLeavesTheChainBitForBit)
     std::vector<std::int32_t> vorher(blocks.workblock, blocks.workblock + blocklen);
     zusatznachfilter();
     EXPECT_EQ(std::vector<std::int32_t>(blocks.workblock, blocks.workblock + blocklen), vorher);
+}
+
+namespace {
+
+// Share of the short-time spectrum's cells (256 samples, Hann, 300..2700 Hz) from `ab` on
+// whose power stands more than 10 dB above the median of its own bin: isolated peaks, heard
+// as the twittering tones of musical noise. Noise itself has about 0.1 % such cells.
+double spitzenanteil(const std::vector<double>& y, std::size_t ab)
+{
+    constexpr int n = 256;
+    const int kvon = 300 * n / samplerate, kbis = 2700 * n / samplerate;
+    int spitzen = 0, zellen = 0;
+    for (int k = kvon; k <= kbis; ++k) {
+        std::vector<double> p;
+        for (std::size_t s = ab; s + n <= y.size(); s += n / 2) {
+            double re = 0, im = 0;
+            for (int i = 0; i < n; ++i) {
+                const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / n);
+                re += w * y[s + i] * std::cos(2 * std::numbers::pi * k * i / n);
+                im -= w * y[s + i] * std::sin(2 * std::numbers::pi * k * i / n);
+            }
+            p.push_back(re * re + im * im);
+        }
+        std::vector<double> sortiert = p;
+        std::nth_element(sortiert.begin(), sortiert.begin() + long(sortiert.size() / 2), sortiert.end());
+        const double median = sortiert[sortiert.size() / 2];
+        spitzen += int(std::count_if(p.begin(), p.end(), [&](double v) { return v > 10 * median; }));
+        zellen += int(p.size());
+    }
+    return double(spitzen) / zellen;
+}
+
+} // namespace
+
+TEST_F(Entrauscher, ThePausesHoldAQuietRestWithoutTwitteringTones)
+{
+    // Fewer isolated peaks in the rest than speexdsp leaves at the same depth.
+    for (Rauschart art : {Rauschart::weiss, Rauschart::rosa}) {
+        // As the stage gets it: after the band-pass.
+        std::vector<double> roh = rauschen(art, 8 * samplerate, 21);
+        for (double& s : roh) s *= 2000;
+        bandpass();
+        const std::vector<double> x = durchdenzyklus(roh);
+        for (int db : {20, 40}) {
+            const double vorher = spitzenanteil(x, 2 * samplerate);
+            const double nachher = spitzenanteil(stufe(x, db), 2 * samplerate);
+            const double speex = spitzenanteil(speexentrauscht(x, -db), 2 * samplerate);
+            std::printf("%s noise, %d dB: peaks %.2f %% before, %.2f %% here, %.2f %% speexdsp\n",
+                        art == Rauschart::weiss ? "white" : "pink", db, 100 * vorher, 100 * nachher, 100 * speex);
+            EXPECT_LT(nachher, speex) << db;
+            EXPECT_LT(nachher, 0.02) << db;
+        }
+    }
 }
