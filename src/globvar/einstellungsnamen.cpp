@@ -55,6 +55,7 @@ const Teinstellung tabelle[] = {
     {"austaster", Teil::austasterein, U::schalter, 0, 1, "on/off", "austaster"},
     {"austasterschwelle", Teil::austasterregler, U::direkt, 10, 40, "dB above the level around", "austaster"},
     {"autonotch", Teil::autonotchein, U::schalter, 0, 1, "on/off", "autonotch"},
+    {"latenz", Teil::latenz, U::auswahl, 0, 2, "niedrig, normal or sicher", "audio"},
 };
 
 // Setting unit -> control value, before the control's own clamping.

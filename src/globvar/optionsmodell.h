@@ -36,6 +36,8 @@ enum class Teil : int {
     colorchoice, einmessen, Button2, tastbeleg,
     // stages beyond the original chain: blanker switch and threshold, notch switch, notched tones
     austasterein, austasterregler, autonotchein, Labelautonotch,
+    // the live sound's delay: "niedrig", "normal", "sicher"
+    latenz,
     // triggers that are no control of the dialog
     dialog, // the dialog itself (start sequence)
     panel,  // the main window
