@@ -69,7 +69,11 @@ int main(int argc, char** argv)
 
     bilderinit();
     TForm1 form;
-    form.beigeschlossen = [] { QCoreApplication::quit(); };
+    // Before quitting, which closes every window: the spectrum window's state is kept as it was.
+    form.beigeschlossen = [] {
+        spektrumende();
+        QCoreApplication::quit();
+    };
     panelverdrahten(form);
     mixerattach(alsamixeropen());
     dialogstart(einstellungsdatei(einstellungsordner(optionen.configdir), configdateiname));

@@ -6,13 +6,17 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "dsp/spektrumanschluss.h"
 #include "dsp/spektrumflaeche.h"
+#include "globvar/optionsmodell.h"
 #include "globvar/settings.h"
 
 namespace {
@@ -23,7 +27,7 @@ Tspektrumfenster::Tspektrumfenster(QWidget* parent) : QWidget(parent, Qt::Window
 {
     setWindowTitle(tr("Spektrum"));
     setObjectName(QStringLiteral("Spektrum"));
-    resize(1000, 600);
+    resize(spektrumbreite, spektrumhoehe);
 
     auto* leiste = new QHBoxLayout;
     leiste->setContentsMargins(8, 4, 8, 0);
@@ -34,14 +38,14 @@ Tspektrumfenster::Tspektrumfenster(QWidget* parent) : QWidget(parent, Qt::Window
     leiste->addSpacing(16);
     leiste->addWidget(new QLabel(tr("Bereich:"), this));
     unten_ = new QSpinBox(this);
-    unten_->setRange(-160, -10);
+    unten_->setRange(info(Teil::spektrumunten).min, info(Teil::spektrumunten).max);
     unten_->setSingleStep(5);
     unten_->setSuffix(QStringLiteral(" dB"));
     unten_->setValue(static_cast<int>(wasser_.unten()));
     leiste->addWidget(unten_);
     leiste->addWidget(new QLabel(tr("bis"), this));
     oben_ = new QSpinBox(this);
-    oben_->setRange(-150, 0);
+    oben_->setRange(info(Teil::spektrumoben).min, info(Teil::spektrumoben).max);
     oben_->setSingleStep(5);
     oben_->setSuffix(QStringLiteral(" dB"));
     oben_->setValue(static_cast<int>(wasser_.oben()));
@@ -135,10 +139,11 @@ void Tspektrumfenster::hideEvent(QHideEvent* e)
 
 void Tspektrumfenster::uebernehmen(const Tspektrumzustand& z)
 {
-    if (z.lage && z.breite > 0 && z.hoehe > 0) {
-        move(z.x, z.y);
-        resize(z.breite, z.hoehe);
-    }
+    QList<QRect> flaechen;
+    for (const QScreen* s : QGuiApplication::screens()) flaechen.push_back(s->availableGeometry());
+    const QRect lage = spektrumlage(z.lage, flaechen);
+    move(lage.topLeft());
+    resize(lage.size());
     quelle_->setCurrentIndex(z.wasserquelle == 1 ? 1 : 0);
     {
         const QSignalBlocker a(oben_), b(unten_);
@@ -154,11 +159,7 @@ Tspektrumzustand Tspektrumfenster::zustand() const
 {
     Tspektrumzustand z;
     z.offen = isVisible();
-    z.x = x();
-    z.y = y();
-    z.breite = width();
-    z.hoehe = height();
-    z.lage = true;
+    z.lage = QRect(x(), y(), width(), height());
     z.wasserquelle = quelle_->currentIndex();
     z.unten = unten_->value();
     z.oben = oben_->value();

@@ -4,7 +4,9 @@
 // on a timer of its own while it is shown and costs nothing while it is closed.
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include <QRect>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QWidget>
@@ -18,13 +20,14 @@ class QLabel;
 class QSpinBox;
 class Tspektrumflaeche;
 
+constexpr int spektrumbreite = 1000, spektrumhoehe = 600; // size when none is saved
+
 // What the window remembers between runs.
 struct Tspektrumzustand {
     bool offen = false;
-    int x = 0, y = 0, breite = 1000, hoehe = 600; // frame position and size
-    bool lage = false;                             // x, y, breite, hoehe hold a real geometry
-    int wasserquelle = 0;                          // 0 output, 1 input
-    int unten = -120, oben = -20;                  // colour scale range, dBFS
+    std::optional<QRect> lage;    // frame position and size; none: placed anew
+    int wasserquelle = 0;         // 0 output, 1 input
+    int unten = -120, oben = -20; // colour scale range, dBFS
 };
 
 class Tspektrumfenster final : public QWidget {
@@ -34,6 +37,7 @@ public:
     explicit Tspektrumfenster(QWidget* parent = nullptr);
 
     // Takes the state (geometry, source, range) into the window; opens it when `offen` says so.
+    // A geometry that lies on no screen there is now gives way to the default place.
     void uebernehmen(const Tspektrumzustand& z);
     Tspektrumzustand zustand() const;
 

@@ -56,6 +56,11 @@ const Teinstellung tabelle[] = {
     {"austasterschwelle", Teil::austasterregler, U::direkt, 10, 40, "dB above the level around", "austaster"},
     {"autonotch", Teil::autonotchein, U::schalter, 0, 1, "on/off", "autonotch"},
     {"latenz", Teil::latenz, U::auswahl, 0, 2, "niedrig, normal or sicher", "audio"},
+    {"spektrumoffen", Teil::spektrumoffen, U::schalter, 0, 1, "on/off, the window open at the start", "spektrum"},
+    {"spektrumlage", Teil::spektrumlage, U::text, 0, 0, "x,y,width,height in pixels; empty: placed anew", "spektrum"},
+    {"spektrumquelle", Teil::spektrumquelle, U::auswahl, 0, 1, "ausgang or eingang, what the waterfall shows", "spektrum"},
+    {"spektrumunten", Teil::spektrumunten, U::direkt, -160, -10, "dBFS, bottom of the waterfall's colour scale", "spektrum"},
+    {"spektrumoben", Teil::spektrumoben, U::direkt, -150, 0, "dBFS, top of the waterfall's colour scale", "spektrum"},
 };
 
 // Setting unit -> control value, before the control's own clamping.

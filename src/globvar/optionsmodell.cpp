@@ -86,6 +86,13 @@ const Teilinfo tabelle[] = {
     {"latenz", A::gruppe, -1, 2, 0, 0, 0, 0, H::optionsupdate,
      {UEBERSETZBAR("Teil", "niedrig"), UEBERSETZBAR("Teil", "normal"), UEBERSETZBAR("Teil", "sicher")}},
 
+    // The items are the words the settings file stores, shown nowhere.
+    {"spektrumoffen", A::haken, 0, 1, 0, 0, 0, 0, H::keiner, {}},
+    {"spektrumlage", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"spektrumquelle", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"ausgang", "eingang"}},
+    {"spektrumunten", A::regler, -160, -10, -120, 0, 5, 5, H::keiner, {}},
+    {"spektrumoben", A::regler, -150, 0, -20, 0, 5, 5, H::keiner, {}},
+
     {"dialog", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"panel", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"timer", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},

@@ -38,6 +38,9 @@ enum class Teil : int {
     austasterein, austasterregler, autonotchein, Labelautonotch,
     // the live sound's delay: "niedrig", "normal", "sicher"
     latenz,
+    // the spectrum window's state, kept in the settings file, on no dialog page: open, geometry
+    // ("x,y,width,height"), waterfall source, colour scale range in dBFS
+    spektrumoffen, spektrumlage, spektrumquelle, spektrumunten, spektrumoben,
     // triggers that are no control of the dialog
     dialog, // the dialog itself (start sequence)
     panel,  // the main window
@@ -62,6 +65,8 @@ struct Teilinfo {
 };
 
 const Teilinfo& info(Teil t);
+// Controls that no dialog page shows: their state belongs to another window.
+constexpr bool verborgen(Teil t) { return t >= Teil::spektrumoffen && t <= Teil::spektrumoben; }
 const char* teilname(Teil t);
 
 struct Tsteuer {

@@ -19,13 +19,11 @@ protected:
     {
         qputenv("QT_SCALE_FACTOR", "2"); // before the application exists
         Form::SetUp();
-        spektrumzustand = {};
         blockring = {};
     }
     void TearDown() override
     {
         spektrumende();
-        spektrumzustand = {};
         Form::TearDown();
     }
 };

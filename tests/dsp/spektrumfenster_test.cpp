@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
+#include <optional>
+#include <sstream>
 
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QWheelEvent>
@@ -36,14 +40,12 @@ protected:
     {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1); // the tone's playback goes nowhere
         Form::SetUp();
-        spektrumzustand = {};
         blockring = {};
     }
     void TearDown() override
     {
         if (panelton()) panelanschluss.wavestop();
         spektrumende();
-        spektrumzustand = {};
         Form::TearDown();
     }
 
@@ -66,6 +68,24 @@ protected:
     }
 
     Tspektrumflaeche& flaeche() { return *spektrumfenster()->flaeche(); }
+
+    // End and start again as the program does: the window's state saved with the settings,
+    // the settings read, the window opened if it was open.
+    void neustarten()
+    {
+        spektrumende();
+        dialogende();
+        dialogstart();
+        spektrumstart();
+        QApplication::processEvents();
+    }
+    static std::string dateitext(const char* name)
+    {
+        std::ifstream f(name);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
 
     // Mouse at frequency hz, in the spectrum (or the waterfall) of the window.
     QPointF bei(double hz, bool wasserfall = false)
@@ -127,36 +147,107 @@ TEST_F(Spektrum, KeySOpensAndClosesTheWindowAndTheDialogsButtonOpensIt)
     EXPECT_TRUE(f.isVisible()) << "the button only opens";
 }
 
-TEST_F(Spektrum, IsResizableAndItsStateComesBackAtTheNextStart)
+TEST_F(Spektrum, RangeLimitsFollowEachOtherAndReachTheWaterfall)
 {
     starten();
     Tspektrumfenster& f = oeffnen();
-    f.resize(820, 480);
-    f.quelle()->setCurrentIndex(1);
     f.untergrenze()->setValue(-90);
     f.obergrenze()->setValue(-30);
     EXPECT_EQ(f.wasser().unten(), -90.0f);
     EXPECT_EQ(f.wasser().oben(), -30.0f);
     f.untergrenze()->setValue(-20);
     EXPECT_EQ(f.obergrenze()->value(), -10) << "the upper limit stays above the lower";
+    f.obergrenze()->setValue(-100);
+    EXPECT_EQ(f.untergrenze()->value(), -110) << "and the lower below the upper";
+    EXPECT_EQ(f.untergrenze()->minimum(), info(Teil::spektrumunten).min) << "the settings' range";
+    EXPECT_EQ(f.obergrenze()->maximum(), info(Teil::spektrumoben).max);
+}
+
+// The program's end and next start as main() runs them: the window's state goes through the
+// settings into "ohrwald.toml" and comes back from there.
+TEST_F(Spektrum, StateIsKeptInTheSettingsFileAndComesBackAtTheNextStart)
+{
+    starten();
+    Tspektrumfenster& f = oeffnen();
+    f.move(40, 30);
+    f.resize(700, 450);
+    f.quelle()->setCurrentIndex(1);
     f.untergrenze()->setValue(-90);
     f.obergrenze()->setValue(-30);
-    spektrumende();
-    EXPECT_TRUE(spektrumzustand.offen);
-    EXPECT_EQ(spektrumzustand.breite, 820);
-    EXPECT_EQ(spektrumzustand.hoehe, 480);
-    spektrumstart();
+    QApplication::processEvents();
+    const QPoint ort = f.pos();
+    neustarten();
+    const std::string datei = dateitext("ohrwald.toml");
+    EXPECT_NE(datei.find("[spektrum]"), std::string::npos) << datei;
+    EXPECT_NE(datei.find("spektrumoffen = true"), std::string::npos) << datei;
+    EXPECT_NE(datei.find("spektrumlage = '" + lagetext(ort.x(), ort.y(), 700, 450) + "'"), std::string::npos) << datei;
+    EXPECT_NE(datei.find("spektrumquelle = 'eingang'"), std::string::npos) << datei;
+    EXPECT_NE(datei.find("spektrumunten = -90"), std::string::npos) << datei;
+    EXPECT_NE(datei.find("spektrumoben = -30"), std::string::npos) << datei;
+
     Tspektrumfenster* neu = spektrumfenster();
-    ASSERT_NE(neu, nullptr);
+    ASSERT_NE(neu, nullptr) << "open at the end, opened at the start";
     EXPECT_TRUE(neu->isVisible());
-    EXPECT_EQ(neu->size(), QSize(820, 480));
+    EXPECT_EQ(neu->size(), QSize(700, 450));
+    EXPECT_EQ(neu->pos(), ort);
     EXPECT_EQ(neu->quelle()->currentIndex(), 1);
     EXPECT_EQ(neu->wasser().unten(), -90.0f);
+    EXPECT_EQ(neu->wasser().oben(), -30.0f);
+
+    // Closed by the user: closed at the end, not opened at the next start, geometry kept.
+    neu->resize(640, 400);
     taste(form.get(), Qt::Key_S);
-    spektrumende();
-    EXPECT_FALSE(spektrumzustand.offen);
-    spektrumstart();
-    EXPECT_EQ(spektrumfenster(), nullptr) << "closed at the end, not opened at the start";
+    ASSERT_FALSE(neu->isVisible());
+    neustarten();
+    EXPECT_NE(dateitext("ohrwald.toml").find("spektrumoffen = false"), std::string::npos);
+    EXPECT_EQ(spektrumfenster(), nullptr);
+    Tspektrumfenster& wieder = oeffnen();
+    EXPECT_EQ(wieder.pos(), ort);
+    EXPECT_EQ(wieder.quelle()->currentIndex(), 1);
+}
+
+// Geometries from the file that cannot stand as they are: a text that is none, a size no
+// window has, a place on no screen there is now.
+TEST(Spektrumlage, ReadsOnlyPlausibleGeometries)
+{
+    struct Fall { const char* text; bool gilt; };
+    const Fall faelle[] = {
+        {"10,20,1000,600", true}, {"-1200,-30,800,500", true}, {"", false},          {"10,20,1000", false},
+        {"10,20,1000,600,5", false}, {"a,b,c,d", false},       {"10, 20,1000,600", false}, {"10,20,0,600", false},
+        {"10,20,1000,-600", false}, {"10,20,99999,600", false}, {"10,20,50,40", false}, {"1e9,0,800,600", false},
+        {"99999999999,0,800,600", false},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(lagelesen(f.text).has_value(), f.gilt) << f.text;
+    EXPECT_EQ(lagelesen(lagetext(-1200, -30, 800, 500)), QRect(-1200, -30, 800, 500));
+}
+
+TEST(Spektrumlage, StaysOnAScreenThatIsThere)
+{
+    const QList<QRect> zwei = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    struct Fall { std::optional<QRect> lage; QRect ergebnis; const char* was; };
+    const Fall faelle[] = {
+        {QRect(100, 50, 1000, 600), QRect(100, 50, 1000, 600), "on the first screen: as saved"},
+        {QRect(2000, 100, 900, 500), QRect(2000, 100, 900, 500), "on the second screen: as saved"},
+        {std::nullopt, QRect(460, 240, 1000, 600), "never saved: default size, centred"},
+        {QRect(5000, 3000, 800, 500), QRect(560, 290, 800, 500), "on a screen since unplugged: centred"},
+        {QRect(-700, 900, 800, 500), QRect(0, 580, 800, 500), "partly off: pulled onto the screen"},
+        {QRect(2500, 200, 1500, 1200), QRect(1920, 0, 1280, 1024), "larger than its screen: shrunk to it"},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(spektrumlage(f.lage, zwei), f.ergebnis) << f.was;
+    EXPECT_EQ(spektrumlage(std::nullopt, {QRect(0, 0, 800, 600)}), QRect(0, 0, 800, 600)) << "a small screen";
+    EXPECT_EQ(spektrumlage(QRect(10, 10, 900, 500), {}), QRect(10, 10, 900, 500)) << "no screen known";
+}
+
+TEST_F(Spektrum, AGeometryOffEveryScreenOpensTheWindowWhereItCanBeSeen)
+{
+    starten();
+    std::string fehler;
+    ASSERT_TRUE(einstellungsetzen("spektrumlage", "-30000,-30000,700,450", fehler)) << fehler;
+    spektrumoeffnen();
+    Tspektrumfenster& f = *spektrumfenster();
+    const QRect schirm = f.screen()->availableGeometry();
+    EXPECT_TRUE(schirm.intersects(f.frameGeometry())) << "at " << f.x() << "," << f.y();
+    EXPECT_EQ(f.size(), QSize(700, 450).boundedTo(schirm.size()));
 }
 
 // The Done-when check: a tone played through --input shows as a peak within one bin of its

@@ -80,8 +80,12 @@ TEST_F(Dialog, SlidersCarryTheModelsRangesAndSteps)
     starten();
     for (int i = 0; i < teilanzahl; ++i) {
         const Teil t = static_cast<Teil>(i);
-        if (info(t).art != Art::regler || t == Teil::ProgressBar1) continue;
         SCOPED_TRACE(teilname(t));
+        if (verborgen(t)) {
+            EXPECT_EQ(d->widget(t), nullptr) << "kept for another window, on no page";
+            continue;
+        }
+        if (info(t).art != Art::regler || t == Teil::ProgressBar1) continue;
         auto* s = w<QSlider>(t);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->minimum(), info(t).min);
