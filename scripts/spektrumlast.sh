@@ -38,6 +38,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 printf 'autospawn = no\n' >"$work/client.conf"
 export PULSE_CLIENTCONFIG="$work/client.conf" PULSE_SERVER="unix:$work/no-server"
 export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" QT_SCALE_FACTOR="$skala"
+# Settings of its own, from the defaults: the user's (a window saved open, say) stay out of it.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg"
 chmod 700 "$work"
 mkdir "$work/run" && cd "$work/run"
 

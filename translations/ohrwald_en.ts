@@ -609,6 +609,34 @@
         <translation>Spectrum…</translation>
     </message>
     <message>
+        <source>Gerät, von dem der Empfänger aufgenommen wird; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.</source>
+        <translation>Device the receiver is captured from; “Default” follows the desktop. The choice applies at once and at the next start.</translation>
+    </message>
+    <message>
+        <source>Gerät, auf dem der gefilterte Ton spielt; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.</source>
+        <translation>Device the filtered sound plays on; “Default” follows the desktop. The choice applies at once and at the next start.</translation>
+    </message>
+    <message>
+        <source>Was aufgenommen wird: der gefilterte Ausgang, der Empfängereingang oder beide als Stereodatei (links Eingang, rechts Ausgang).</source>
+        <translation>What is recorded: the filtered output, the receiver input, or both as a stereo file (left input, right output).</translation>
+    </message>
+    <message>
+        <source>Dateiformat der Aufnahme: FLAC ist verlustfrei gepackt, WAV ungepackt.</source>
+        <translation>File format of the recording: FLAC is losslessly compressed, WAV uncompressed.</translation>
+    </message>
+    <message>
+        <source>Ordner, in den die Aufnahmen geschrieben werden; er wird bei Bedarf angelegt.</source>
+        <translation>Folder the recordings are written to; it is created when needed.</translation>
+    </message>
+    <message>
+        <source>Startet und beendet eine Aufnahme in eine neue Datei im Aufnahmeordner.</source>
+        <translation>Starts and stops a recording into a new file in the recording folder.</translation>
+    </message>
+    <message>
+        <source>Wählt den Aufnahmeordner.</source>
+        <translation>Chooses the recording folder.</translation>
+    </message>
+    <message>
         <source>Schaltet den Störaustaster ein: kurze Knackse werden vor den Filtern erkannt und überbrückt.</source>
         <translation>Turns the noise blanker on: short clicks are found before the filters and bridged.</translation>
     </message>
@@ -703,6 +731,10 @@
         <translation>Tone</translation>
     </message>
     <message>
+        <source>Notch</source>
+        <translation>Notch</translation>
+    </message>
+    <message>
         <source>Eingang</source>
         <translation>Input</translation>
     </message>
@@ -713,6 +745,53 @@
     <message>
         <source>%1 Hz   Eingang %2 dB   Ausgang %3 dB</source>
         <translation>%1 Hz   input %2 dB   output %3 dB</translation>
+    </message>
+</context>
+<context>
+    <name>Audiogeraete</name>
+    <message>
+        <source>Audiogeräte</source>
+        <translation>Sound devices</translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Ausgang</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Beide</source>
+        <translation>Both</translation>
+    </message>
+    <message>
+        <source>Aufnahme</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahmeordner</source>
+        <translation>Recording folder</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Gespeichert: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Nimmt auf: %1</source>
+        <translation>Recording: %1</translation>
+    </message>
+    <message>
+        <source>Nicht da, Standard benutzt: %1</source>
+        <translation>Missing, using the default: %1</translation>
+    </message>
+    <message>
+        <source>Verzögerung Eingang–Ausgang: %1 ms</source>
+        <translation>Delay input to output: %1 ms</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@ constexpr int feinbins = feinpunkte / 2 + 1;                  // 0 .. 5512.5 Hz
 constexpr double feinbinbreite = double(samplerate) / feinpunkte; // Hz per bin
 constexpr double nyquist = samplerate / 2.0;
 constexpr float feinboden = -160.0f; // dBFS given to a bin with nothing in it
+constexpr int feinvoll = feinpunkte / blocklen; // blocks until a transform holds no silence from before
 
 struct fftw_plan_s;
 

@@ -18,6 +18,7 @@
 #include "dsp/spektrumflaeche.h"
 #include "globvar/optionsmodell.h"
 #include "globvar/settings.h"
+#include "zusatz/autonotch.h"
 
 namespace {
 constexpr int taktms = 50; // well under a block (93 ms), so each block is shown when it comes
@@ -99,7 +100,9 @@ bool Tspektrumfenster::takt()
     bool neu = false;
     while (blockringlesen(leser_, ein_.data(), aus_.data())) {
         fein_.block(ein_.data(), aus_.data());
-        wasser_.zeile(quelle_->currentIndex() == 1 ? fein_.ein() : fein_.aus());
+        // A transform that still holds the silence it started from would draw the sound's
+        // sudden start as a line across the waterfall.
+        if (fein_.bloecke() >= feinvoll) wasser_.zeile(quelle_->currentIndex() == 1 ? fein_.ein() : fein_.aus());
         neu = true;
     }
     return neu;
@@ -115,10 +118,16 @@ std::uint64_t Tspektrumfenster::filterstand() const
         double(settings.tonaktiv), double(settings.tonfrequenz),
     };
     std::uint64_t h = 1469598103934665603ull;
-    for (double w : werte) {
+    auto mischen = [&h](double w) {
         std::uint64_t bits;
         std::memcpy(&bits, &w, sizeof bits);
         h = (h ^ bits) * 1099511628211ull;
+    };
+    for (double w : werte) mischen(w);
+    mischen(settings.autonotch ? 1.0 : 0.0);
+    if (settings.autonotch) {
+        const Tnotchbild b = autonotchbild();
+        for (int i = 0; i < b.anzahl; ++i) mischen(std::round(b.frequenz[i] * 10));
     }
     return h;
 }
@@ -126,8 +135,12 @@ std::uint64_t Tspektrumfenster::filterstand() const
 void Tspektrumfenster::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // Only sound from now on: what played while the window was closed is not caught up.
+    // Only sound from now on: what played while the window was closed is not caught up, and
+    // what played before it is gone too, or the first transforms would join old and new sound
+    // and the waterfall would show a line where they meet.
     leser_ = {};
+    fein_.leeren();
+    wasser_.leeren();
     timer_.start();
 }
 

@@ -12,14 +12,17 @@
 #include "dsp/feinspektrum.h"
 #include "dsp/wasserfall.h"
 #include "globvar/settings.h"
+#include "zusatz/autonotch.h"
 
 namespace {
 
 const QColor hintergrund(12, 16, 20), flaeche(16, 24, 32), gitterfarbe(42, 52, 64), schrift(150, 160, 172);
 const QColor einfarbe(110, 140, 176), ausfarbe(240, 224, 96), kantenfarbe(255, 144, 64), tonfarbe(255, 96, 255);
 const QColor bandfarbe[2] = {QColor(64, 208, 112), QColor(80, 170, 255)};
+const QColor notchfarbe(255, 70, 70);
 
 constexpr double greifweite = 4.0; // pixels either side of an edge that take hold of it
+constexpr double notchkeil = 4.0;  // half width of a notch's wedge, pixels
 
 double bandbreitehz(int nr)
 {
@@ -205,6 +208,21 @@ void Tspektrumflaeche::filter(QPainter& p)
     if (settings.tonaktiv) {
         senkrecht(settings.tonfrequenz, QPen(tonfarbe, 1, Qt::DotLine));
         marke(settings.tonfrequenz, tr("Ton"), tonfarbe, 3);
+    }
+    // The tones the automatic notch holds right now: a dotted line and a wedge pointing down at
+    // the top, where no trace reaches; one label for them all.
+    if (settings.autonotch) {
+        const Tnotchbild b = autonotchbild();
+        for (int i = 0; i < b.anzahl; ++i) {
+            const double x = plot_.x(b.frequenz[i]);
+            senkrecht(b.frequenz[i], QPen(notchfarbe, 1, Qt::DotLine));
+            const QPointF keil[] = {{x - notchkeil, s.top()}, {x + notchkeil, s.top()}, {x, s.top() + 2 * notchkeil}};
+            p.setPen(Qt::NoPen);
+            p.setBrush(notchfarbe);
+            p.drawPolygon(keil, 3);
+            p.setBrush(Qt::NoBrush);
+        }
+        if (b.anzahl > 0) marke(b.frequenz[0], tr("Notch"), notchfarbe, 4);
     }
 }
 

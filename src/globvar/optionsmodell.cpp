@@ -86,6 +86,13 @@ const Teilinfo tabelle[] = {
     {"latenz", A::gruppe, -1, 2, 0, 0, 0, 0, H::optionsupdate,
      {UEBERSETZBAR("Teil", "niedrig"), UEBERSETZBAR("Teil", "normal"), UEBERSETZBAR("Teil", "sicher")}},
 
+    {"eingangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"ausgangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"aufnahmeordner", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    // Items in the order of Aufnahmeart and Aufnahmeformat: the words the settings file stores;
+    // the dialog shows its own captions for them.
+    {"aufnahmequelle", A::gruppe, -1, 2, 0, 0, 0, 0, H::keiner, {"ausgang", "eingang", "beide"}},
+    {"aufnahmeformat", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"flac", "wav"}},
     // The items are the words the settings file stores, shown nowhere.
     {"spektrumoffen", A::haken, 0, 1, 0, 0, 0, 0, H::keiner, {}},
     {"spektrumlage", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},

@@ -38,6 +38,8 @@ enum class Teil : int {
     austasterein, austasterregler, autonotchein, Labelautonotch,
     // the live sound's delay: "niedrig", "normal", "sicher"
     latenz,
+    // sound devices (names, empty: the default) and the recording's folder, source and format
+    eingangsgeraet, ausgangsgeraet, aufnahmeordner, aufnahmequelle, aufnahmeformat,
     // the spectrum window's state, kept in the settings file, on no dialog page: open, geometry
     // ("x,y,width,height"), waterfall source, colour scale range in dBFS
     spektrumoffen, spektrumlage, spektrumquelle, spektrumunten, spektrumoben,

@@ -62,6 +62,21 @@ const Hinweis hinweistabelle[] = {
     {Teil::Combotaste, QT_TRANSLATE_NOOP("Toptions", "Wählt die Speichertaste, die belegt wird.")},
     {Teil::Edittaste, QT_TRANSLATE_NOOP("Toptions", "Name, unter dem der Speicher abgelegt wird.")},
     {Teil::tastbeleg, QT_TRANSLATE_NOOP("Toptions", "Legt die aktuellen Filter- und Rauscheinstellungen in der gewählten Speichertaste ab.")},
+    {Teil::eingangsgeraet, QT_TRANSLATE_NOOP("Toptions", "Gerät, von dem der Empfänger aufgenommen wird; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.")},
+    {Teil::ausgangsgeraet, QT_TRANSLATE_NOOP("Toptions", "Gerät, auf dem der gefilterte Ton spielt; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.")},
+    {Teil::aufnahmequelle, QT_TRANSLATE_NOOP("Toptions", "Was aufgenommen wird: der gefilterte Ausgang, der Empfängereingang oder beide als Stereodatei (links Eingang, rechts Ausgang).")},
+    {Teil::aufnahmeformat, QT_TRANSLATE_NOOP("Toptions", "Dateiformat der Aufnahme: FLAC ist verlustfrei gepackt, WAV ungepackt.")},
+    {Teil::aufnahmeordner, QT_TRANSLATE_NOOP("Toptions", "Ordner, in den die Aufnahmen geschrieben werden; er wird bei Bedarf angelegt.")},
+};
+
+// Controls outside the settings model, by their object names.
+struct Objekthinweis {
+    const char* name;
+    const char* text;
+};
+const Objekthinweis objekthinweise[] = {
+    {"aufnahme", QT_TRANSLATE_NOOP("Toptions", "Startet und beendet eine Aufnahme in eine neue Datei im Aufnahmeordner.")},
+    {"aufnahmeordnerwahl", QT_TRANSLATE_NOOP("Toptions", "Wählt den Aufnahmeordner.")},
 };
 
 } // namespace
@@ -74,6 +89,8 @@ void Toptions::hinweise()
         // The value beside a slider explains the same control.
         if (QLabel* l = wertlabel(h.teil)) l->setToolTip(text);
     }
+    for (const Objekthinweis& h : objekthinweise)
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(h.name))) w->setToolTip(tr(h.text));
     for (int b = 1; b <= 2; ++b)
         if (QLabel* l = bandbreitelabel(b)) l->setToolTip(tr(hinweistabelle[4].text));
 }

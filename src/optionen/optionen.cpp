@@ -220,7 +220,7 @@ QLabel* Toptions::beschriftung(Teil t, QWidget* p, int x, int y, int w, int h)
 void Toptions::zeigen(Teil t)
 {
     QWidget* w = widget(t);
-    if (!w) return;
+    if (!w || (audiozeigen_ && audiozeigen_(t))) return;
     const QSignalBlocker sperre(w);
     w->setEnabled(enabled(t));
     switch (info(t).art) {

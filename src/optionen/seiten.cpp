@@ -227,5 +227,5 @@ void Toptions::seiteoptionen(QWidget* s)
     austausch(QT_TR_NOOP("Exportieren…"), 6, &Toptions::speicherexport);
     austausch(QT_TR_NOOP("Importieren…"), 80, &Toptions::speicherimport);
 
-    audiogruppen(s, 332);
+    audiozeigen_ = audiogruppen(s, 332, [this](Teil t, QWidget* w) { widgets_[static_cast<int>(t)] = w; });
 }

@@ -31,6 +31,7 @@
 #include "globvar/einstellungsnamen.h"
 #include "tools/demosignal.h"
 #include "tools/soundfile.h"
+#include "zusatz/autonotch.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ TEST_F(Spektrum, ToneThroughInputPeaksAtItsFrequencyAndDrawsALineInTheWaterfall)
     const int spalte = static_cast<int>(ton / nyquist * bild.width());
     const int daneben[] = {static_cast<int>((ton - 200) / nyquist * bild.width()),
                            static_cast<int>((ton + 200) / nyquist * bild.width())};
-    const int reihen = std::min(f.wasser().zeilen() - 4, 4); // rows made of tone only
+    const int reihen = std::min(f.wasser().zeilen(), 4); // rows come from whole transforms of the tone
     ASSERT_GE(reihen, 2);
     auto hell = [&](int x, int y) {
         const QRgb c = bild.pixel(x, y);
@@ -419,6 +420,88 @@ TEST_F(Spektrum, DemoShowsItsFiltersOverTheSpectrum)
     const QColor hp = bild.pixelColor(static_cast<int>(std::floor(p.x(250))), y);
     EXPECT_GT(hp.red(), 200);
     EXPECT_LT(hp.blue(), 120);
+}
+
+// The automatic notch's tones, as its snapshot hands them over, marked by a red wedge over the
+// spectrum centred on each frequency; nothing of it while the stage is off.
+TEST_F(Spektrum, TheAutomaticNotchsTonesAreMarkedAtTheirFrequencies)
+{
+    starten();
+    sethaken(Teil::autonotchein, true);
+    ASSERT_TRUE(settings.autonotch);
+    const float toene[] = {1234.5f, 3000.0f};
+    notchanzeige.anzahl.store_release(2);
+    for (int i = 0; i < 2; ++i) notchanzeige.frequenz[i].store_release(toene[i]);
+    ASSERT_EQ(autonotchbild().anzahl, 2);
+    oeffnen();
+    const Tplot& p = flaeche().plot();
+    const int y = static_cast<int>(p.spektrum.top()) + 2; // in the wedge, above every trace
+    auto rot = [](const QColor& c) { return c.red() > 200 && c.green() < 110 && c.blue() < 110; };
+    auto bild = [&] { return flaeche().grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage b = bild();
+    for (float hz : toene) {
+        const int x = static_cast<int>(std::floor(p.x(hz)));
+        EXPECT_TRUE(rot(b.pixelColor(x, y))) << hz << " Hz: " << b.pixelColor(x, y).name().toStdString();
+        // Centred on the frequency: red neither a few pixels left nor right of it.
+        EXPECT_FALSE(rot(b.pixelColor(x - 7, y))) << hz << " Hz";
+        EXPECT_FALSE(rot(b.pixelColor(x + 7, y))) << hz << " Hz";
+    }
+    EXPECT_FALSE(rot(b.pixelColor(static_cast<int>(p.x(2000)), y))) << "no tone there";
+
+    sethaken(Teil::autonotchein, false);
+    b = bild();
+    EXPECT_FALSE(rot(b.pixelColor(static_cast<int>(std::floor(p.x(toene[0]))), y))) << "stage off, nothing drawn";
+    notchanzeige.anzahl.store_release(0);
+    for (auto& f : notchanzeige.frequenz) f.store_release(0.0f);
+}
+
+// Closed and opened again, the window starts afresh: no rows from before in the waterfall,
+// and no transform that joins the sound from before the closing with the sound after it.
+TEST_F(Spektrum, ReopenedWindowStartsWithAnEmptyWaterfall)
+{
+    starten();
+    Tspektrumfenster& f = oeffnen();
+    f.takt(); // the reader takes its place before the blocks come
+    long long n = 0; // samples so far: each tone runs on without a jump
+    auto ton = [&](double hz, int bloecke) {
+        std::int32_t ein[blocklen], aus[blocklen];
+        for (int k = 0; k < bloecke; ++k) {
+            for (int i = 0; i < blocklen; ++i, ++n)
+                ein[i] = aus[i] = static_cast<std::int32_t>(
+                    std::lround(10000 * std::sin(2 * std::numbers::pi * hz * double(n) / samplerate)));
+            blockringschreiben(ein, aus);
+            f.takt();
+        }
+    };
+    ton(1000, 8);
+    ASSERT_EQ(f.wasser().zeilen(), 8 - feinvoll + 1);
+    taste(form.get(), Qt::Key_S);
+    ASSERT_FALSE(f.isVisible());
+    taste(form.get(), Qt::Key_S);
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.wasser().zeilen(), 0) << "rows from before the closing";
+    EXPECT_EQ(f.fein().bloecke(), 0u);
+    f.flaeche()->repaint();
+    const QImage leer = f.wasser().bild();
+    ASSERT_FALSE(leer.isNull());
+    for (int y = 0; y < leer.height(); y += 7)
+        for (int x = 0; x < leer.width(); x += 5) ASSERT_EQ(leer.pixel(x, y), farbskala(0.0)) << x << "," << y;
+
+    // A new tone after the reopening: rows only once a transform holds nothing but it, and
+    // none shows the old tone or the new one's sudden start.
+    ton(2500, feinvoll - 1);
+    EXPECT_EQ(f.wasser().zeilen(), 0);
+    ton(2500, 3);
+    const int alt = static_cast<int>(std::lround(1000 / feinbinbreite));
+    const int neu = static_cast<int>(std::lround(2500 / feinbinbreite));
+    ASSERT_EQ(f.wasser().zeilen(), 3);
+    for (int z = 0; z < f.wasser().zeilen(); ++z) {
+        float dbalt = 0, dbneu = 0;
+        ASSERT_TRUE(f.wasser().pegel(z, alt, dbalt));
+        ASSERT_TRUE(f.wasser().pegel(z, neu, dbneu));
+        EXPECT_LT(dbalt, -100.0f) << "row " << z << " shows the tone from before the closing";
+        EXPECT_GT(dbneu, -30.0f) << "row " << z;
+    }
 }
 
 } // namespace

@@ -60,6 +60,54 @@ TEST_F(Tomldatei, EveryNewSettingNamesItsTableAndTheRecordOnesNone)
     EXPECT_STREQ(einstellungsuchen("tonfrequenz")->datei, "tonreduktion");
     EXPECT_STREQ(einstellungsuchen("sperrpegel")->datei, "rauschsperre");
     EXPECT_EQ(einstellungsuchen("tpgrenzfrq")->datei, nullptr);
+    for (const char* n : {"eingangsgeraet", "ausgangsgeraet"}) EXPECT_STREQ(einstellungsuchen(n)->datei, "geraete") << n;
+    for (const char* n : {"aufnahmeordner", "aufnahmequelle", "aufnahmeformat"})
+        EXPECT_STREQ(einstellungsuchen(n)->datei, "aufnahme") << n;
+}
+
+// The sound devices and the recording's folder, source and format, chosen once, come back
+// after a restart; untouched they are the defaults and the file names them as such.
+TEST_F(Tomldatei, DevicesAndRecordingSurviveARestart)
+{
+    configstartwerte();
+    optionsstart(file);
+    EXPECT_EQ(text(Teil::eingangsgeraet), "");
+    EXPECT_EQ(einstellungstext(*einstellungsuchen("aufnahmequelle")), "ausgang");
+    EXPECT_EQ(einstellungstext(*einstellungsuchen("aufnahmeformat")), "flac");
+    eintippen(Teil::eingangsgeraet, "USB Audio \"CODEC\" Analog Stereo");
+    eintippen(Teil::ausgangsgeraet, "Kopfhörer");
+    eintippen(Teil::aufnahmeordner, "/srv/funk/mitschnitte");
+    waehlen(Teil::aufnahmequelle, 2);
+    std::string fehler;
+    // Words in any case.
+    ASSERT_TRUE(einstellungsetzen("aufnahmeformat=WAV", fehler)) << fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+
+    const toml::table t = geparst(toml);
+    EXPECT_EQ(t["geraete"]["eingangsgeraet"].value<std::string>(), "USB Audio \"CODEC\" Analog Stereo");
+    EXPECT_EQ(t["geraete"]["ausgangsgeraet"].value<std::string>(), "Kopfhörer");
+    EXPECT_EQ(t["aufnahme"]["aufnahmeordner"].value<std::string>(), "/srv/funk/mitschnitte");
+    EXPECT_EQ(t["aufnahme"]["aufnahmequelle"].value<std::string>(), "beide");
+    EXPECT_EQ(t["aufnahme"]["aufnahmeformat"].value<std::string>(), "wav");
+
+    optionen = Toptionen{};
+    configstartwerte();
+    optionsstart(file);
+    EXPECT_TRUE(tomldatei.meldungen.empty());
+    EXPECT_EQ(text(Teil::eingangsgeraet), "USB Audio \"CODEC\" Analog Stereo");
+    EXPECT_EQ(text(Teil::ausgangsgeraet), "Kopfhörer");
+    EXPECT_EQ(text(Teil::aufnahmeordner), "/srv/funk/mitschnitte");
+    EXPECT_EQ(wahl(Teil::aufnahmequelle), 2);
+    EXPECT_EQ(wahl(Teil::aufnahmeformat), 1);
+
+    // A word that is none of the choices keeps the default, with a message.
+    schreiben(toml, "[aufnahme]\naufnahmeformat = \"mp3\"\n");
+    optionen = Toptionen{};
+    configstartwerte();
+    optionsstart(file);
+    ASSERT_EQ(tomldatei.meldungen.size(), 1u);
+    EXPECT_NE(tomldatei.meldungen[0].find("'mp3' is none of flac, wav"), std::string::npos) << tomldatei.meldungen[0];
+    EXPECT_EQ(wahl(Teil::aufnahmeformat), 0);
 }
 
 // Tone reduction at 1000 Hz and the squelch at -20 dB, set in the dialog, come back after a
@@ -348,7 +396,7 @@ TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
     EXPECT_EQ(latenzwahl.latenz, latenzsicher);
     std::string fehler;
     ASSERT_TRUE(optionsende(fehler, file)) << fehler;
-    EXPECT_EQ(geparst(toml)["audio"]["latenz"].value<std::string>(), "sicher");
+    EXPECT_EQ(geparst(toml)["geraete"]["latenz"].value<std::string>(), "sicher");
 
     optionen = Toptionen{};
     settings = Tsettings{};

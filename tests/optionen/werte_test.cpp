@@ -1,5 +1,6 @@
 // Values with units beside the sliders, tooltips, the tidy layout, and the dialog in English.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QRadioButton>
 #include <QSlider>
@@ -98,6 +99,14 @@ TEST_F(Werte, EveryControlHasATooltipSentence)
         EXPECT_GT(w->toolTip().size(), 10) << teilname(t);
         EXPECT_TRUE(w->toolTip().endsWith(QLatin1Char('.'))) << teilname(t);
     }
+    // The sound groups' controls that are no setting.
+    for (const char* name : {"aufnahme", "aufnahmeordnerwahl"}) {
+        auto* w = d->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_GT(w->toolTip().size(), 10) << name;
+        EXPECT_TRUE(w->toolTip().endsWith(QLatin1Char('.'))) << name;
+    }
+    EXPECT_NE(d->widget(Teil::eingangsgeraet), nullptr);
 }
 
 // Every label's text fits its box, and no two widgets of one parent overlap.
@@ -166,6 +175,14 @@ TEST_F(Werte, InEnglishEveryCaptionItemAndTooltipIsEnglish)
         EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(d->widget(Teil::hpein)->toolTip(), "Switches the high-pass on.");
     EXPECT_EQ(d->wertlabel(Teil::TrackBar3)->text(), "1 Hz");
+    // The sound groups.
+    for (const char* s : {"Sound devices", "Input", "Output", "Recording"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    for (const char* s : {"Audiogeräte", "Aufnahme"}) EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(qobject_cast<QComboBox*>(d->widget(Teil::eingangsgeraet))->itemText(0), "Default");
+    EXPECT_EQ(qobject_cast<QComboBox*>(d->widget(Teil::aufnahmequelle))->itemText(2), "Both");
+    EXPECT_TRUE(d->widget(Teil::ausgangsgeraet)->toolTip().startsWith("Device the filtered sound")) << d->widget(Teil::ausgangsgeraet)->toolTip().toStdString();
+    EXPECT_EQ(d->findChild<QWidget*>("aufnahmeordnerwahl")->toolTip(), "Chooses the recording folder.");
     d.reset();
     spracheeinrichten(false);
 }

@@ -567,6 +567,16 @@ TEST_F(Process, SettingsFileBesideTheRecordOrNamedWithSettings)
     EXPECT_EQ(wert(l.out, "tonaktiv"), "1");
     EXPECT_NE(l.err.find("sperrpegel=-5 is outside -50..-10 dB"), std::string::npos) << l.err;
 
+    // Texts and words: devices and the recording.
+    l = lauf({"--list-settings", "--set", "eingangsgeraet=USB", "--set", "aufnahmeformat=WAV", "--set", "aufnahmequelle=2"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(wert(l.out, "eingangsgeraet"), "USB");
+    EXPECT_EQ(wert(l.out, "aufnahmeformat"), "wav");
+    EXPECT_EQ(wert(l.out, "aufnahmequelle"), "beide");
+    l = lauf({"--list-settings", "--set", "aufnahmeformat=mp3"});
+    EXPECT_EQ(l.status, 2);
+    EXPECT_NE(l.err.find("'mp3' is none of flac, wav"), std::string::npos) << l.err;
+
     l = lauf({"--list-settings", "--settings", "fehlt.toml"});
     EXPECT_EQ(l.status, 1);
     EXPECT_NE(l.err.find("fehlt.toml"), std::string::npos) << l.err;
