@@ -38,6 +38,8 @@ enum class Teil : int {
     austasterein, austasterregler, autonotchein, Labelautonotch,
     // the live sound's delay: "niedrig", "normal", "sicher"
     latenz,
+    // noise reducer and level control: switch and slider each
+    entrauscherein, entrauscherregler, agcein, agcregler,
     // sound devices (names, empty: the default) and the recording's folder, source and format
     eingangsgeraet, ausgangsgeraet, aufnahmeordner, aufnahmequelle, aufnahmeformat,
     // the spectrum window's state, kept in the settings file, on no dialog page: open, geometry
