@@ -365,48 +365,14 @@ TEST_F(Ohnefenster, ChosenDevicesCarryATone)
     const Tmodul rig("module-null-sink sink_name=ohrwald_rig sink_properties=device.description=Rig");
     ASSERT_FALSE(rig.index.empty());
     Tkind& k = programm({"--headless", "--capture", "monitor of rig", "--playback", "Receiver"});
-
-    auto parec = [&](const std::string& quelle, const std::string& datei) {
-        laufend.push_back(starten({"parec", "-d", quelle, "--rate=11025", "--channels=1", "--format=s16le", "--raw",
-                                   "--latency-msec=20", (dir / datei).string()}, dir, datei));
-        return laufend.size() - 1;
-    };
-    const auto ein = parec("ohrwald_rig.monitor", "ein.raw");
-    const auto hin = parec("ohrwald_rx.monitor", "hin.raw");
-    const auto daneben = parec("ohrwald_out.monitor", "daneben.raw");
-    std::error_code ec;
-    ASSERT_TRUE(warten([&] {
-        return fs::file_size(dir / "ein.raw", ec) > 0 && fs::file_size(dir / "hin.raw", ec) > 0 &&
-               fs::file_size(dir / "daneben.raw", ec) > 0;
-    }, 10s));
-    std::this_thread::sleep_for(1s); // the program is up
-    std::vector<std::int16_t> ton(2 * samplerate);
-    for (std::size_t i = 0; i < ton.size(); ++i) {
-        const double h = std::min({1.0, i / 110.0, (ton.size() - i) / 110.0});
-        ton[i] = static_cast<std::int16_t>(
-            std::lround(h * (6000 * std::sin(2 * M_PI * 500 * i / samplerate) + 6000 * std::sin(2 * M_PI * 3000 * i / samplerate))));
-    }
-    rohschreiben(dir / "ton.raw", ton);
-    ASSERT_EQ(laufen({"pacat", "-d", "ohrwald_rig", "--rate=11025", "--channels=1", "--format=s16le", "--raw",
-                      "--latency-msec=20", (dir / "ton.raw").string()}, dir), 0);
-    std::this_thread::sleep_for(1500ms);
-    for (auto i : {ein, hin, daneben}) {
-        kill(laufend[i].pid, SIGINT);
-        laufend[i].warten();
-    }
+    double db500 = 0, db3000 = 0, dbdaneben = 0;
+    tondurch("ohrwald_rx.monitor", "ohrwald_out.monitor", db500, db3000, dbdaneben);
+    if (HasFatalFailure()) return; // TearDown ends the program
     kill(k.pid, SIGTERM);
     EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
-
-    const auto e = rohlesen(dir / "ein.raw"), h = rohlesen(dir / "hin.raw"), d = rohlesen(dir / "daneben.raw");
-    const double e500 = energie(e, 500), e3000 = energie(e, 3000);
-    ASSERT_GT(e500, 1e12) << "the tone did not reach the sink";
-    const double db500 = 10 * std::log10(std::max(energie(h, 500), 1e-30) / e500);
-    const double db3000 = 10 * std::log10(std::max(energie(h, 3000), 1e-30) / e3000);
-    const double dbdaneben = 10 * std::log10(std::max(energie(d, 500), 1e-30) / e500);
-    std::cout << "500 Hz " << db500 << " dB, 3000 Hz " << db3000 << " dB, default sink " << dbdaneben << " dB\n";
     EXPECT_NEAR(db500, 0.0, 1.0);
     EXPECT_LT(db3000, -40.0);
-    EXPECT_LT(dbdaneben, -60.0);
+    EXPECT_LT(dbdaneben, -60.0) << "heard on the default sink";
 }
 
 // The devices chosen in the dialog and saved in ohrwald.toml carry the tone at the next start
@@ -421,6 +387,7 @@ TEST_F(Ohnefenster, SavedDevicesCarryATone)
         Tkind& k = programm({"--headless"});
         double db500 = 0, db3000 = 0, dbdaneben = 0;
         tondurch("ohrwald_rx.monitor", "ohrwald_out.monitor", db500, db3000, dbdaneben);
+        if (HasFatalFailure()) return; // TearDown ends the program
         kill(k.pid, SIGTERM);
         EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
         EXPECT_EQ(k.stderrinhalt(), "");
@@ -433,6 +400,7 @@ TEST_F(Ohnefenster, SavedDevicesCarryATone)
         Tkind& k = programm({"--headless", "--playback", "speaker"}, "einmal");
         double db500 = 0, db3000 = 0, dbdaneben = 0;
         tondurch("ohrwald_out.monitor", "ohrwald_rx.monitor", db500, db3000, dbdaneben);
+        if (HasFatalFailure()) return; // TearDown ends the program
         kill(k.pid, SIGTERM);
         EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
         EXPECT_NEAR(db500, 0.0, 1.0);
