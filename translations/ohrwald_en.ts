@@ -609,6 +609,34 @@
         <translation>Spectrum…</translation>
     </message>
     <message>
+        <source>Schaltet den Entrauscher ein: er lernt das Rauschen im Spektrum binnen etwa 1,5 s, folgt ihm und senkt es zwischen den Lauten.</source>
+        <translation>Switches the noise reducer on: it learns the noise in the spectrum within about 1.5 s, follows it and lowers it between the sounds.</translation>
+    </message>
+    <message>
+        <source>Größte Absenkung des Entrauschers: um so viel wird reines Rauschen höchstens leiser.</source>
+        <translation>Largest reduction of the noise reducer: noise alone is made at most this much softer.</translation>
+    </message>
+    <message>
+        <source>Schaltet die Regelung ein: sie gleicht Schwund aus und hebt das Rauschen in den Pausen nicht an.</source>
+        <translation>Switches the level control on: it evens out fading and does not lift the noise in the pauses.</translation>
+    </message>
+    <message>
+        <source>Zielpegel der Regelung in dB unter Vollaussteuerung: auf diese Höhe bringt sie die Spitzen des Signals.</source>
+        <translation>Target level of the level control in dB below full scale: it brings the signal's peaks to this height.</translation>
+    </message>
+    <message>
+        <source>%1 dBFS</source>
+        <translation>%1 dBFS</translation>
+    </message>
+    <message>
+        <source>Entrauscher</source>
+        <translation>Noise reducer</translation>
+    </message>
+    <message>
+        <source>Regelung</source>
+        <translation>Level control</translation>
+    </message>
+    <message>
         <source>Gerät, von dem der Empfänger aufgenommen wird; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.</source>
         <translation>Device the receiver is captured from; “Default” follows the desktop. The choice applies at once and at the next start.</translation>
     </message>

@@ -84,6 +84,11 @@ const Teilinfo tabelle[] = {
     {"autonotchein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
     {"Labelautonotch", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
 
+    {"entrauscherein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"entrauscherregler", A::regler, 0, 40, 20, 10, 1, 5, H::optionsupdate, {}},
+    {"agcein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"agcregler", A::regler, -30, -6, -16, 6, 1, 3, H::optionsupdate, {}},
+
     {"eingangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"ausgangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"aufnahmeordner", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},

@@ -308,6 +308,8 @@ QString werttext(Teil t)
     case Teil::tpord: return QString::number(2 * p); // the filter order
     case Teil::TrackBarrausch:
     case Teil::TrackBar2: return Toptions::tr("%1 dB").arg(p - 50);
+    case Teil::entrauscherregler: return Toptions::tr("%1 dB").arg(p);
+    case Teil::agcregler: return Toptions::tr("%1 dBFS").arg(p);
     case Teil::trackbareingang:
     case Teil::trackbarsummeein:
     case Teil::TrackBarsummeaus:

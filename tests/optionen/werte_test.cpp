@@ -35,7 +35,9 @@ TEST_F(Werte, EverySliderShowsItsValueWithItsUnitWhileItMoves)
         {Teil::trackbareingang, 0, "100 %"},   {Teil::trackbarsummeein, 3, "70 %"},
         {Teil::TrackBarsummeaus, 10, "0 %"},   {Teil::TrackBarwaveaus, 5, "50 %"},
         {Teil::TrackBardigaus, 0, "+6 dB"},    {Teil::TrackBardigaus, 1, "0 dB"},
-        {Teil::TrackBardigaus, 10, "-54 dB"},
+        {Teil::TrackBardigaus, 10, "-54 dB"},  {Teil::entrauscherregler, 0, "0 dB"},
+        {Teil::entrauscherregler, 40, "40 dB"}, {Teil::agcregler, -30, "-30 dBFS"},
+        {Teil::agcregler, -6, "-6 dBFS"},
     };
     for (const auto& f : faelle) {
         auto* s = qobject_cast<QSlider*>(d->widget(f.teil));
@@ -167,11 +169,11 @@ TEST_F(Werte, InEnglishEveryCaptionItemAndTooltipIsEnglish)
     EXPECT_EQ(d->seiten()->tabText(2), "Options");
     const QStringList t = texte();
     for (const char* s : {"High-pass", "Low-pass", "Band filter 1", "Cut-off:", "Order:", "active", "lock on",
-                          "Band-stop", "Noise reduction", "Tone reduction", "None", "Peak", "Measure", "Save"})
+                          "Band-stop", "Noise reduction", "Tone reduction", "Noise reducer", "Level control", "None", "Peak", "Measure", "Save"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     // No German caption is left.
     for (const char* s : {"Hochpaß", "Tiefpaß", "aktiv", "Rauschredudtion", "Keine", "Spitze", "Einmessen",
-                          "Speichern", "Bandsperre", "Ordnung:"})
+                          "Speichern", "Bandsperre", "Ordnung:", "Entrauscher", "Regelung"})
         EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(d->widget(Teil::hpein)->toolTip(), "Switches the high-pass on.");
     EXPECT_EQ(d->wertlabel(Teil::TrackBar3)->text(), "1 Hz");
