@@ -51,6 +51,22 @@
         <source>Die Autonotch ist an.</source>
         <translation>The automatic notch is on.</translation>
     </message>
+    <message>
+        <source>ER</source>
+        <translation>NR2</translation>
+    </message>
+    <message>
+        <source>Der Entrauscher ist an.</source>
+        <translation>The noise reducer is on.</translation>
+    </message>
+    <message>
+        <source>AGC</source>
+        <translation>AGC</translation>
+    </message>
+    <message>
+        <source>Die Regelung ist an.</source>
+        <translation>The level control is on.</translation>
+    </message>
 </context>
 <context>
     <name>Panel</name>
