@@ -60,7 +60,7 @@ public:
         }
         hinweis_ = new QLabel(geraete);
         hinweis_->setObjectName(QStringLiteral("geraetehinweis"));
-        hinweis_->setGeometry(8, 72, 244, 16);
+        hinweis_->setGeometry(8, 70, 244, 16);
         latenz_ = new QLabel(geraete);
         latenz_->setObjectName(QStringLiteral("latenz"));
         latenz_->setGeometry(8, 90, 140, 16);
@@ -68,7 +68,7 @@ public:
         latenzwahl_ = new QComboBox(geraete);
         latenzwahl_->setObjectName(QStringLiteral("latenzwahl"));
         latenzwahl_->addItems({tx(QT_TRANSLATE_NOOP("Audiogeraete", "niedrig")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "normal")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "sicher"))}); // the items of latenz
-        latenzwahl_->setGeometry(150, 86, 100, 24);
+        latenzwahl_->setGeometry(150, 87, 100, 22);
         connect(latenzwahl_, &QComboBox::activated, this, [](int k) { waehlen(Teil::latenz, k); });
         melden(Teil::latenz, latenzwahl_);
 
