@@ -156,11 +156,11 @@ void spektrumbearbeiten()
     // In a spectrum of noise alone the bins' speech probabilities still flicker, and each
     // flicker would lift its bin out of the floor for one spectrum: a twittering tone. Where
     // the whole spectrum, over 0.12 s, stands no higher above 1.6 x the tracked minimum than
-    // noise alone does (below 1.35 x), the gains stay at the floor; from 1.55 x on they are
+    // noise alone does (below 1.5 x), the gains stay at the floor; from 1.7 x on they are
     // the speech's own.
     const double vglatt = glatt(0.12);
     ez.verhaeltnis = vglatt * ez.verhaeltnis + (1 - vglatt) * summeleistung / std::max(summeboden, 1e-10);
-    const double sprache = std::clamp((ez.verhaeltnis - 1.35) / 0.2, 0.0, 1.0);
+    const double sprache = std::clamp((ez.verhaeltnis - 1.5) / 0.2, 0.0, 1.0);
     for (int k = 0; k < nk; ++k) {
         const double a = ez.anteil[k] * sprache;
         ez.gewinn[k] = ez.ton[k] ? 1.0 : std::max(std::pow(ez.gewinn[k], a) * std::pow(gmin, 1 - a), gmin);

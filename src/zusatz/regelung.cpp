@@ -6,6 +6,7 @@
 
 #include "globvar/rnd.h"
 #include "globvar/settings.h"
+#include "pegel/rauschreduktion.h"
 
 Tregelung regelung;
 
@@ -21,7 +22,7 @@ constexpr double anstiegdbs = 60.0;        // dB/s the gain may rise at most
 constexpr double abstanddb = 10.0;        // signal this far above the floor lets the gain rise
 constexpr long bodenfenster = samplerate / 2; // floor: minimum over 4 windows of 0.5 s
 constexpr double vollaussteuerung = 32767.0;
-constexpr long anlaufzeit = samplerate / 20;
+constexpr long anlaufzeit = samplerate / 10; // 0.1 s
 
 } // namespace
 
@@ -61,13 +62,17 @@ void regelungblock()
         // Noise floor: the least short-term power of the last two seconds, times two (the
         // least of a noise's power lies below its mean).
         r.kurz = kurzglatt * r.kurz + (1 - kurzglatt) * x * x;
+        // The squelch's own fall is no floor: a floor taken while it is closed, or before the
+        // short-term power has risen again after it opened, would make the noise look like
+        // signal. Taken only when it has been open for a while.
+        r.offen = rausch.sperrfaktor[n] > 0.9 ? std::min(r.offen + 1, anlaufzeit) : 0;
         if (r.anlauf < anlaufzeit) ++r.anlauf; // the short-term power settles first
-        else r.aktboden = std::min(r.aktboden, r.kurz);
+        else if (r.offen >= anlaufzeit) r.aktboden = std::min(r.aktboden, r.kurz);
         if (++r.unterzaehler >= bodenfenster) {
             r.unterzaehler = 0;
             r.unterboden[r.unterindex] = r.aktboden;
             r.unterindex = (r.unterindex + 1) % 4;
-            r.aktboden = r.kurz;
+            r.aktboden = 1e300; // the new window starts empty
         }
         r.boden = std::min({r.aktboden, r.unterboden[0], r.unterboden[1], r.unterboden[2], r.unterboden[3]});
         const bool signal = r.kurz > schwelle * std::max(2 * r.boden, 1.0);

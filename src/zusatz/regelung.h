@@ -26,9 +26,10 @@ struct Tregelung {
     double unterboden[4] = {};            // its minimum in each of the last sub-windows
     double aktboden = 0;
     long unterzaehler = 0;
-    long anlauf = 0;                      // samples since the fresh start, up to 50 ms
+    long anlauf = 0;                      // samples since the fresh start, up to 0.1 s
     int unterindex = 0;
     double gewinndb = 0;                  // current gain, dB
+    long offen = 0;                       // samples the squelch has been open, up to 0.1 s
 };
 extern Tregelung regelung;
 

@@ -12,6 +12,7 @@
 
 #include "globvar/blocks.h"
 #include "globvar/settings.h"
+#include "pegel/rauschreduktion.h"
 #include "waveiounit/denormals.h"
 #include "zusatz/regelung.h"
 #include "zusatz/zusatz.h"
@@ -27,6 +28,7 @@ protected:
         settings.agcziel = -16;
         regelungneu();
         blocks = {};
+        offen();
         settings.agc = true;
     }
     void TearDown() override
@@ -35,7 +37,15 @@ protected:
         settings.agcziel = -16;
     }
 
+    // The squelch before the stage open, as it is while anything is heard.
+    static void offen()
+    {
+        ::rausch = {};
+        std::fill(std::begin(::rausch.sperrfaktor), std::end(::rausch.sperrfaktor), 1.0);
+    }
+
     // x through the stage alone; the gain of every output sample goes to `faktoren`.
+
     std::vector<double> lauf(const std::vector<double>& x)
     {
         std::vector<double> y;
@@ -179,6 +189,25 @@ TEST_F(Regelung, GainStaysWithinItsLargestValueAndNoiseAloneIsNotLifted)
         lauf(n);
         EXPECT_LT(20 * std::log10(*std::max_element(faktoren.begin(), faktoren.end())), 3.0);
     }
+}
+
+// Steady faint noise that the squelch mutes for a moment and then lets through again: the
+// noise after the squelch opens is no signal, and the gain stays where it was.
+TEST_F(Regelung, NoiseAfterTheSquelchOpensAgainIsNotLifted)
+{
+    const std::vector<double> r = rauschen(Rauschart::weiss, 6 * samplerate, 3);
+    std::vector<double> y;
+    double hoechst = 0;
+    for (std::size_t s = 0; s + blocklen <= r.size(); s += blocklen) {
+        // Closed from 2 s to 2.5 s, the output near silence meanwhile.
+        const bool zu = s >= 2u * samplerate && s < 5u * samplerate / 2;
+        std::fill(std::begin(::rausch.sperrfaktor), std::end(::rausch.sperrfaktor), zu ? 0.01 : 1.0);
+        for (int i = 0; i < blocklen; ++i)
+            blocks.workblock[i] = static_cast<std::int32_t>(std::lrint(30 * r[s + i] * (zu ? 0.01 : 1.0)));
+        regelungblock();
+        for (double g : regelung.faktor) hoechst = std::max(hoechst, g);
+    }
+    EXPECT_LT(20 * std::log10(hoechst), 3.0);
 }
 
 TEST_F(Regelung, TargetSetsTheLevelAndOffLeavesTheBlock)
