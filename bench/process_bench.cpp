@@ -27,8 +27,8 @@ void allesanmitzusatz()
     allesan();
     settings.austaster = true;
     settings.autonotch = true;
-    entrauscherwahl.an = true;
-    regelungwahl.an = true;
+    settings.entrauscher = true;
+    settings.agc = true;
 }
 
 void zyklus(benchmark::State& state, void (*einrichten)())
@@ -47,8 +47,8 @@ void zyklus(benchmark::State& state, void (*einrichten)())
     }
     state.counters["x_realtime"] = benchmark::Counter(
         double(blocklen) / samplerate * state.iterations(), benchmark::Counter::kIsRate);
-    entrauscherwahl = {};
-    regelungwahl = {};
+    settings.entrauscher = false;
+    settings.agc = false;
     state.counters["per_sample"] = benchmark::Counter(double(blocklen) * state.iterations(),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -51,6 +51,22 @@
         <source>Die Autonotch ist an.</source>
         <translation>The automatic notch is on.</translation>
     </message>
+    <message>
+        <source>ER</source>
+        <translation>NR2</translation>
+    </message>
+    <message>
+        <source>Der Entrauscher ist an.</source>
+        <translation>The noise reducer is on.</translation>
+    </message>
+    <message>
+        <source>AGC</source>
+        <translation>AGC</translation>
+    </message>
+    <message>
+        <source>Die Regelung ist an.</source>
+        <translation>The level control is on.</translation>
+    </message>
 </context>
 <context>
     <name>Panel</name>
@@ -609,6 +625,62 @@
         <translation>Spectrum…</translation>
     </message>
     <message>
+        <source>Schaltet den Entrauscher ein: er lernt das Rauschen im Spektrum binnen etwa 1,5 s, folgt ihm und senkt es zwischen den Lauten.</source>
+        <translation>Switches the noise reducer on: it learns the noise in the spectrum within about 1.5 s, follows it and lowers it between the sounds.</translation>
+    </message>
+    <message>
+        <source>Größte Absenkung des Entrauschers: um so viel wird reines Rauschen höchstens leiser.</source>
+        <translation>Largest reduction of the noise reducer: noise alone is made at most this much softer.</translation>
+    </message>
+    <message>
+        <source>Schaltet die Regelung ein: sie gleicht Schwund aus und hebt das Rauschen in den Pausen nicht an.</source>
+        <translation>Switches the level control on: it evens out fading and does not lift the noise in the pauses.</translation>
+    </message>
+    <message>
+        <source>Zielpegel der Regelung in dB unter Vollaussteuerung: auf diese Höhe bringt sie die Spitzen des Signals.</source>
+        <translation>Target level of the level control in dB below full scale: it brings the signal's peaks to this height.</translation>
+    </message>
+    <message>
+        <source>%1 dBFS</source>
+        <translation>%1 dBFS</translation>
+    </message>
+    <message>
+        <source>Entrauscher</source>
+        <translation>Noise reducer</translation>
+    </message>
+    <message>
+        <source>Regelung</source>
+        <translation>Level control</translation>
+    </message>
+    <message>
+        <source>Gerät, von dem der Empfänger aufgenommen wird; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.</source>
+        <translation>Device the receiver is captured from; “Default” follows the desktop. The choice applies at once and at the next start.</translation>
+    </message>
+    <message>
+        <source>Gerät, auf dem der gefilterte Ton spielt; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.</source>
+        <translation>Device the filtered sound plays on; “Default” follows the desktop. The choice applies at once and at the next start.</translation>
+    </message>
+    <message>
+        <source>Was aufgenommen wird: der gefilterte Ausgang, der Empfängereingang oder beide als Stereodatei (links Eingang, rechts Ausgang).</source>
+        <translation>What is recorded: the filtered output, the receiver input, or both as a stereo file (left input, right output).</translation>
+    </message>
+    <message>
+        <source>Dateiformat der Aufnahme: FLAC ist verlustfrei gepackt, WAV ungepackt.</source>
+        <translation>File format of the recording: FLAC is losslessly compressed, WAV uncompressed.</translation>
+    </message>
+    <message>
+        <source>Ordner, in den die Aufnahmen geschrieben werden; er wird bei Bedarf angelegt.</source>
+        <translation>Folder the recordings are written to; it is created when needed.</translation>
+    </message>
+    <message>
+        <source>Startet und beendet eine Aufnahme in eine neue Datei im Aufnahmeordner.</source>
+        <translation>Starts and stops a recording into a new file in the recording folder.</translation>
+    </message>
+    <message>
+        <source>Wählt den Aufnahmeordner.</source>
+        <translation>Chooses the recording folder.</translation>
+    </message>
+    <message>
         <source>Schaltet den Störaustaster ein: kurze Knackse werden vor den Filtern erkannt und überbrückt.</source>
         <translation>Turns the noise blanker on: short clicks are found before the filters and bridged.</translation>
     </message>
@@ -717,6 +789,53 @@
     <message>
         <source>%1 Hz   Eingang %2 dB   Ausgang %3 dB</source>
         <translation>%1 Hz   input %2 dB   output %3 dB</translation>
+    </message>
+</context>
+<context>
+    <name>Audiogeraete</name>
+    <message>
+        <source>Audiogeräte</source>
+        <translation>Sound devices</translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Ausgang</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Beide</source>
+        <translation>Both</translation>
+    </message>
+    <message>
+        <source>Aufnahme</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahmeordner</source>
+        <translation>Recording folder</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Gespeichert: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Nimmt auf: %1</source>
+        <translation>Recording: %1</translation>
+    </message>
+    <message>
+        <source>Nicht da, Standard benutzt: %1</source>
+        <translation>Missing, using the default: %1</translation>
+    </message>
+    <message>
+        <source>Verzögerung Eingang–Ausgang: %1 ms</source>
+        <translation>Delay input to output: %1 ms</translation>
     </message>
 </context>
 </TS>

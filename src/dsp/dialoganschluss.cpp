@@ -37,6 +37,7 @@ void audioanschliessen()
     };
     a.stand = audiogeraetestand;
     a.waehlen = audiogeraetwaehlen;
+    a.gewaehlt = audiogeraetgewaehlt;
     a.ersatz = audiogeraetersatz;
     a.latenzms = [] { return waveio.geraet ? waveio.geraet->latenzms() : -1.0; };
     a.standardordner = aufnahmestandardordner;

@@ -62,12 +62,16 @@ int ohnefenster(int argc, char** argv)
 
     if (!geraetewahl(o)) return 2;
     if (!tonquelle(o)) return 1;
-    if (!o.record.empty() && !aufnahmestarten(o.record)) return 1;
 
     const std::string config = einstellungsdatei(einstellungsordner(o.configdir), configdateiname);
     mixerattach(alsamixeropen());
     mixeranschliessen();
     optionsstart(config);
+    gespeichertegeraete(o);
+    if (!o.record.empty() && !aufnahmestarten(o.record)) {
+        optionsende(fehler, config); // puts the mixer back
+        return 1;
+    }
     wavestart();
     laufen(ende);
     wavestop();

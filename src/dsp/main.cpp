@@ -65,7 +65,6 @@ int main(int argc, char** argv)
     }
     if (!geraetewahl(optionen)) return 2;
     if (!tonquelle(optionen)) return 1;
-    if (!optionen.record.empty() && !aufnahmestarten(optionen.record)) return 1;
 
     bilderinit();
     TForm1 form;
@@ -77,6 +76,12 @@ int main(int argc, char** argv)
     panelverdrahten(form);
     mixerattach(alsamixeropen());
     dialogstart(einstellungsdatei(einstellungsordner(optionen.configdir), configdateiname));
+    // Both need the saved settings; the sound starts with the panel's first tick.
+    gespeichertegeraete(optionen);
+    if (!optionen.record.empty() && !aufnahmestarten(optionen.record)) {
+        dialogende(false); // puts the mixer back
+        return 1;
+    }
     form.show();
     spektrumstart();
     const int rc = QApplication::exec();

@@ -1,10 +1,12 @@
 #include "dsp/tonwahl.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dsp/dateiquelle.h"
+#include "globvar/optionsmodell.h"
 #include "platform/audio_sdl.h"
 #include "tools/demosignal.h"
 #include "waveiounit/waveio.h"
@@ -77,6 +79,12 @@ bool geraetewahl(const Tprogrammoptionen& o)
     return true;
 }
 
+void gespeichertegeraete(const Tprogrammoptionen& o)
+{
+    if (o.capture.empty()) audiogeraetwaehlen(true, text(Teil::eingangsgeraet));
+    if (o.playback.empty()) audiogeraetwaehlen(false, text(Teil::ausgangsgeraet));
+}
+
 Taufnahmeschreiber& aufnahmeschreiber()
 {
     static Taufnahmeschreiber schreiber;
@@ -86,7 +94,8 @@ Taufnahmeschreiber& aufnahmeschreiber()
 bool aufnahmestarten(const std::string& datei)
 {
     std::string fehler;
-    if (aufnahmeschreiber().starten(datei, Aufnahmeart::ausgang, fehler)) return true;
+    const auto art = static_cast<Aufnahmeart>(std::clamp(wahl(Teil::aufnahmequelle), 0, 2));
+    if (aufnahmeschreiber().starten(datei, art, fehler)) return true;
     std::fprintf(stderr, "ohrwald: %s\n", fehler.c_str());
     return false;
 }

@@ -13,13 +13,18 @@ bool tonquelle(const Tprogrammoptionen& o);
 // several: false after a message and the list on stderr (the program ends with status 2).
 bool geraetewahl(const Tprogrammoptionen& o);
 
+// The devices saved in the settings (read by the settings start) for this run, where the
+// command line chose none: --capture and --playback are for one run and leave them as saved.
+void gespeichertegeraete(const Tprogrammoptionen& o);
+
 // --list-devices: capture devices, then playback devices, one a line, "* " before a default.
 // Returns the exit status.
 int geraetelisteausgeben(std::FILE* aus);
 
 // The program's one recording.
 Taufnahmeschreiber& aufnahmeschreiber();
-// --record FILE: starts at once; false after a message on stderr.
+// --record FILE: starts at once with the saved choice of what to record (after the settings
+// start); the extension decides the format. False after a message on stderr.
 bool aufnahmestarten(const std::string& datei);
 // Closes the recording (after the sound has stopped) and reports what went wrong, if anything.
 void aufnahmeende();

@@ -32,6 +32,10 @@ void optionsupdate(Teil sender)
     settings.austasterschwelle = position(Teil::austasterregler);
     settings.autonotch = haken(Teil::autonotchein);
     settings.sperrpegel = position(Teil::TrackBar2) - 50;
+    settings.entrauscher = haken(Teil::entrauscherein);
+    settings.entrauscherdb = position(Teil::entrauscherregler);
+    settings.agc = haken(Teil::agcein);
+    settings.agcziel = position(Teil::agcregler);
     settings.bf1mittefrq = position(Teil::bf1mitte);
     settings.bf1breite = position(Teil::bf1breit) * 0.01;
     settings.rauschpegel = position(Teil::TrackBarrausch) - 50;

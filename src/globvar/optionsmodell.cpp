@@ -84,6 +84,18 @@ const Teilinfo tabelle[] = {
     {"autonotchein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
     {"Labelautonotch", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
 
+    {"entrauscherein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"entrauscherregler", A::regler, 0, 40, 20, 10, 1, 5, H::optionsupdate, {}},
+    {"agcein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"agcregler", A::regler, -30, -6, -16, 6, 1, 3, H::optionsupdate, {}},
+
+    {"eingangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"ausgangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"aufnahmeordner", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    // Items in the order of Aufnahmeart and Aufnahmeformat: the words the settings file stores;
+    // the dialog shows its own captions for them.
+    {"aufnahmequelle", A::gruppe, -1, 2, 0, 0, 0, 0, H::keiner, {"ausgang", "eingang", "beide"}},
+    {"aufnahmeformat", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"flac", "wav"}},
     // The items are the words the settings file stores, shown nowhere.
     {"spektrumoffen", A::haken, 0, 1, 0, 0, 0, 0, H::keiner, {}},
     {"spektrumlage", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},

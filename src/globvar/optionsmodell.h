@@ -36,6 +36,10 @@ enum class Teil : int {
     colorchoice, einmessen, Button2, tastbeleg,
     // stages beyond the original chain: blanker switch and threshold, notch switch, notched tones
     austasterein, austasterregler, autonotchein, Labelautonotch,
+    // noise reducer and level control: switch and slider each
+    entrauscherein, entrauscherregler, agcein, agcregler,
+    // sound devices (names, empty: the default) and the recording's folder, source and format
+    eingangsgeraet, ausgangsgeraet, aufnahmeordner, aufnahmequelle, aufnahmeformat,
     // the spectrum window's state, kept in the settings file, on no dialog page: open, geometry
     // ("x,y,width,height"), waterfall source, colour scale range in dBFS
     spektrumoffen, spektrumlage, spektrumquelle, spektrumunten, spektrumoben,

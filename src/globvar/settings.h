@@ -25,6 +25,10 @@ struct Tsettings {
     relaxed<std::int32_t> rauschpegel{-50}; // dB, -50..-10
     relaxed<std::int32_t> sperrpegel{-50};  // dB, -50..-10
     relaxed<bool> tonaktiv;
+    relaxed<bool> entrauscher;              // spectral noise reduction on
+    relaxed<std::int32_t> entrauscherdb{20};// dB, 0..40: how far it lowers the noise
+    relaxed<bool> agc;                      // level control on
+    relaxed<std::int32_t> agcziel{-16};     // dBFS, -30..-6: target peak level
     relaxed<std::int32_t> tonfrequenz{1};   // Hz, 1..4000
     relaxed<std::int32_t> fftglaettung{0};  // 0..3
     relaxed<std::int32_t> levelmodus{0};    // 0 Spitze, 1 Effektiv, 2 Dynamik

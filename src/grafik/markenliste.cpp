@@ -18,6 +18,10 @@ const Tmarke marken[] = {
      [] { return bool(settings.austaster); }},
     {QT_TRANSLATE_NOOP("Marken", "AN"), QT_TRANSLATE_NOOP("Marken", "Die Autonotch ist an."),
      [] { return bool(settings.autonotch); }},
+    {QT_TRANSLATE_NOOP("Marken", "ER"), QT_TRANSLATE_NOOP("Marken", "Der Entrauscher ist an."),
+     [] { return bool(settings.entrauscher); }},
+    {QT_TRANSLATE_NOOP("Marken", "AGC"), QT_TRANSLATE_NOOP("Marken", "Die Regelung ist an."),
+     [] { return bool(settings.agc); }},
 };
 
 } // namespace

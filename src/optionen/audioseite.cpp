@@ -1,5 +1,6 @@
 #include "optionen/audioseite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <utility>
@@ -11,12 +12,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
 Taudioanschluss audioanschluss;
-Taudioeinstellungen audioeinstellungen;
 
 namespace {
 
@@ -38,8 +39,11 @@ auto rufen(const F& f, A&&... a) -> decltype(f(std::forward<A>(a)...))
 // The widgets of both groups and their refresh, owned by the page.
 class Taudiogruppen : public QObject {
 public:
-    Taudiogruppen(QWidget* seite, int y) : QObject(seite)
+    Taudiogruppen(QWidget* seite, int y, const std::function<void(Teil, QWidget*)>& anmelden) : QObject(seite)
     {
+        auto melden = [&](Teil t, QWidget* w) {
+            if (anmelden) anmelden(t, w);
+        };
         auto* geraete = new QGroupBox(tx("Audiogeräte"), seite);
         geraete->setObjectName(QStringLiteral("audiogeraete"));
         geraete->setGeometry(4, y, 258, 112);
@@ -51,6 +55,7 @@ public:
             liste_[i]->setObjectName(i == 0 ? QStringLiteral("eingang") : QStringLiteral("ausgang"));
             liste_[i]->setGeometry(70, 18 + i * 28, 180, 24);
             connect(liste_[i], &QComboBox::activated, this, [this, i](int k) { gewaehlt(i == 0, k); });
+            melden(geraeteteil(i == 0), liste_[i]);
         }
         hinweis_ = new QLabel(geraete);
         hinweis_->setObjectName(QStringLiteral("geraetehinweis"));
@@ -67,53 +72,77 @@ public:
         connect(schalter_, &QCheckBox::clicked, this, [this](bool an) { schalten(an); });
         art_ = new QComboBox(aufnahme);
         art_->setObjectName(QStringLiteral("aufnahmeart"));
-        art_->addItems({tx("Ausgang"), tx("Eingang"), tx("Beide")});
+        art_->addItems({tx("Ausgang"), tx("Eingang"), tx("Beide")}); // the items of aufnahmequelle
         art_->setGeometry(100, 18, 82, 24);
-        connect(art_, &QComboBox::activated, this, [](int k) { audioeinstellungen.art = k; });
+        connect(art_, &QComboBox::activated, this, [](int k) { waehlen(Teil::aufnahmequelle, k); });
+        melden(Teil::aufnahmequelle, art_);
         format_ = new QComboBox(aufnahme);
         format_->setObjectName(QStringLiteral("aufnahmeformat"));
-        format_->addItems({QStringLiteral("FLAC"), QStringLiteral("WAV")});
+        format_->addItems({QStringLiteral("FLAC"), QStringLiteral("WAV")}); // the items of aufnahmeformat
         format_->setGeometry(186, 18, 68, 24);
-        connect(format_, &QComboBox::activated, this, [](int k) { audioeinstellungen.format = k; });
+        connect(format_, &QComboBox::activated, this, [](int k) { waehlen(Teil::aufnahmeformat, k); });
+        melden(Teil::aufnahmeformat, format_);
         ordner_ = new QLineEdit(aufnahme);
         ordner_->setObjectName(QStringLiteral("aufnahmeordner"));
         ordner_->setGeometry(8, 46, 214, 24);
-        connect(ordner_, &QLineEdit::textEdited, this, [](const QString& s) { audioeinstellungen.ordner = s.toStdString(); });
-        auto* waehlen = new QPushButton(QStringLiteral("…"), aufnahme);
-        waehlen->setGeometry(226, 46, 28, 24);
-        waehlen->setAutoDefault(false);
-        connect(waehlen, &QPushButton::clicked, this, [this, seite] {
+        connect(ordner_, &QLineEdit::textEdited, this, [](const QString& s) { eintippen(Teil::aufnahmeordner, s.toStdString()); });
+        melden(Teil::aufnahmeordner, ordner_);
+        auto* ordnerwahl = new QPushButton(QStringLiteral("…"), aufnahme);
+        ordnerwahl->setObjectName(QStringLiteral("aufnahmeordnerwahl"));
+        ordnerwahl->setGeometry(226, 46, 28, 24);
+        ordnerwahl->setAutoDefault(false);
+        connect(ordnerwahl, &QPushButton::clicked, this, [this, seite] {
             const QString d = QFileDialog::getExistingDirectory(seite, tx("Aufnahmeordner"), ordner_->text());
             if (d.isEmpty()) return;
             ordner_->setText(d);
-            audioeinstellungen.ordner = d.toStdString();
+            eintippen(Teil::aufnahmeordner, d.toStdString());
         });
         status_ = new QLabel(aufnahme);
         status_->setObjectName(QStringLiteral("aufnahmestatus"));
         status_->setGeometry(8, 74, 246, 32);
         status_->setWordWrap(true);
 
-        zeigen();
+        for (Teil t : {Teil::aufnahmequelle, Teil::aufnahmeformat, Teil::aufnahmeordner}) zeigen(t);
+        listenfuellen();
+        auffrischen();
         auto* takt = new QTimer(this);
         takt->setInterval(500);
         connect(takt, &QTimer::timeout, this, [this] { auffrischen(); });
         takt->start();
     }
 
-    // Everything from the choices, as at the start.
-    void zeigen()
+    // Control t from the model; false when it is none of these groups'.
+    bool zeigen(Teil t)
     {
-        art_->setCurrentIndex(audioeinstellungen.art);
-        format_->setCurrentIndex(audioeinstellungen.format);
-        std::string ordner = audioeinstellungen.ordner;
-        if (ordner.empty()) ordner = rufen(audioanschluss.standardordner);
-        ordner_->setText(q(ordner));
-        listenfuellen();
-        auffrischen();
+        switch (t) {
+        case Teil::eingangsgeraet:
+        case Teil::ausgangsgeraet: listenfuellen(); return true;
+        case Teil::aufnahmequelle:
+        case Teil::aufnahmeformat: {
+            QComboBox* c = t == Teil::aufnahmequelle ? art_ : format_;
+            const QSignalBlocker sperre(c);
+            c->setCurrentIndex(std::max(0, ::wahl(t)));
+            return true;
+        }
+        case Teil::aufnahmeordner: {
+            std::string ordner = text(t);
+            if (ordner.empty()) ordner = rufen(audioanschluss.standardordner);
+            const QSignalBlocker sperre(ordner_);
+            if (ordner_->text() != q(ordner)) ordner_->setText(q(ordner));
+            return true;
+        }
+        default: return false;
+        }
     }
 
 private:
-    std::string& wahl(bool aufnahme) { return aufnahme ? audioeinstellungen.eingang : audioeinstellungen.ausgang; }
+    static Teil geraeteteil(bool aufnahme) { return aufnahme ? Teil::eingangsgeraet : Teil::ausgangsgeraet; }
+
+    // The device in use: this run's, else the saved one.
+    std::string inbenutzung(bool aufnahme) const
+    {
+        return audioanschluss.gewaehlt ? audioanschluss.gewaehlt(aufnahme) : text(geraeteteil(aufnahme));
+    }
 
     // "Standard", the devices there are, and a chosen one that is missing at the end.
     void listenfuellen()
@@ -126,7 +155,8 @@ private:
             c->clear();
             c->addItem(tx("Standard"));
             for (const auto& n : rufen(audioanschluss.geraete, aufnahme)) c->addItem(q(n));
-            const std::string& w = wahl(aufnahme);
+            const std::string w = inbenutzung(aufnahme);
+            gezeigt_[i] = w;
             int k = w.empty() ? 0 : c->findText(q(w), Qt::MatchExactly);
             if (k < 0) {
                 c->addItem(q(w));
@@ -136,10 +166,12 @@ private:
         }
     }
 
+    // A choice in the dialog is the user's own: it is saved, and stands in for this run too.
     void gewaehlt(bool aufnahme, int k)
     {
-        wahl(aufnahme) = k <= 0 ? std::string() : liste_[aufnahme ? 0 : 1]->itemText(k).toStdString();
-        rufen(audioanschluss.waehlen, aufnahme, wahl(aufnahme));
+        const std::string name = k <= 0 ? std::string() : liste_[aufnahme ? 0 : 1]->itemText(k).toStdString();
+        eintippen(geraeteteil(aufnahme), name);
+        rufen(audioanschluss.waehlen, aufnahme, name);
         auffrischen();
     }
 
@@ -153,8 +185,8 @@ private:
         std::string ordner = ordner_->text().trimmed().toStdString();
         if (ordner.empty()) ordner = rufen(audioanschluss.standardordner);
         std::string fehler;
-        const std::string datei =
-            rufen(audioanschluss.aufnahmestarten, ordner, audioeinstellungen.art, audioeinstellungen.format, fehler);
+        const std::string datei = rufen(audioanschluss.aufnahmestarten, ordner, std::max(0, wahl(Teil::aufnahmequelle)),
+                                        std::max(0, wahl(Teil::aufnahmeformat)), fehler);
         datei_ = q(datei);
         status_->setText(datei.empty() ? q(fehler) : tx("Nimmt auf: %1").arg(datei_));
         auffrischen();
@@ -162,7 +194,10 @@ private:
 
     void auffrischen()
     {
-        if (rufen(audioanschluss.stand) != stand_) listenfuellen();
+        // Devices came or went, or another choice is in use (the saved one, handed over after
+        // the settings were read).
+        if (rufen(audioanschluss.stand) != stand_ || inbenutzung(true) != gezeigt_[0] || inbenutzung(false) != gezeigt_[1])
+            listenfuellen();
         QStringList fehlt;
         for (int i = 0; i < 2; ++i)
             if (rufen(audioanschluss.ersatz, i == 0)) fehlt << liste_[i]->currentText();
@@ -186,11 +221,13 @@ private:
     QLineEdit* ordner_ = nullptr;
     QString datei_;
     std::uint64_t stand_ = 0;
+    std::string gezeigt_[2]; // the choices the lists show
 };
 
 } // namespace
 
-void audiogruppen(QWidget* seite, int y)
+std::function<bool(Teil)> audiogruppen(QWidget* seite, int y, const std::function<void(Teil, QWidget*)>& anmelden)
 {
-    new Taudiogruppen(seite, y);
+    QPointer<Taudiogruppen> g = new Taudiogruppen(seite, y, anmelden);
+    return [g](Teil t) { return g && g->zeigen(t); };
 }

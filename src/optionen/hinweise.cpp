@@ -38,6 +38,10 @@ const Hinweis hinweistabelle[] = {
     {Teil::austasterein, QT_TRANSLATE_NOOP("Toptions", "Schaltet den Störaustaster ein: kurze Knackse werden vor den Filtern erkannt und überbrückt.")},
     {Teil::austasterregler, QT_TRANSLATE_NOOP("Toptions", "Schwelle des Störaustasters: wie weit ein Knack über dem Pegel ringsum stehen muss.")},
     {Teil::autonotchein, QT_TRANSLATE_NOOP("Toptions", "Schaltet die Autonotch ein: gleichbleibende und langsam wandernde Pfeiftöne werden gefunden und entfernt.")},
+    {Teil::entrauscherein, QT_TRANSLATE_NOOP("Toptions", "Schaltet den Entrauscher ein: er lernt das Rauschen im Spektrum binnen etwa 1,5 s, folgt ihm und senkt es zwischen den Lauten.")},
+    {Teil::entrauscherregler, QT_TRANSLATE_NOOP("Toptions", "Größte Absenkung des Entrauschers: um so viel wird reines Rauschen höchstens leiser.")},
+    {Teil::agcein, QT_TRANSLATE_NOOP("Toptions", "Schaltet die Regelung ein: sie gleicht Schwund aus und hebt das Rauschen in den Pausen nicht an.")},
+    {Teil::agcregler, QT_TRANSLATE_NOOP("Toptions", "Zielpegel der Regelung in dB unter Vollaussteuerung: auf diese Höhe bringt sie die Spitzen des Signals.")},
     {Teil::CheckBox4, QT_TRANSLATE_NOOP("Toptions", "Spitzenreduktion des Spektrums: nicht verfügbar.")},
     {Teil::Comboname, QT_TRANSLATE_NOOP("Toptions", "Wählt den Empfänger, dessen ZF-Filter gemessen und genutzt wird.")},
     {Teil::Editname, QT_TRANSLATE_NOOP("Toptions", "Name des gewählten Empfängers.")},
@@ -62,6 +66,21 @@ const Hinweis hinweistabelle[] = {
     {Teil::Combotaste, QT_TRANSLATE_NOOP("Toptions", "Wählt die Speichertaste, die belegt wird.")},
     {Teil::Edittaste, QT_TRANSLATE_NOOP("Toptions", "Name, unter dem der Speicher abgelegt wird.")},
     {Teil::tastbeleg, QT_TRANSLATE_NOOP("Toptions", "Legt die aktuellen Filter- und Rauscheinstellungen in der gewählten Speichertaste ab.")},
+    {Teil::eingangsgeraet, QT_TRANSLATE_NOOP("Toptions", "Gerät, von dem der Empfänger aufgenommen wird; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.")},
+    {Teil::ausgangsgeraet, QT_TRANSLATE_NOOP("Toptions", "Gerät, auf dem der gefilterte Ton spielt; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.")},
+    {Teil::aufnahmequelle, QT_TRANSLATE_NOOP("Toptions", "Was aufgenommen wird: der gefilterte Ausgang, der Empfängereingang oder beide als Stereodatei (links Eingang, rechts Ausgang).")},
+    {Teil::aufnahmeformat, QT_TRANSLATE_NOOP("Toptions", "Dateiformat der Aufnahme: FLAC ist verlustfrei gepackt, WAV ungepackt.")},
+    {Teil::aufnahmeordner, QT_TRANSLATE_NOOP("Toptions", "Ordner, in den die Aufnahmen geschrieben werden; er wird bei Bedarf angelegt.")},
+};
+
+// Controls outside the settings model, by their object names.
+struct Objekthinweis {
+    const char* name;
+    const char* text;
+};
+const Objekthinweis objekthinweise[] = {
+    {"aufnahme", QT_TRANSLATE_NOOP("Toptions", "Startet und beendet eine Aufnahme in eine neue Datei im Aufnahmeordner.")},
+    {"aufnahmeordnerwahl", QT_TRANSLATE_NOOP("Toptions", "Wählt den Aufnahmeordner.")},
 };
 
 } // namespace
@@ -74,6 +93,8 @@ void Toptions::hinweise()
         // The value beside a slider explains the same control.
         if (QLabel* l = wertlabel(h.teil)) l->setToolTip(text);
     }
+    for (const Objekthinweis& h : objekthinweise)
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(h.name))) w->setToolTip(tr(h.text));
     for (int b = 1; b <= 2; ++b)
         if (QLabel* l = bandbreitelabel(b)) l->setToolTip(tr(hinweistabelle[4].text));
 }

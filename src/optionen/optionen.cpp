@@ -220,7 +220,7 @@ QLabel* Toptions::beschriftung(Teil t, QWidget* p, int x, int y, int w, int h)
 void Toptions::zeigen(Teil t)
 {
     QWidget* w = widget(t);
-    if (!w) return;
+    if (!w || (audiozeigen_ && audiozeigen_(t))) return;
     const QSignalBlocker sperre(w);
     w->setEnabled(enabled(t));
     switch (info(t).art) {
@@ -308,6 +308,8 @@ QString werttext(Teil t)
     case Teil::tpord: return QString::number(2 * p); // the filter order
     case Teil::TrackBarrausch:
     case Teil::TrackBar2: return Toptions::tr("%1 dB").arg(p - 50);
+    case Teil::entrauscherregler: return Toptions::tr("%1 dB").arg(p);
+    case Teil::agcregler: return Toptions::tr("%1 dBFS").arg(p);
     case Teil::trackbareingang:
     case Teil::trackbarsummeein:
     case Teil::TrackBarsummeaus:

@@ -82,6 +82,7 @@ private:
     std::array<QButtonGroup*, teilanzahl> knopfgruppen_{};
     std::array<QLabel*, teilanzahl> werte_{};
     QLabel* bandbreiten_[2] = {};
+    std::function<bool(Teil)> audiozeigen_; // the sound groups show their own controls
 };
 
 // The value of a slider as its label shows it, with the unit ("1000 Hz", "-40 dB", "0,05 rel.");

@@ -155,6 +155,20 @@ void Toptions::seiterauschen(QWidget* s)
     QObject::connect(schwelle, &QSlider::valueChanged, schwellewert, zeigen);
     kasten(Teil::autonotchein, QCoreApplication::translate("Toptions", "Autonotch"), zusatz, 6, 34, 90);
     beschriftung(Teil::Labelautonotch, zusatz, 96, 36, 164, 16);
+
+    // Spectral noise reducer and level control: switch, slider, value with its unit.
+    struct Stufe { int x, w; const char* kopf; Teil ein, regel; };
+    const Stufe stufen[] = {
+        {6, 250, QT_TR_NOOP("Entrauscher"), Teil::entrauscherein, Teil::entrauscherregler},
+        {262, 264, QT_TR_NOOP("Regelung"), Teil::agcein, Teil::agcregler},
+    };
+    for (const auto& st : stufen) {
+        auto* g = new QGroupBox(tr(st.kopf), s);
+        g->setGeometry(st.x, 334, st.w, 58);
+        kasten(st.ein, tr("aktiv"), g, 10, 20, 60);
+        regler(st.regel, g, 72, 18, st.w - 146, 26, Qt::Horizontal);
+        wert(st.regel, g, st.w - 70, 22, 62, Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void Toptions::seiteoptionen(QWidget* s)
@@ -227,5 +241,5 @@ void Toptions::seiteoptionen(QWidget* s)
     austausch(QT_TR_NOOP("Exportieren…"), 6, &Toptions::speicherexport);
     austausch(QT_TR_NOOP("Importieren…"), 80, &Toptions::speicherimport);
 
-    audiogruppen(s, 332);
+    audiozeigen_ = audiogruppen(s, 332, [this](Teil t, QWidget* w) { widgets_[static_cast<int>(t)] = w; });
 }

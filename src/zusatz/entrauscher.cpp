@@ -10,8 +10,7 @@
 
 #include "globvar/blocks.h"
 #include "globvar/rnd.h"
-
-Tentrauscherwahl entrauscherwahl;
+#include "globvar/settings.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ void spektrumbearbeiten()
     const double minbias = 1.5;           // the noise never above 1.5 x the tracked minimum
     const double delta = 5.0;             // speech where the power is 5 x the minimum
     const double qmax = 0.9;              // largest a-priori probability of speech absence
-    const double gmin = std::pow(10.0, -std::clamp<std::int32_t>(entrauscherwahl.db, 0, 40) / 20.0);
+    const double gmin = std::pow(10.0, -std::clamp<std::int32_t>(settings.entrauscherdb, 0, 40) / 20.0);
     const bool erster = ez.rahmen == 0;
 
     for (int k = 0; k < nk; ++k) {
@@ -182,7 +181,7 @@ void entrauscherbereiten()
 
 void entrauscher()
 {
-    if (!entrauscherwahl.an) {
+    if (!settings.entrauscher) {
         ez.lief = false;
         return;
     }

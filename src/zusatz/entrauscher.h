@@ -6,13 +6,8 @@
 // Runs after the filter chain; delay 128 samples (11.6 ms).
 #include <cstdint>
 
-#include "globvar/relaxed.h"
 
-struct Tentrauscherwahl {
-    relaxed<bool> an;                   // entrauscher
-    relaxed<std::int32_t> db{20};       // entrauscherdb: largest reduction, dB, 0..40
-};
-extern Tentrauscherwahl entrauscherwahl;
+// Switched by settings.entrauscher; the floor of the gain by settings.entrauscherdb.
 
 constexpr int entrauscherfenster = 256;                          // samples per spectrum
 constexpr int entrauscherschritt = 128;                          // samples between spectra

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "globvar/rnd.h"
+#include "globvar/settings.h"
 
-Tregelungwahl regelungwahl;
 Tregelung regelung;
 
 namespace {
@@ -28,7 +28,7 @@ constexpr long anlaufzeit = samplerate / 20;
 void regelungblock()
 {
     Tregelung& r = regelung;
-    if (!regelungwahl.an) {
+    if (!settings.agc) {
         r.lief = false;
         return;
     }
@@ -36,7 +36,7 @@ void regelungblock()
         regelungneu();
         r.lief = true;
     }
-    const double ziel = vollaussteuerung * std::pow(10.0, std::clamp<std::int32_t>(regelungwahl.ziel, -30, -6) / 20.0);
+    const double ziel = vollaussteuerung * std::pow(10.0, std::clamp<std::int32_t>(settings.agcziel, -30, -6) / 20.0);
     const double abfall = std::pow(10.0, -abfalldbs / 20.0 / fs);
     const double kurzglatt = proschritt(0.03);
     const double angriff = proschritt(regelungvorlauf / 5.0 / fs); // within the look-ahead

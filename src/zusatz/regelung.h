@@ -7,13 +7,8 @@
 #include <cstdint>
 
 #include "globvar/blocks.h"
-#include "globvar/relaxed.h"
 
-struct Tregelungwahl {
-    relaxed<bool> an;                    // agc
-    relaxed<std::int32_t> ziel{-16};     // agcziel: target peak level, dBFS, -30..-6
-};
-extern Tregelungwahl regelungwahl;
+// Switched by settings.agc; the target by settings.agcziel.
 
 constexpr int regelungvorlauf = 64;       // look-ahead, samples (5.8 ms): the stage's delay
 constexpr double regelunghoechstdb = 30;  // largest gain, dB

@@ -168,6 +168,7 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        laufend.reserve(64); // the references programm() hands out stay valid
         // No display of any kind: the program must not look for one.
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
@@ -194,14 +195,63 @@ protected:
     }
     static bool pulse() { return std::getenv("PULSE_SERVER") != nullptr; }
 
-    // config.dat with a 1000 Hz low-pass of order 6 and otherwise the design values.
-    void tiefpasseinstellen()
+    // config.dat with a 1000 Hz low-pass of order 6 and otherwise the design values, and
+    // ohrwald.toml with `mehr` ("NAME=VALUE") as the dialog would have saved them.
+    void tiefpasseinstellen(const std::vector<std::string>& mehr = {})
     {
         optionsstart((dir / "config.dat").string());
         std::string fehler;
         for (const char* z : {"tpaktiv=1", "tpgrenzfrq=1000", "tpordnung=3", "hptpcharakter=0", "digaus=9"})
             ASSERT_TRUE(einstellungsetzen(z, fehler)) << fehler;
+        for (const auto& z : mehr) ASSERT_TRUE(einstellungsetzen(std::string_view(z), fehler)) << fehler;
         ASSERT_TRUE(optionsende(fehler, (dir / "config.dat").string())) << fehler;
+    }
+    std::string toml() const { return Tkind::lesen(dir / "ohrwald.toml"); }
+    // Records a source as raw mono 16 bit at 11025 Hz into `datei` until SIGINT; its index.
+    std::size_t parec(const std::string& quelle, const std::string& datei)
+    {
+        laufend.push_back(starten({"parec", "-d", quelle, "--rate=11025", "--channels=1", "--format=s16le", "--raw",
+                                   "--latency-msec=20", (dir / datei).string()}, dir, datei));
+        return laufend.size() - 1;
+    }
+    void anhalten(std::size_t i)
+    {
+        kill(laufend[i].pid, SIGINT);
+        laufend[i].warten();
+    }
+    // Tones of 500 and 3000 Hz for 2 s into the sink "ohrwald_rig", recorded there and from the
+    // monitors of `hin` (where the program should play) and `daneben` (where it should not):
+    // the 500 Hz tone in dB as it arrives on `hin`, the 3000 Hz tone (low-passed), and the
+    // 500 Hz tone on `daneben`.
+    void tondurch(const std::string& hin, const std::string& daneben, double& db500, double& db3000, double& dbdaneben)
+    {
+        const auto ein = parec("ohrwald_rig.monitor", "ein.raw");
+        const auto h = parec(hin, "hin.raw");
+        const auto d = parec(daneben, "daneben.raw");
+        std::error_code ec;
+        ASSERT_TRUE(warten([&] {
+            return fs::file_size(dir / "ein.raw", ec) > 0 && fs::file_size(dir / "hin.raw", ec) > 0 &&
+                   fs::file_size(dir / "daneben.raw", ec) > 0;
+        }, 10s));
+        std::this_thread::sleep_for(1s); // the program is up
+        std::vector<std::int16_t> ton(2 * samplerate);
+        for (std::size_t i = 0; i < ton.size(); ++i) {
+            const double huelle = std::min({1.0, i / 110.0, (ton.size() - i) / 110.0});
+            ton[i] = static_cast<std::int16_t>(std::lround(
+                huelle * (6000 * std::sin(2 * M_PI * 500 * i / samplerate) + 6000 * std::sin(2 * M_PI * 3000 * i / samplerate))));
+        }
+        rohschreiben(dir / "ton.raw", ton);
+        ASSERT_EQ(laufen({"pacat", "-d", "ohrwald_rig", "--rate=11025", "--channels=1", "--format=s16le", "--raw",
+                          "--latency-msec=20", (dir / "ton.raw").string()}, dir), 0);
+        std::this_thread::sleep_for(1500ms);
+        for (auto i : {ein, h, d}) anhalten(i);
+        const auto e = rohlesen(dir / "ein.raw"), hs = rohlesen(dir / "hin.raw"), ds = rohlesen(dir / "daneben.raw");
+        const double e500 = energie(e, 500), e3000 = energie(e, 3000);
+        ASSERT_GT(e500, 1e12) << "the tone did not reach the sink";
+        db500 = 10 * std::log10(std::max(energie(hs, 500), 1e-30) / e500);
+        db3000 = 10 * std::log10(std::max(energie(hs, 3000), 1e-30) / e3000);
+        dbdaneben = 10 * std::log10(std::max(energie(ds, 500), 1e-30) / e500);
+        std::cout << "500 Hz " << db500 << " dB, 3000 Hz " << db3000 << " dB, elsewhere " << dbdaneben << " dB\n";
     }
 };
 
@@ -357,6 +407,98 @@ TEST_F(Ohnefenster, ChosenDevicesCarryATone)
     EXPECT_NEAR(db500, 0.0, 1.0);
     EXPECT_LT(db3000, -40.0);
     EXPECT_LT(dbdaneben, -60.0);
+}
+
+// The devices chosen in the dialog and saved in ohrwald.toml carry the tone at the next start
+// as --capture and --playback do; a run with --capture leaves the saved choice as it was.
+TEST_F(Ohnefenster, SavedDevicesCarryATone)
+{
+    if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+    tiefpasseinstellen({"eingangsgeraet=Monitor of Rig", "ausgangsgeraet=Receiver"});
+    const Tmodul rig("module-null-sink sink_name=ohrwald_rig sink_properties=device.description=Rig");
+    ASSERT_FALSE(rig.index.empty());
+    {
+        Tkind& k = programm({"--headless"});
+        double db500 = 0, db3000 = 0, dbdaneben = 0;
+        tondurch("ohrwald_rx.monitor", "ohrwald_out.monitor", db500, db3000, dbdaneben);
+        kill(k.pid, SIGTERM);
+        EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
+        EXPECT_EQ(k.stderrinhalt(), "");
+        EXPECT_NEAR(db500, 0.0, 1.0);
+        EXPECT_LT(db3000, -40.0);
+        EXPECT_LT(dbdaneben, -60.0) << "played on the default sink, not on the saved one";
+    }
+    // For one run the default sink instead; the saved choice stays.
+    {
+        Tkind& k = programm({"--headless", "--playback", "speaker"}, "einmal");
+        double db500 = 0, db3000 = 0, dbdaneben = 0;
+        tondurch("ohrwald_out.monitor", "ohrwald_rx.monitor", db500, db3000, dbdaneben);
+        kill(k.pid, SIGTERM);
+        EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
+        EXPECT_NEAR(db500, 0.0, 1.0);
+        EXPECT_LT(dbdaneben, -60.0);
+    }
+    EXPECT_NE(toml().find("ausgangsgeraet = 'Receiver'"), std::string::npos) << toml();
+    EXPECT_NE(toml().find("eingangsgeraet = 'Monitor of Rig'"), std::string::npos) << toml();
+}
+
+// A saved playback device that is not there at start: the default plays meanwhile, stderr says
+// so, and once the sink is loaded the program moves to it without a restart.
+TEST_F(Ohnefenster, ASavedDeviceMissingAtStartIsTakenUpWhenItAppears)
+{
+    if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+    tiefpasseinstellen({"ausgangsgeraet=Spät"});
+    Tkind& k = programm({"--headless", "--demo"});
+    ASSERT_TRUE(warten([&] { return k.stderrinhalt().find("'Spät' is not there; using the default") != std::string::npos; }, 60s))
+        << k.stderrinhalt();
+    // Meanwhile on the default sink.
+    auto pegel = [&](const std::string& quelle, const std::string& datei) {
+        const auto i = parec(quelle, datei);
+        std::this_thread::sleep_for(2s);
+        anhalten(i);
+        double summe = 0;
+        for (auto v : rohlesen(dir / datei)) summe += std::abs(v);
+        return summe;
+    };
+    EXPECT_GT(pegel("ohrwald_out.monitor", "vorher.raw"), 1e5) << "no sound on the default meanwhile";
+
+    const Tmodul spaet("module-null-sink sink_name=ohrwald_spaet sink_properties=device.description=Spät");
+    ASSERT_FALSE(spaet.index.empty());
+    ASSERT_TRUE(warten([&] { return k.stderrinhalt().find("'Spät' is there now") != std::string::npos; }, 60s))
+        << k.stderrinhalt();
+    // The demo now plays on the new sink, and no longer on the default.
+    std::this_thread::sleep_for(500ms);
+    const auto neu = parec("ohrwald_spaet.monitor", "neu.raw");
+    const auto alt = parec("ohrwald_out.monitor", "alt.raw");
+    std::this_thread::sleep_for(2s);
+    anhalten(neu);
+    anhalten(alt);
+    double aufneu = 0, aufalt = 0;
+    for (auto v : rohlesen(dir / "neu.raw")) aufneu += std::abs(v);
+    for (auto v : rohlesen(dir / "alt.raw")) aufalt += std::abs(v);
+    std::cout << "sum of magnitudes: new sink " << aufneu << ", default sink " << aufalt << "\n";
+    EXPECT_GT(aufneu, 1e5) << "no sound on the sink that appeared";
+    EXPECT_LT(aufalt, aufneu / 100) << "still playing on the default";
+    kill(k.pid, SIGTERM);
+    EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
+    EXPECT_NE(toml().find("ausgangsgeraet = 'Spät'"), std::string::npos) << toml();
+}
+
+// --record records what the dialog's choice says: both as a stereo file.
+TEST_F(Ohnefenster, RecordTakesTheSavedSource)
+{
+    if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+    tiefpasseinstellen({"aufnahmequelle=beide"});
+    Tkind& k = programm({"--headless", "--demo", "--record", "beide.wav"});
+    ASSERT_TRUE(waechst(dir / "beide.wav")) << k.stderrinhalt();
+    std::this_thread::sleep_for(2s);
+    kill(k.pid, SIGTERM);
+    EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
+    Tsounddatei d;
+    std::string fehler;
+    ASSERT_TRUE(soundfileread((dir / "beide.wav").string(), d, fehler)) << fehler;
+    EXPECT_EQ(d.channels, 2) << "left input, right output";
+    EXPECT_GE(d.frames, samplerate);
 }
 
 TEST_F(Ohnefenster, AFullDiskStopsTheRecordingWhileTheSoundGoesOn)

@@ -2,6 +2,7 @@
 #include "globvar/anzeigewerte.h"
 #include "grafik/lcd.h"
 #include "grafik/marken.h"
+#include "platform/sprache.h"
 #include "testumgebung.h"
 
 namespace {
@@ -86,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tmarkenfall{"tonreduktion", [] { settings.tonaktiv = true; }, [] { settings.tonaktiv = false; }},
         Tmarkenfall{"sperre", [] { anzeigewerte.sperrezu = true; }, [] { anzeigewerte.sperrezu = false; }},
         Tmarkenfall{"austaster", [] { settings.austaster = true; }, [] { settings.austaster = false; }},
-        Tmarkenfall{"autonotch", [] { settings.autonotch = true; }, [] { settings.autonotch = false; }}),
+        Tmarkenfall{"autonotch", [] { settings.autonotch = true; }, [] { settings.autonotch = false; }},
+        Tmarkenfall{"entrauscher", [] { settings.entrauscher = true; }, [] { settings.entrauscher = false; }},
+        Tmarkenfall{"regelung", [] { settings.agc = true; }, [] { settings.agc = false; }}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Runs of at least 8 black pixels in one row of the name line: the tags' bottom edges.
@@ -244,6 +247,8 @@ TEST_F(Marken, EveryMarkOnStaysInsideTheNameLine)
     anzeigewerte.sperrezu = true;
     settings.austaster = true;
     settings.autonotch = true;
+    settings.entrauscher = true;
+    settings.agc = true;
     markentakt();
     EXPECT_EQ(ausschnitt(31, 14, 130, 148), links);
     EXPECT_EQ(ausschnitt(241, 14, 409, 148), rechts);
@@ -255,6 +260,20 @@ TEST_F(Marken, EveryMarkOnStaysInsideTheNameLine)
         }
     }
     speichern(bilder.skin, "marken-viele.png");
+}
+
+// The noise reducer's and the level control's marks speak English too.
+TEST_F(Marken, NoiseReducerAndLevelControlInBothLanguages)
+{
+    settings.entrauscher = true;
+    settings.agc = true;
+    markentakt();
+    EXPECT_TRUE(tagamende(240));
+    EXPECT_EQ(tagzahl(37), 2);
+    EXPECT_EQ(markentexte(), "ER: Der Entrauscher ist an.\nAGC: Die Regelung ist an.");
+    ASSERT_TRUE(spracheeinrichten(true));
+    EXPECT_EQ(markentexte(), "NR2: The noise reducer is on.\nAGC: The level control is on.");
+    spracheeinrichten(false);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "globvar/optionsmodell.h"
 #include "optionen/audioseite.h"
 
 namespace {
@@ -47,7 +49,7 @@ protected:
 
     void SetUp() override
     {
-        audioeinstellungen = {};
+        optionen = {};
         auto& a = audioanschluss;
         a = {};
         a.geraete = [this](bool aufnahme) { return aufnahme ? f.ein : f.aus; };
@@ -75,13 +77,15 @@ protected:
     {
         seite.reset();
         audioanschluss = {};
-        audioeinstellungen = {};
+        optionen = {};
     }
+    std::function<bool(Teil)> ansicht;
+    std::map<Teil, QWidget*> angemeldet;
     void bauen()
     {
         seite = std::make_unique<QWidget>();
         seite->resize(536, 460);
-        audiogruppen(seite.get(), 332);
+        ansicht = audiogruppen(seite.get(), 332, [this](Teil t, QWidget* w) { angemeldet[t] = w; });
     }
     template <class T>
     T* w(const char* name) const
@@ -116,13 +120,14 @@ TEST_F(Audioseite, ListsStartWithStandardAndAChoiceSwitchesTheDeviceAtOnce)
     EXPECT_EQ(f.gewaehlt[0], std::make_pair(true, std::string("USB Audio")));
     EXPECT_EQ(f.gewaehlt[1], std::make_pair(false, std::string("Kopfhörer")));
     EXPECT_EQ(f.gewaehlt[2], std::make_pair(false, std::string()));
-    EXPECT_EQ(audioeinstellungen.eingang, "USB Audio");
-    EXPECT_EQ(audioeinstellungen.ausgang, "");
+    // The choice is the model's, so the settings file keeps it.
+    EXPECT_EQ(text(Teil::eingangsgeraet), "USB Audio");
+    EXPECT_EQ(text(Teil::ausgangsgeraet), "");
 }
 
 TEST_F(Audioseite, AMissingChoiceIsShownAndTheListsFollowTheDevices)
 {
-    audioeinstellungen.eingang = "Funkempfänger";
+    settext(Teil::eingangsgeraet, "Funkempfänger");
     f.ersatzein = true;
     bauen();
     auto* ein = w<QComboBox>("eingang");
@@ -193,6 +198,73 @@ TEST_F(Audioseite, AFailedOrStoppedRecordingUnticksTheBoxWithItsMessage)
     f.laeuft = true;
     takt();
     EXPECT_TRUE(schalter->isChecked());
+}
+
+// Each of the five controls has its widget, which shows what the model holds.
+TEST_F(Audioseite, TheWidgetsShowTheModelsControls)
+{
+    settext(Teil::ausgangsgeraet, "Kopfhörer");
+    settext(Teil::aufnahmeordner, "/srv/funk");
+    setwahl(Teil::aufnahmequelle, 1);
+    setwahl(Teil::aufnahmeformat, 1);
+    bauen();
+    EXPECT_EQ(angemeldet[Teil::eingangsgeraet], w<QComboBox>("eingang"));
+    EXPECT_EQ(angemeldet[Teil::ausgangsgeraet], w<QComboBox>("ausgang"));
+    EXPECT_EQ(angemeldet[Teil::aufnahmeordner], w<QLineEdit>("aufnahmeordner"));
+    EXPECT_EQ(angemeldet[Teil::aufnahmequelle], w<QComboBox>("aufnahmeart"));
+    EXPECT_EQ(angemeldet[Teil::aufnahmeformat], w<QComboBox>("aufnahmeformat"));
+    EXPECT_EQ(w<QComboBox>("ausgang")->currentText(), "Kopfhörer");
+    EXPECT_EQ(w<QLineEdit>("aufnahmeordner")->text(), "/srv/funk");
+    EXPECT_EQ(w<QComboBox>("aufnahmeart")->currentText(), "Eingang");
+    EXPECT_EQ(w<QComboBox>("aufnahmeformat")->currentText(), "WAV");
+
+    // Changed from code (a settings start), shown through the view.
+    settext(Teil::aufnahmeordner, "");
+    setwahl(Teil::aufnahmequelle, 2);
+    settext(Teil::eingangsgeraet, "USB Audio");
+    for (Teil t : {Teil::aufnahmeordner, Teil::aufnahmequelle, Teil::eingangsgeraet}) EXPECT_TRUE(ansicht(t));
+    EXPECT_FALSE(ansicht(Teil::hpgrenz));
+    EXPECT_EQ(w<QLineEdit>("aufnahmeordner")->text(), "/home/hoerer/Musik/Ohrwald") << "empty: the default folder";
+    EXPECT_EQ(w<QComboBox>("aufnahmeart")->currentText(), "Beide");
+    EXPECT_EQ(w<QComboBox>("eingang")->currentText(), "USB Audio");
+
+    // Typed and picked by the user: into the model.
+    QTest::keyClicks(w<QLineEdit>("aufnahmeordner"), "/x");
+    EXPECT_EQ(text(Teil::aufnahmeordner), "/home/hoerer/Musik/Ohrwald/x");
+    w<QComboBox>("aufnahmeformat")->activated(0);
+    EXPECT_EQ(wahl(Teil::aufnahmeformat), 0);
+    seite.reset();
+    EXPECT_FALSE(ansicht(Teil::aufnahmeordner)) << "the view outlives the page safely";
+}
+
+// --capture chose another device for this run: the list shows the one in use, the saved
+// choice stays until the user picks one, which is then saved and used at once.
+TEST_F(Audioseite, TheRunsDeviceIsShownAndTheSavedOneKeptUntilTheUserPicks)
+{
+    settext(Teil::eingangsgeraet, "USB Audio");
+    std::string imlauf = "Monitor of Receiver";
+    audioanschluss.gewaehlt = [&](bool aufnahme) { return aufnahme ? imlauf : std::string(); };
+    bauen();
+    auto* ein = w<QComboBox>("eingang");
+    EXPECT_EQ(ein->currentText(), "Monitor of Receiver");
+    EXPECT_EQ(text(Teil::eingangsgeraet), "USB Audio");
+    ein->activated(0);
+    imlauf.clear();
+    EXPECT_EQ(text(Teil::eingangsgeraet), "") << "Standard, saved";
+    ASSERT_EQ(f.gewaehlt.size(), 1u);
+    EXPECT_EQ(f.gewaehlt[0], std::make_pair(true, std::string()));
+}
+
+TEST_F(Audioseite, TheRecordingStartsWithTheSavedSourceAndFormat)
+{
+    setwahl(Teil::aufnahmequelle, 1);
+    setwahl(Teil::aufnahmeformat, 1);
+    settext(Teil::aufnahmeordner, "/srv/funk");
+    bauen();
+    w<QCheckBox>("aufnahme")->click();
+    EXPECT_EQ(f.ordner, "/srv/funk");
+    EXPECT_EQ(f.art, 1);
+    EXPECT_EQ(f.format, 1);
 }
 
 } // namespace

@@ -70,9 +70,9 @@ TEST_F(Dialog, EveryCaptionAndLabelStandsAsGiven)
                           "Übernehmen", "Anzeige", "FFT-Glättung", "Keine", "Mittel", "Hoch", "Spitzen",
                           "Hintergrundfarbe", "LCDgrün", "LCDblau", "LCDrot", "Deine", "Hell", "WähleFarbe",
                           "Levelmeter", "Spitze", "Effektiv", "Dynamik", "Speichern/Mixer", "Mixerlautstärke",
-                          "Eingang", "Summeein", "Summeaus", "Waveaus", "Digaus", "Tastenbelegungen", "Speichern"})
+                          "Eingang", "Summeein", "Summeaus", "Waveaus", "Digaus", "Tastenbelegungen", "Speichern", "Entrauscher", "Regelung"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
-    EXPECT_EQ(t.count("aktiv"), 6);
+    EXPECT_EQ(t.count("aktiv"), 8);
 }
 
 TEST_F(Dialog, SlidersCarryTheModelsRangesAndSteps)

@@ -1,5 +1,6 @@
 // Values with units beside the sliders, tooltips, the tidy layout, and the dialog in English.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QRadioButton>
 #include <QSlider>
@@ -34,7 +35,9 @@ TEST_F(Werte, EverySliderShowsItsValueWithItsUnitWhileItMoves)
         {Teil::trackbareingang, 0, "100 %"},   {Teil::trackbarsummeein, 3, "70 %"},
         {Teil::TrackBarsummeaus, 10, "0 %"},   {Teil::TrackBarwaveaus, 5, "50 %"},
         {Teil::TrackBardigaus, 0, "+6 dB"},    {Teil::TrackBardigaus, 1, "0 dB"},
-        {Teil::TrackBardigaus, 10, "-54 dB"},
+        {Teil::TrackBardigaus, 10, "-54 dB"},  {Teil::entrauscherregler, 0, "0 dB"},
+        {Teil::entrauscherregler, 40, "40 dB"}, {Teil::agcregler, -30, "-30 dBFS"},
+        {Teil::agcregler, -6, "-6 dBFS"},
     };
     for (const auto& f : faelle) {
         auto* s = qobject_cast<QSlider*>(d->widget(f.teil));
@@ -98,6 +101,14 @@ TEST_F(Werte, EveryControlHasATooltipSentence)
         EXPECT_GT(w->toolTip().size(), 10) << teilname(t);
         EXPECT_TRUE(w->toolTip().endsWith(QLatin1Char('.'))) << teilname(t);
     }
+    // The sound groups' controls that are no setting.
+    for (const char* name : {"aufnahme", "aufnahmeordnerwahl"}) {
+        auto* w = d->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_GT(w->toolTip().size(), 10) << name;
+        EXPECT_TRUE(w->toolTip().endsWith(QLatin1Char('.'))) << name;
+    }
+    EXPECT_NE(d->widget(Teil::eingangsgeraet), nullptr);
 }
 
 // Every label's text fits its box, and no two widgets of one parent overlap.
@@ -158,14 +169,22 @@ TEST_F(Werte, InEnglishEveryCaptionItemAndTooltipIsEnglish)
     EXPECT_EQ(d->seiten()->tabText(2), "Options");
     const QStringList t = texte();
     for (const char* s : {"High-pass", "Low-pass", "Band filter 1", "Cut-off:", "Order:", "active", "lock on",
-                          "Band-stop", "Noise reduction", "Tone reduction", "None", "Peak", "Measure", "Save"})
+                          "Band-stop", "Noise reduction", "Tone reduction", "Noise reducer", "Level control", "None", "Peak", "Measure", "Save"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     // No German caption is left.
     for (const char* s : {"Hochpaß", "Tiefpaß", "aktiv", "Rauschredudtion", "Keine", "Spitze", "Einmessen",
-                          "Speichern", "Bandsperre", "Ordnung:"})
+                          "Speichern", "Bandsperre", "Ordnung:", "Entrauscher", "Regelung"})
         EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(d->widget(Teil::hpein)->toolTip(), "Switches the high-pass on.");
     EXPECT_EQ(d->wertlabel(Teil::TrackBar3)->text(), "1 Hz");
+    // The sound groups.
+    for (const char* s : {"Sound devices", "Input", "Output", "Recording"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    for (const char* s : {"Audiogeräte", "Aufnahme"}) EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(qobject_cast<QComboBox*>(d->widget(Teil::eingangsgeraet))->itemText(0), "Default");
+    EXPECT_EQ(qobject_cast<QComboBox*>(d->widget(Teil::aufnahmequelle))->itemText(2), "Both");
+    EXPECT_TRUE(d->widget(Teil::ausgangsgeraet)->toolTip().startsWith("Device the filtered sound")) << d->widget(Teil::ausgangsgeraet)->toolTip().toStdString();
+    EXPECT_EQ(d->findChild<QWidget*>("aufnahmeordnerwahl")->toolTip(), "Chooses the recording folder.");
     d.reset();
     spracheeinrichten(false);
 }

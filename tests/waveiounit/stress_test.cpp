@@ -244,6 +244,67 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
     waveio = {};
 }
 
+// The recording queue between two threads as the audio thread and the writer use it: the
+// writer never waits and drops a block at a full queue; the reader, slower by fits, gets every
+// block it gets whole and in order, and the two counts add up. Under ThreadSanitizer a block
+// read before its writer finished would be reported.
+TEST(Stress, RecordingQueueHandsBlocksOverWholeAndInOrder)
+{
+    constexpr int anzahl = 20000;
+    const long allokationen = zyklusallokationen.load();
+    static Taufnahmequeue queue; // 512 KiB: not on the stack
+    queue.leeren();
+    std::atomic<bool> fertig{false};
+    std::atomic<long> verloren{0};
+    std::thread schreiber([&] {
+        static std::int16_t ein[blocklen], aus[blocklen];
+        zaehlen = true;
+        for (int k = 0; k < anzahl; ++k) {
+            // Block k: its number spread over both halves, so a torn block shows.
+            for (int i = 0; i < blocklen; ++i) {
+                ein[i] = static_cast<std::int16_t>(k + i);
+                aus[i] = static_cast<std::int16_t>(k - i);
+            }
+            if (!queue.schreiben(ein, aus)) verloren.fetch_add(1, std::memory_order_relaxed);
+            if (k % 64 == 0) std::this_thread::yield();
+        }
+        zaehlen = false;
+        fertig = true;
+    });
+    long erhalten = 0, ganz = 0;
+    int letzter = -1;
+    std::mt19937 gen(3);
+    for (;;) {
+        const bool ende = fertig.load();
+        while (const Taufnahmeblock* b = queue.vorne()) {
+            const int k = static_cast<std::uint16_t>(b->ein[0]);
+            bool heil = true;
+            for (int i = 0; i < blocklen; ++i)
+                heil = heil && b->ein[i] == static_cast<std::int16_t>(k + i) && b->aus[i] == static_cast<std::int16_t>(k - i);
+            ganz += heil ? 1 : 0;
+            // The 16-bit number wraps at 65536, beyond anzahl.
+            EXPECT_GT(k, letzter) << "out of order after block " << letzter;
+            letzter = k;
+            ++erhalten;
+            queue.weg();
+            if (gen() % 512 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200)); // the disk stalls
+            // Once long enough for the queue to fill: the writer drops, whatever the pace.
+            if (erhalten == 5000)
+                while (verloren.load() == 0 && !fertig.load()) std::this_thread::yield();
+        }
+        if (ende) break;
+        std::this_thread::yield();
+    }
+    schreiber.join();
+    std::cout << erhalten << " blocks taken, " << verloren << " dropped at a full queue\n";
+    EXPECT_EQ(ganz, erhalten) << "torn blocks";
+    EXPECT_EQ(erhalten + verloren.load(), anzahl);
+    EXPECT_GT(erhalten, 5000);
+    EXPECT_GT(verloren.load(), 0);
+    EXPECT_EQ(queue.fuellung(), 0u);
+    EXPECT_EQ(zyklusallokationen.load(), allokationen) << "queueing allocated";
+}
+
 // The counting itself works: an allocation on a counting thread is seen.
 TEST(Stress, AllocationCounterSeesAnAllocation)
 {

@@ -28,31 +28,25 @@ protected:
     void SetUp() override
     {
         flushdenormals();
-        entrauscherwahl = {};
+        settings.entrauscher = false;
+        settings.entrauscherdb = 20;
         bandpass();
     }
-    void TearDown() override { entrauscherwahl = {}; }
-
-    // The band-pass a listener sets for speech: 250..3000 Hz, Butterworth, order 4.
-    static void bandpass()
+    void TearDown() override
     {
-        settings = {};
-        settings.hpaktiv = true;
-        settings.hpgrenzfrq = 250;
-        settings.hpordnung = 2;
-        settings.tpaktiv = true;
-        settings.tpgrenzfrq = 3000;
-        settings.tpordnung = 2;
-        signalwegneu();
-        filterupdate();
+        settings.entrauscher = false;
+        settings.entrauscherdb = 20;
     }
 
-    static std::vector<double> entrauscht(const std::vector<double>& x)
+    static void bandpass() { sprachbandpass(); }
+
+    static std::vector<double> entrauscht(const std::vector<double>& x, int db = 20)
     {
         bandpass();
-        entrauscherwahl.an = true;
+        settings.entrauscher = true;
+        settings.entrauscherdb = db;
         std::vector<double> y = durchdenzyklus(x);
-        entrauscherwahl.an = false;
+        settings.entrauscher = false;
         return y;
     }
 };
@@ -141,8 +135,7 @@ TEST_F(Entrauscher, MaxReductionBoundsThePauses)
     const double nur = pegeldb(durchdenzyklus(y), 2 * samplerate);
     double vorher = 1;
     for (int db : {0, 10, 20, 40}) {
-        entrauscherwahl.db = db;
-        const double senkung = pegeldb(entrauscht(y), 2 * samplerate) - nur;
+        const double senkung = pegeldb(entrauscht(y, db), 2 * samplerate) - nur;
         EXPECT_LT(senkung, vorher) << db;
         EXPECT_GT(senkung, -db - 3.0) << db;
         if (db == 0) {
@@ -183,12 +176,12 @@ TEST_F(Entrauscher, OffLeavesTheChainBitForBit)
     EXPECT_EQ(lauf(true), lauf(false));
 
     // Switched off after running, it leaves the block alone.
-    entrauscherwahl.an = true;
+    settings.entrauscher = true;
     for (int b = 0; b < 10; ++b) {
         for (auto& s : blocks.workblock) s = static_cast<std::int32_t>(rausch(gen));
         zusatznachfilter();
     }
-    entrauscherwahl.an = false;
+    settings.entrauscher = false;
     for (auto& s : blocks.workblock) s = static_cast<std::int32_t>(rausch(gen));
     std::vector<std::int32_t> vorher(blocks.workblock, blocks.workblock + blocklen);
     zusatznachfilter();

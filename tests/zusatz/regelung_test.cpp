@@ -11,6 +11,7 @@
 #include "sprachmaterial.h"
 
 #include "globvar/blocks.h"
+#include "globvar/settings.h"
 #include "waveiounit/denormals.h"
 #include "zusatz/regelung.h"
 #include "zusatz/zusatz.h"
@@ -22,12 +23,17 @@ protected:
     void SetUp() override
     {
         flushdenormals();
-        regelungwahl = {};
+        settings.agc = false;
+        settings.agcziel = -16;
         regelungneu();
         blocks = {};
-        regelungwahl.an = true;
+        settings.agc = true;
     }
-    void TearDown() override { regelungwahl = {}; }
+    void TearDown() override
+    {
+        settings.agc = false;
+        settings.agcziel = -16;
+    }
 
     // x through the stage alone; the gain of every output sample goes to `faktoren`.
     std::vector<double> lauf(const std::vector<double>& x)
@@ -178,7 +184,7 @@ TEST_F(Regelung, GainStaysWithinItsLargestValueAndNoiseAloneIsNotLifted)
 TEST_F(Regelung, TargetSetsTheLevelAndOffLeavesTheBlock)
 {
     for (int ziel : {-30, -16, -6}) {
-        regelungwahl.ziel = ziel;
+        settings.agcziel = ziel;
         regelungneu();
         std::vector<double> x(4 * samplerate);
         for (std::size_t i = 0; i < x.size(); ++i) x[i] = stoesse(i) * 3000 * std::sin(2 * std::numbers::pi * 440 * i / samplerate);
@@ -186,7 +192,7 @@ TEST_F(Regelung, TargetSetsTheLevelAndOffLeavesTheBlock)
         const double spitze = *std::max_element(y.end() - samplerate, y.end());
         EXPECT_NEAR(20 * std::log10(spitze / 32767), ziel, 0.5) << ziel;
     }
-    regelungwahl.an = false;
+    settings.agc = false;
     std::mt19937 gen(1);
     for (auto& s : blocks.workblock) s = static_cast<std::int32_t>(gen() % 60000) - 30000;
     const std::vector<std::int32_t> vorher(blocks.workblock, blocks.workblock + blocklen);
