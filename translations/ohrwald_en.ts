@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>Audiogeraete</name>
+    <message>
+        <source>Audiogeräte</source>
+        <translation>Sound devices</translation>
+    </message>
+    <message>
+        <source>Eingang</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Ausgang</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Beide</source>
+        <translation>Both</translation>
+    </message>
+    <message>
+        <source>Aufnahme</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Aufnahmeordner</source>
+        <translation>Recording folder</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Gespeichert: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Nimmt auf: %1</source>
+        <translation>Recording: %1</translation>
+    </message>
+    <message>
+        <source>Nicht da, Standard benutzt: %1</source>
+        <translation>Missing, using the default: %1</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>sicher</source>
+        <translation>safe</translation>
+    </message>
+    <message>
+        <source>Verzögerung: %1 ms</source>
+        <translation>Delay: %1 ms</translation>
+    </message>
+</context>
+<context>
     <name>Marken</name>
     <message>
         <source>CLIP</source>
@@ -216,6 +275,18 @@
     <message>
         <source>Digaus</source>
         <translation>Digital out</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>sicher</source>
+        <translation>safe</translation>
     </message>
 </context>
 <context>
@@ -638,7 +709,7 @@
     </message>
     <message>
         <source>Zielpegel der Regelung in dB unter Vollaussteuerung: auf diese Höhe bringt sie die Spitzen des Signals.</source>
-        <translation>Target level of the level control in dB below full scale: it brings the signal's peaks to this height.</translation>
+        <translation>Target level of the level control in dB below full scale: it brings the signal&apos;s peaks to this height.</translation>
     </message>
     <message>
         <source>%1 dBFS</source>
@@ -720,6 +791,10 @@
         <source>%1 Töne: %2 Hz</source>
         <translation>%1 tones: %2 Hz</translation>
     </message>
+    <message>
+        <source>Wie viel Ton die Wiedergabe vorhält: niedrig gibt die kürzeste Verzögerung, sicher übersteht einen stark belasteten Rechner ohne Aussetzer.</source>
+        <translation>How much sound the playback keeps in reserve: low gives the shortest delay, safe rides out a heavily loaded computer without dropouts.</translation>
+    </message>
 </context>
 <context>
     <name>Tspektrumfenster</name>
@@ -789,53 +864,6 @@
     <message>
         <source>%1 Hz   Eingang %2 dB   Ausgang %3 dB</source>
         <translation>%1 Hz   input %2 dB   output %3 dB</translation>
-    </message>
-</context>
-<context>
-    <name>Audiogeraete</name>
-    <message>
-        <source>Audiogeräte</source>
-        <translation>Sound devices</translation>
-    </message>
-    <message>
-        <source>Eingang</source>
-        <translation>Input</translation>
-    </message>
-    <message>
-        <source>Ausgang</source>
-        <translation>Output</translation>
-    </message>
-    <message>
-        <source>Beide</source>
-        <translation>Both</translation>
-    </message>
-    <message>
-        <source>Aufnahme</source>
-        <translation>Recording</translation>
-    </message>
-    <message>
-        <source>Aufnahmeordner</source>
-        <translation>Recording folder</translation>
-    </message>
-    <message>
-        <source>Standard</source>
-        <translation>Default</translation>
-    </message>
-    <message>
-        <source>Gespeichert: %1</source>
-        <translation>Saved: %1</translation>
-    </message>
-    <message>
-        <source>Nimmt auf: %1</source>
-        <translation>Recording: %1</translation>
-    </message>
-    <message>
-        <source>Nicht da, Standard benutzt: %1</source>
-        <translation>Missing, using the default: %1</translation>
-    </message>
-    <message>
-        <source>Verzögerung Eingang–Ausgang: %1 ms</source>
-        <translation>Delay input to output: %1 ms</translation>
     </message>
 </context>
 </TS>

@@ -60,6 +60,7 @@ const Teinstellung tabelle[] = {
     {"austaster", Teil::austasterein, U::schalter, 0, 1, "on/off", "austaster"},
     {"austasterschwelle", Teil::austasterregler, U::direkt, 10, 40, "dB above the level around", "austaster"},
     {"autonotch", Teil::autonotchein, U::schalter, 0, 1, "on/off", "autonotch"},
+    {"latenz", Teil::latenz, U::auswahl, 0, 2, "niedrig, normal or sicher", "geraete"},
     {"eingangsgeraet", Teil::eingangsgeraet, U::text, 0, 0, "capture device, empty: the default", "geraete"},
     {"ausgangsgeraet", Teil::ausgangsgeraet, U::text, 0, 0, "playback device, empty: the default", "geraete"},
     {"aufnahmeordner", Teil::aufnahmeordner, U::text, 0, 0, "folder, empty: the music folder's Ohrwald", "aufnahme"},

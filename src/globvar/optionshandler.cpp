@@ -8,6 +8,7 @@
 #include "globvar/blocks.h"
 #include "globvar/config.h"
 #include "globvar/settings.h"
+#include "waveiounit/latenz.h"
 
 namespace {
 template <class F, class... A>
@@ -31,6 +32,7 @@ void optionsupdate(Teil sender)
     settings.austaster = haken(Teil::austasterein);
     settings.austasterschwelle = position(Teil::austasterregler);
     settings.autonotch = haken(Teil::autonotchein);
+    latenzwahl.latenz = std::max(wahl(Teil::latenz), 0);
     settings.sperrpegel = position(Teil::TrackBar2) - 50;
     settings.entrauscher = haken(Teil::entrauscherein);
     settings.entrauscherdb = position(Teil::entrauscherregler);

@@ -36,6 +36,8 @@ enum class Teil : int {
     colorchoice, einmessen, Button2, tastbeleg,
     // stages beyond the original chain: blanker switch and threshold, notch switch, notched tones
     austasterein, austasterregler, autonotchein, Labelautonotch,
+    // the live sound's delay: "niedrig", "normal", "sicher"
+    latenz,
     // noise reducer and level control: switch and slider each
     entrauscherein, entrauscherregler, agcein, agcregler,
     // sound devices (names, empty: the default) and the recording's folder, source and format

@@ -21,6 +21,7 @@ Taudioanschluss audioanschluss;
 
 namespace {
 
+// Texts are marked where they stand, so the translation tools find them.
 QString tx(const char* s) { return QCoreApplication::translate("Audiogeraete", s); }
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -44,10 +45,10 @@ public:
         auto melden = [&](Teil t, QWidget* w) {
             if (anmelden) anmelden(t, w);
         };
-        auto* geraete = new QGroupBox(tx("Audiogeräte"), seite);
+        auto* geraete = new QGroupBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Audiogeräte")), seite);
         geraete->setObjectName(QStringLiteral("audiogeraete"));
         geraete->setGeometry(4, y, 258, 112);
-        const char* titel[2] = {"Eingang", "Ausgang"};
+        const char* titel[2] = {QT_TRANSLATE_NOOP("Audiogeraete", "Eingang"), QT_TRANSLATE_NOOP("Audiogeraete", "Ausgang")};
         for (int i = 0; i < 2; ++i) {
             auto* l = new QLabel(tx(titel[i]), geraete);
             l->setGeometry(8, 22 + i * 28, 60, 18);
@@ -59,20 +60,27 @@ public:
         }
         hinweis_ = new QLabel(geraete);
         hinweis_->setObjectName(QStringLiteral("geraetehinweis"));
-        hinweis_->setGeometry(8, 72, 244, 16);
+        hinweis_->setGeometry(8, 70, 244, 16);
         latenz_ = new QLabel(geraete);
         latenz_->setObjectName(QStringLiteral("latenz"));
-        latenz_->setGeometry(8, 90, 244, 16);
+        latenz_->setGeometry(8, 90, 140, 16);
+        // The playback's reserve: a smaller one is quicker, a larger one rides out a busy machine.
+        latenzwahl_ = new QComboBox(geraete);
+        latenzwahl_->setObjectName(QStringLiteral("latenzwahl"));
+        latenzwahl_->addItems({tx(QT_TRANSLATE_NOOP("Audiogeraete", "niedrig")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "normal")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "sicher"))}); // the items of latenz
+        latenzwahl_->setGeometry(150, 87, 100, 22);
+        connect(latenzwahl_, &QComboBox::activated, this, [](int k) { waehlen(Teil::latenz, k); });
+        melden(Teil::latenz, latenzwahl_);
 
-        auto* aufnahme = new QGroupBox(tx("Aufnahme"), seite);
+        auto* aufnahme = new QGroupBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahme")), seite);
         aufnahme->setGeometry(266, y, 262, 112);
-        schalter_ = new QCheckBox(tx("Aufnahme"), aufnahme);
+        schalter_ = new QCheckBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahme")), aufnahme);
         schalter_->setObjectName(QStringLiteral("aufnahme"));
         schalter_->setGeometry(8, 20, 90, 20);
         connect(schalter_, &QCheckBox::clicked, this, [this](bool an) { schalten(an); });
         art_ = new QComboBox(aufnahme);
         art_->setObjectName(QStringLiteral("aufnahmeart"));
-        art_->addItems({tx("Ausgang"), tx("Eingang"), tx("Beide")}); // the items of aufnahmequelle
+        art_->addItems({tx(QT_TRANSLATE_NOOP("Audiogeraete", "Ausgang")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "Eingang")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "Beide"))}); // the items of aufnahmequelle
         art_->setGeometry(100, 18, 82, 24);
         connect(art_, &QComboBox::activated, this, [](int k) { waehlen(Teil::aufnahmequelle, k); });
         melden(Teil::aufnahmequelle, art_);
@@ -92,7 +100,7 @@ public:
         ordnerwahl->setGeometry(226, 46, 28, 24);
         ordnerwahl->setAutoDefault(false);
         connect(ordnerwahl, &QPushButton::clicked, this, [this, seite] {
-            const QString d = QFileDialog::getExistingDirectory(seite, tx("Aufnahmeordner"), ordner_->text());
+            const QString d = QFileDialog::getExistingDirectory(seite, tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahmeordner")), ordner_->text());
             if (d.isEmpty()) return;
             ordner_->setText(d);
             eintippen(Teil::aufnahmeordner, d.toStdString());
@@ -102,7 +110,7 @@ public:
         status_->setGeometry(8, 74, 246, 32);
         status_->setWordWrap(true);
 
-        for (Teil t : {Teil::aufnahmequelle, Teil::aufnahmeformat, Teil::aufnahmeordner}) zeigen(t);
+        for (Teil t : {Teil::aufnahmequelle, Teil::aufnahmeformat, Teil::aufnahmeordner, Teil::latenz}) zeigen(t);
         listenfuellen();
         auffrischen();
         auto* takt = new QTimer(this);
@@ -118,8 +126,9 @@ public:
         case Teil::eingangsgeraet:
         case Teil::ausgangsgeraet: listenfuellen(); return true;
         case Teil::aufnahmequelle:
-        case Teil::aufnahmeformat: {
-            QComboBox* c = t == Teil::aufnahmequelle ? art_ : format_;
+        case Teil::aufnahmeformat:
+        case Teil::latenz: {
+            QComboBox* c = t == Teil::aufnahmequelle ? art_ : (t == Teil::aufnahmeformat ? format_ : latenzwahl_);
             const QSignalBlocker sperre(c);
             c->setCurrentIndex(std::max(0, ::wahl(t)));
             return true;
@@ -153,7 +162,7 @@ private:
             QComboBox* c = liste_[i];
             const QSignalBlocker sperre(c);
             c->clear();
-            c->addItem(tx("Standard"));
+            c->addItem(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Standard")));
             for (const auto& n : rufen(audioanschluss.geraete, aufnahme)) c->addItem(q(n));
             const std::string w = inbenutzung(aufnahme);
             gezeigt_[i] = w;
@@ -179,7 +188,7 @@ private:
     {
         if (!an) {
             rufen(audioanschluss.aufnahmestoppen);
-            if (!datei_.isEmpty()) status_->setText(tx("Gespeichert: %1").arg(datei_));
+            if (!datei_.isEmpty()) status_->setText(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Gespeichert: %1")).arg(datei_));
             return;
         }
         std::string ordner = ordner_->text().trimmed().toStdString();
@@ -188,7 +197,7 @@ private:
         const std::string datei = rufen(audioanschluss.aufnahmestarten, ordner, std::max(0, wahl(Teil::aufnahmequelle)),
                                         std::max(0, wahl(Teil::aufnahmeformat)), fehler);
         datei_ = q(datei);
-        status_->setText(datei.empty() ? q(fehler) : tx("Nimmt auf: %1").arg(datei_));
+        status_->setText(datei.empty() ? q(fehler) : tx(QT_TRANSLATE_NOOP("Audiogeraete", "Nimmt auf: %1")).arg(datei_));
         auffrischen();
     }
 
@@ -201,9 +210,9 @@ private:
         QStringList fehlt;
         for (int i = 0; i < 2; ++i)
             if (rufen(audioanschluss.ersatz, i == 0)) fehlt << liste_[i]->currentText();
-        hinweis_->setText(fehlt.isEmpty() ? QString() : tx("Nicht da, Standard benutzt: %1").arg(fehlt.join(QStringLiteral(", "))));
+        hinweis_->setText(fehlt.isEmpty() ? QString() : tx(QT_TRANSLATE_NOOP("Audiogeraete", "Nicht da, Standard benutzt: %1")).arg(fehlt.join(QStringLiteral(", "))));
         const double ms = rufen(audioanschluss.latenzms);
-        latenz_->setText(ms > 0 ? tx("Verzögerung Eingang–Ausgang: %1 ms").arg(std::lround(ms)) : QString());
+        latenz_->setText(ms > 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "Verzögerung: %1 ms")).arg(std::lround(ms)) : QString());
 
         const std::string fehler = rufen(audioanschluss.aufnahmefehler);
         if (!fehler.empty()) status_->setText(q(fehler));
@@ -217,7 +226,7 @@ private:
     QComboBox* liste_[2] = {};
     QLabel *hinweis_ = nullptr, *latenz_ = nullptr, *status_ = nullptr;
     QCheckBox* schalter_ = nullptr;
-    QComboBox *art_ = nullptr, *format_ = nullptr;
+    QComboBox *art_ = nullptr, *format_ = nullptr, *latenzwahl_ = nullptr;
     QLineEdit* ordner_ = nullptr;
     QString datei_;
     std::uint64_t stand_ = 0;

@@ -69,6 +69,7 @@ const Hinweis hinweistabelle[] = {
     {Teil::eingangsgeraet, QT_TRANSLATE_NOOP("Toptions", "Gerät, von dem der Empfänger aufgenommen wird; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.")},
     {Teil::ausgangsgeraet, QT_TRANSLATE_NOOP("Toptions", "Gerät, auf dem der gefilterte Ton spielt; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.")},
     {Teil::aufnahmequelle, QT_TRANSLATE_NOOP("Toptions", "Was aufgenommen wird: der gefilterte Ausgang, der Empfängereingang oder beide als Stereodatei (links Eingang, rechts Ausgang).")},
+    {Teil::latenz, QT_TRANSLATE_NOOP("Toptions", "Wie viel Ton die Wiedergabe vorhält: niedrig gibt die kürzeste Verzögerung, sicher übersteht einen stark belasteten Rechner ohne Aussetzer.")},
     {Teil::aufnahmeformat, QT_TRANSLATE_NOOP("Toptions", "Dateiformat der Aufnahme: FLAC ist verlustfrei gepackt, WAV ungepackt.")},
     {Teil::aufnahmeordner, QT_TRANSLATE_NOOP("Toptions", "Ordner, in den die Aufnahmen geschrieben werden; er wird bei Bedarf angelegt.")},
 };

@@ -429,7 +429,9 @@ void Tsdlaudio::pruefen()
         Trichtung& r = aufnahme ? in_ : out_;
         if (!r.offen || !r.dev) continue;
         const bool neuewahl = r.wahlgesehen != wahlstand;
-        if (neuewahl || (r.ersatz && neuesgeraet && geraetda(aufnahme, gewuenscht[aufnahme ? 1 : 0]))) {
+        // A new latency setting takes effect with the playback's next opening.
+        const bool neuelatenz = !aufnahme && wiedergabeblock != wiedergabeanfrage(latenzwahl.latenz);
+        if (neuewahl || neuelatenz || (r.ersatz && neuesgeraet && geraetda(aufnahme, gewuenscht[aufnahme ? 1 : 0]))) {
             schliessen(aufnahme);
             if (neuewahl) r.ersatz = false;
             oeffnen(aufnahme);

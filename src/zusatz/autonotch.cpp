@@ -33,9 +33,10 @@ constexpr int korrekturschritt = 16;  // samples between frequency corrections
 // The learned tone smoothed once more (18 ms) before its turn is read: speech a few Hz off
 // the tone then hardly moves the frequency.
 constexpr double glaetten = 1.0 / 200.0;
-// A slow, critically damped loop: speech passing close by pulls it little.
-constexpr double korrekturanteil = 0.05; // of the measured frequency error, per correction
-constexpr double driftanteil = 0.0006;   // of it into the learned drift (a ramp without lag)
+// A slow, critically damped loop (drift share = (correction share / 2)^2): speech passing
+// close by pulls it little.
+constexpr double korrekturanteil = 0.035; // of the measured frequency error, per correction
+constexpr double driftanteil = 0.0003;   // of it into the learned drift (a ramp without lag)
 // No tone we follow moves faster than 100 Hz/s; a pull beyond that is something else.
 constexpr double schrittmax = 2.0 * std::numbers::pi * 100.0 / samplerate * korrekturschritt / samplerate;
 constexpr double zweipi = 2.0 * std::numbers::pi;

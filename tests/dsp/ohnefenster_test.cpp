@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "globvar/blocks.h"
@@ -253,6 +254,22 @@ protected:
         dbdaneben = 10 * std::log10(std::max(energie(ds, 500), 1e-30) / e500);
         std::cout << "500 Hz " << db500 << " dB, 3000 Hz " << db3000 << " dB, elsewhere " << dbdaneben << " dB\n";
     }
+    // The program with `args` over the tone: heard low-passed on `hin` and not on `daneben`;
+    // ends with SIGTERM and status 0. Returns its stderr.
+    std::string tonpruefen(std::vector<std::string> args, const std::string& hin, const std::string& daneben,
+                           const std::string& name = "ohrwald")
+    {
+        Tkind& k = programm(std::move(args), name);
+        double db500 = 0, db3000 = 0, dbdaneben = 0;
+        tondurch(hin, daneben, db500, db3000, dbdaneben);
+        if (HasFatalFailure()) return k.stderrinhalt(); // TearDown ends the program
+        kill(k.pid, SIGTERM);
+        EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
+        EXPECT_NEAR(db500, 0.0, 1.0);
+        EXPECT_LT(db3000, -40.0);
+        EXPECT_LT(dbdaneben, -60.0) << "heard on " << daneben;
+        return k.stderrinhalt();
+    }
 };
 
 TEST_F(Ohnefenster, RecordsTheDemoAsTheFileToolProcessesItAndSavesOnSigterm)
@@ -364,80 +381,21 @@ TEST_F(Ohnefenster, ChosenDevicesCarryATone)
     tiefpasseinstellen();
     const Tmodul rig("module-null-sink sink_name=ohrwald_rig sink_properties=device.description=Rig");
     ASSERT_FALSE(rig.index.empty());
-    Tkind& k = programm({"--headless", "--capture", "monitor of rig", "--playback", "Receiver"});
-
-    auto parec = [&](const std::string& quelle, const std::string& datei) {
-        laufend.push_back(starten({"parec", "-d", quelle, "--rate=11025", "--channels=1", "--format=s16le", "--raw",
-                                   "--latency-msec=20", (dir / datei).string()}, dir, datei));
-        return laufend.size() - 1;
-    };
-    const auto ein = parec("ohrwald_rig.monitor", "ein.raw");
-    const auto hin = parec("ohrwald_rx.monitor", "hin.raw");
-    const auto daneben = parec("ohrwald_out.monitor", "daneben.raw");
-    std::error_code ec;
-    ASSERT_TRUE(warten([&] {
-        return fs::file_size(dir / "ein.raw", ec) > 0 && fs::file_size(dir / "hin.raw", ec) > 0 &&
-               fs::file_size(dir / "daneben.raw", ec) > 0;
-    }, 10s));
-    std::this_thread::sleep_for(1s); // the program is up
-    std::vector<std::int16_t> ton(2 * samplerate);
-    for (std::size_t i = 0; i < ton.size(); ++i) {
-        const double h = std::min({1.0, i / 110.0, (ton.size() - i) / 110.0});
-        ton[i] = static_cast<std::int16_t>(
-            std::lround(h * (6000 * std::sin(2 * M_PI * 500 * i / samplerate) + 6000 * std::sin(2 * M_PI * 3000 * i / samplerate))));
-    }
-    rohschreiben(dir / "ton.raw", ton);
-    ASSERT_EQ(laufen({"pacat", "-d", "ohrwald_rig", "--rate=11025", "--channels=1", "--format=s16le", "--raw",
-                      "--latency-msec=20", (dir / "ton.raw").string()}, dir), 0);
-    std::this_thread::sleep_for(1500ms);
-    for (auto i : {ein, hin, daneben}) {
-        kill(laufend[i].pid, SIGINT);
-        laufend[i].warten();
-    }
-    kill(k.pid, SIGTERM);
-    EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
-
-    const auto e = rohlesen(dir / "ein.raw"), h = rohlesen(dir / "hin.raw"), d = rohlesen(dir / "daneben.raw");
-    const double e500 = energie(e, 500), e3000 = energie(e, 3000);
-    ASSERT_GT(e500, 1e12) << "the tone did not reach the sink";
-    const double db500 = 10 * std::log10(std::max(energie(h, 500), 1e-30) / e500);
-    const double db3000 = 10 * std::log10(std::max(energie(h, 3000), 1e-30) / e3000);
-    const double dbdaneben = 10 * std::log10(std::max(energie(d, 500), 1e-30) / e500);
-    std::cout << "500 Hz " << db500 << " dB, 3000 Hz " << db3000 << " dB, default sink " << dbdaneben << " dB\n";
-    EXPECT_NEAR(db500, 0.0, 1.0);
-    EXPECT_LT(db3000, -40.0);
-    EXPECT_LT(dbdaneben, -60.0);
+    tonpruefen({"--headless", "--capture", "monitor of rig", "--playback", "Receiver"}, "ohrwald_rx.monitor",
+               "ohrwald_out.monitor");
 }
 
 // The devices chosen in the dialog and saved in ohrwald.toml carry the tone at the next start
-// as --capture and --playback do; a run with --capture leaves the saved choice as it was.
+// as --capture and --playback do; a run with --playback leaves the saved choice as it was.
 TEST_F(Ohnefenster, SavedDevicesCarryATone)
 {
     if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
     tiefpasseinstellen({"eingangsgeraet=Monitor of Rig", "ausgangsgeraet=Receiver"});
     const Tmodul rig("module-null-sink sink_name=ohrwald_rig sink_properties=device.description=Rig");
     ASSERT_FALSE(rig.index.empty());
-    {
-        Tkind& k = programm({"--headless"});
-        double db500 = 0, db3000 = 0, dbdaneben = 0;
-        tondurch("ohrwald_rx.monitor", "ohrwald_out.monitor", db500, db3000, dbdaneben);
-        kill(k.pid, SIGTERM);
-        EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
-        EXPECT_EQ(k.stderrinhalt(), "");
-        EXPECT_NEAR(db500, 0.0, 1.0);
-        EXPECT_LT(db3000, -40.0);
-        EXPECT_LT(dbdaneben, -60.0) << "played on the default sink, not on the saved one";
-    }
-    // For one run the default sink instead; the saved choice stays.
-    {
-        Tkind& k = programm({"--headless", "--playback", "speaker"}, "einmal");
-        double db500 = 0, db3000 = 0, dbdaneben = 0;
-        tondurch("ohrwald_out.monitor", "ohrwald_rx.monitor", db500, db3000, dbdaneben);
-        kill(k.pid, SIGTERM);
-        EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
-        EXPECT_NEAR(db500, 0.0, 1.0);
-        EXPECT_LT(dbdaneben, -60.0);
-    }
+    EXPECT_EQ(tonpruefen({"--headless"}, "ohrwald_rx.monitor", "ohrwald_out.monitor"), "") << "a saved device was missing";
+    // For one run the default sink instead.
+    tonpruefen({"--headless", "--playback", "speaker"}, "ohrwald_out.monitor", "ohrwald_rx.monitor", "einmal");
     EXPECT_NE(toml().find("ausgangsgeraet = 'Receiver'"), std::string::npos) << toml();
     EXPECT_NE(toml().find("eingangsgeraet = 'Monitor of Rig'"), std::string::npos) << toml();
 }

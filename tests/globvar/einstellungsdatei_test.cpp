@@ -7,6 +7,7 @@
 #include <toml++/toml.h>
 
 #include "globvar/einstellungsdatei.h"
+#include "waveiounit/latenz.h"
 
 namespace {
 
@@ -450,4 +451,31 @@ TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
     EXPECT_EQ(settings.austasterschwelle, 25);
     EXPECT_TRUE(settings.autonotch);
     EXPECT_TRUE(haken(Teil::autonotchein));
+}
+
+// The live sound's delay starts at "niedrig", is stored as its word, and reaches the sound
+// device's setting at the next start; a number or a wrong word in the file is handled like
+// any choice.
+TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
+{
+    configstartwerte();
+    gueltigerdatensatz(7);
+    writeconfig();
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_EQ(latenzwahl.latenz, latenzniedrig);
+    waehlen(Teil::latenz, latenzsicher);
+    EXPECT_EQ(latenzwahl.latenz, latenzsicher);
+    std::string fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+    EXPECT_EQ(geparst(toml)["geraete"]["latenz"].value<std::string>(), "sicher");
+
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    latenzwahl.latenz = latenzniedrig;
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_TRUE(tomldatei.meldungen.empty());
+    EXPECT_EQ(latenzwahl.latenz, latenzsicher);
+    latenzwahl.latenz = latenzniedrig;
 }

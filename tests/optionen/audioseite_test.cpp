@@ -147,10 +147,10 @@ TEST_F(Audioseite, AMissingChoiceIsShownAndTheListsFollowTheDevices)
 TEST_F(Audioseite, TheDelayIsShownInMilliseconds)
 {
     bauen();
-    EXPECT_EQ(w<QLabel>("latenz")->text(), "Verzögerung Eingang–Ausgang: 212 ms");
+    EXPECT_EQ(w<QLabel>("latenz")->text(), "Verzögerung: 212 ms");
     f.latenz = 93.0;
     takt();
-    EXPECT_EQ(w<QLabel>("latenz")->text(), "Verzögerung Eingang–Ausgang: 93 ms");
+    EXPECT_EQ(w<QLabel>("latenz")->text(), "Verzögerung: 93 ms");
     f.latenz = -1;
     takt();
     EXPECT_EQ(w<QLabel>("latenz")->text(), "");
@@ -200,15 +200,18 @@ TEST_F(Audioseite, AFailedOrStoppedRecordingUnticksTheBoxWithItsMessage)
     EXPECT_TRUE(schalter->isChecked());
 }
 
-// Each of the five controls has its widget, which shows what the model holds.
+// Each of the six controls has its widget, which shows what the model holds.
 TEST_F(Audioseite, TheWidgetsShowTheModelsControls)
 {
     settext(Teil::ausgangsgeraet, "Kopfhörer");
     settext(Teil::aufnahmeordner, "/srv/funk");
     setwahl(Teil::aufnahmequelle, 1);
     setwahl(Teil::aufnahmeformat, 1);
+    setwahl(Teil::latenz, 2);
     bauen();
     EXPECT_EQ(angemeldet[Teil::eingangsgeraet], w<QComboBox>("eingang"));
+    EXPECT_EQ(angemeldet[Teil::latenz], w<QComboBox>("latenzwahl"));
+    EXPECT_EQ(w<QComboBox>("latenzwahl")->currentText(), "sicher");
     EXPECT_EQ(angemeldet[Teil::ausgangsgeraet], w<QComboBox>("ausgang"));
     EXPECT_EQ(angemeldet[Teil::aufnahmeordner], w<QLineEdit>("aufnahmeordner"));
     EXPECT_EQ(angemeldet[Teil::aufnahmequelle], w<QComboBox>("aufnahmeart"));
@@ -222,7 +225,9 @@ TEST_F(Audioseite, TheWidgetsShowTheModelsControls)
     settext(Teil::aufnahmeordner, "");
     setwahl(Teil::aufnahmequelle, 2);
     settext(Teil::eingangsgeraet, "USB Audio");
-    for (Teil t : {Teil::aufnahmeordner, Teil::aufnahmequelle, Teil::eingangsgeraet}) EXPECT_TRUE(ansicht(t));
+    setwahl(Teil::latenz, 1);
+    for (Teil t : {Teil::aufnahmeordner, Teil::aufnahmequelle, Teil::eingangsgeraet, Teil::latenz}) EXPECT_TRUE(ansicht(t));
+    EXPECT_EQ(w<QComboBox>("latenzwahl")->currentText(), "normal");
     EXPECT_FALSE(ansicht(Teil::hpgrenz));
     EXPECT_EQ(w<QLineEdit>("aufnahmeordner")->text(), "/home/hoerer/Musik/Ohrwald") << "empty: the default folder";
     EXPECT_EQ(w<QComboBox>("aufnahmeart")->currentText(), "Beide");
@@ -233,6 +238,8 @@ TEST_F(Audioseite, TheWidgetsShowTheModelsControls)
     EXPECT_EQ(text(Teil::aufnahmeordner), "/home/hoerer/Musik/Ohrwald/x");
     w<QComboBox>("aufnahmeformat")->activated(0);
     EXPECT_EQ(wahl(Teil::aufnahmeformat), 0);
+    w<QComboBox>("latenzwahl")->activated(0);
+    EXPECT_EQ(wahl(Teil::latenz), 0);
     seite.reset();
     EXPECT_FALSE(ansicht(Teil::aufnahmeordner)) << "the view outlives the page safely";
 }

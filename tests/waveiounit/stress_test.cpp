@@ -244,13 +244,14 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
     waveio = {};
 }
 
-// The recording queue between two threads as the audio thread and the writer use it: the
-// writer never waits and drops a block at a full queue; the reader, slower by fits, gets every
-// block it gets whole and in order, and the two counts add up. Under ThreadSanitizer a block
-// read before its writer finished would be reported.
+// The recording queue between two threads as the audio thread and the writer use it. First
+// the writer waits at a full queue, so every block must arrive, the ring wrapping many times;
+// then, as the audio thread does, it never waits and drops a block at a full queue, while the
+// reader stalls until it has. The reader gets every block it gets whole and in order, and the
+// counts add up. Under ThreadSanitizer a block read before its writer finished is reported.
 TEST(Stress, RecordingQueueHandsBlocksOverWholeAndInOrder)
 {
-    constexpr int anzahl = 20000;
+    constexpr int verlustfrei = 10000, anzahl = 20000;
     const long allokationen = zyklusallokationen.load();
     static Taufnahmequeue queue; // 512 KiB: not on the stack
     queue.leeren();
@@ -265,13 +266,16 @@ TEST(Stress, RecordingQueueHandsBlocksOverWholeAndInOrder)
                 ein[i] = static_cast<std::int16_t>(k + i);
                 aus[i] = static_cast<std::int16_t>(k - i);
             }
-            if (!queue.schreiben(ein, aus)) verloren.fetch_add(1, std::memory_order_relaxed);
-            if (k % 64 == 0) std::this_thread::yield();
+            if (k < verlustfrei) {
+                while (!queue.schreiben(ein, aus)) std::this_thread::yield();
+            } else if (!queue.schreiben(ein, aus)) {
+                verloren.fetch_add(1, std::memory_order_relaxed);
+            }
         }
         zaehlen = false;
         fertig = true;
     });
-    long erhalten = 0, ganz = 0;
+    long erhalten = 0, ganz = 0, ersterteil = 0;
     int letzter = -1;
     std::mt19937 gen(3);
     for (;;) {
@@ -282,24 +286,25 @@ TEST(Stress, RecordingQueueHandsBlocksOverWholeAndInOrder)
             for (int i = 0; i < blocklen; ++i)
                 heil = heil && b->ein[i] == static_cast<std::int16_t>(k + i) && b->aus[i] == static_cast<std::int16_t>(k - i);
             ganz += heil ? 1 : 0;
-            // The 16-bit number wraps at 65536, beyond anzahl.
-            EXPECT_GT(k, letzter) << "out of order after block " << letzter;
+            EXPECT_GT(k, letzter) << "out of order after block " << letzter; // below the 16-bit wrap
+            if (k <= letzter) break;
             letzter = k;
             ++erhalten;
+            ersterteil += k < verlustfrei ? 1 : 0;
             queue.weg();
             if (gen() % 512 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200)); // the disk stalls
-            // Once long enough for the queue to fill: the writer drops, whatever the pace.
-            if (erhalten == 5000)
+            // All of the first part is in: now the writer has to drop, whatever the pace.
+            if (erhalten == verlustfrei)
                 while (verloren.load() == 0 && !fertig.load()) std::this_thread::yield();
         }
-        if (ende) break;
+        if (ende || HasFailure()) break;
         std::this_thread::yield();
     }
     schreiber.join();
     std::cout << erhalten << " blocks taken, " << verloren << " dropped at a full queue\n";
     EXPECT_EQ(ganz, erhalten) << "torn blocks";
     EXPECT_EQ(erhalten + verloren.load(), anzahl);
-    EXPECT_GT(erhalten, 5000);
+    EXPECT_EQ(ersterteil, verlustfrei) << "lost while the writer waited";
     EXPECT_GT(verloren.load(), 0);
     EXPECT_EQ(queue.fuellung(), 0u);
     EXPECT_EQ(zyklusallokationen.load(), allokationen) << "queueing allocated";

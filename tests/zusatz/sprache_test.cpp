@@ -121,9 +121,9 @@ TEST_F(Sprache, AutonotchRemovesCarriersAndKeepsTheSpeech)
                     name.c_str(), minder1, minder2, ohne, mit, ohne, nuran, notches);
         EXPECT_GE(minder1, 40.0);
         EXPECT_GE(minder2, 40.0);
-        // Aimed at 1 dB; the low male voice ("meer_en", its first formant on the 700 Hz
-        // carrier) loses 1.06 dB.
-        EXPECT_GE(mit, ohne - 1.1);
+        // The low male voice ("meer_en", its first formant on the 700 Hz carrier) comes
+        // closest, at 0.96 dB.
+        EXPECT_GE(mit, ohne - 1.0);
         EXPECT_NEAR(nuran, ohne, 0.5);
         EXPECT_EQ(notches, 0);
     }
