@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the spectrum window costs: the program with the demo signal under a private X server,
-# its CPU time (and the X server's) measured with the window closed and open at 1000x600,
+# its CPU time (and the X server's) measured with the window closed and open at 1000x600
+# (times SCALE in screen pixels),
 # alternating, so a load that comes and goes on a shared machine hits both alike.
 # Screenshots of the open window land in the given directory.
 # Usage: spektrumlast.sh PROGRAM [SECONDS_PER_ROUND] [ROUNDS] [SHOT_DIR] [SCALE]
@@ -11,6 +12,9 @@ runden=${3:-2}
 shots=$(readlink -m "${4:-spektrumlast}")
 skala=${5:-1}
 mkdir -p "$shots"
+# 1000x600 in the window's own units: screen pixels at the scale factor.
+breite=$(awk -v s="$skala" 'BEGIN { printf "%d", 1000 * s }')
+hoehe=$(awk -v s="$skala" 'BEGIN { printf "%d", 600 * s }')
 
 work=$(mktemp -d /tmp/ohrwald-last.XXXXXX)
 xpid="" ppid=""
@@ -79,7 +83,7 @@ for ((r = 1; r <= runden; ++r)); do
     done
     [ -n "$spektrum" ] || fail "key S opened no window named Spektrum"
     sleep 1
-    xdotool windowsize --sync "$spektrum" 1000 600 2>/dev/null || xdotool windowsize "$spektrum" 1000 600 || true
+    xdotool windowsize --sync "$spektrum" "$breite" "$hoehe" 2>/dev/null || xdotool windowsize "$spektrum" "$breite" "$hoehe" || true
     sleep 2
     auf=$(messen)
     import -window "$spektrum" "$shots/spektrum-demo-$r.png" 2>/dev/null || true

@@ -123,10 +123,10 @@ void Tspektrumflaeche::paintEvent(QPaintEvent*)
     gitter(p);
     filter(p);
     spuren(p);
-    if (!wasser_.bild().isNull()) {
-        QImage b = wasser_.bild();
-        b.setDevicePixelRatio(dpr);
-        p.drawImage(plot_.wasser.topLeft(), b);
+    if (const QImage& b = wasser_.bild(); !b.isNull()) {
+        // Pixel for device pixel into a rectangle of the logical size: giving the picture the
+        // pixel ratio instead would copy it whole on every paint.
+        p.drawImage(QRectF(plot_.wasser.topLeft(), QSizeF(double(b.width()) / dpr, double(b.height()) / dpr)), b);
     }
     farbbalken(p);
 
@@ -237,8 +237,18 @@ void Tspektrumflaeche::spuren(QPainter& p)
         linie.reserve(spalten);
         for (int c = 0; c < spalten; ++c)
             linie << QPointF(s.left() + (c + 0.5) / dpr, plot_.y(pegel[static_cast<std::size_t>(c)]));
-        p.setPen(QPen(farbe, 1));
+        // A hairline of one device pixel takes the painter's quick way; at a higher pixel ratio
+        // a second one a device pixel to the lower right keeps the trace as bold as at scale 1
+        // without the slow outline a wider pen is drawn with.
+        QPen stift(farbe, 1);
+        stift.setCosmetic(true);
+        p.setPen(stift);
         p.drawPolyline(linie);
+        if (dpr > 1) {
+            p.translate(1.0 / dpr, 1.0 / dpr);
+            p.drawPolyline(linie);
+            p.translate(-1.0 / dpr, -1.0 / dpr);
+        }
     };
     p.save();
     p.setClipRect(s);
