@@ -18,7 +18,7 @@ constexpr int wiedergabeanfrage(std::int32_t latenz) noexcept
 
 // The setting; the sound device reads it each time it opens.
 struct Tlatenzwahl {
-    relaxed<std::int32_t> latenz{latenzniedrig};
+    relaxed<std::int32_t> latenz{latenznormal};
 };
 
 extern Tlatenzwahl latenzwahl;

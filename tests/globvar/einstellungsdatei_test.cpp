@@ -453,9 +453,8 @@ TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
     EXPECT_TRUE(haken(Teil::autonotchein));
 }
 
-// The live sound's delay starts at "niedrig", is stored as its word, and reaches the sound
-// device's setting at the next start; a number or a wrong word in the file is handled like
-// any choice.
+// The live sound's delay starts at "normal", is stored as its word, and reaches the sound
+// device's setting at the next start.
 TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
 {
     configstartwerte();
@@ -463,7 +462,7 @@ TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
     writeconfig();
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
-    EXPECT_EQ(latenzwahl.latenz, latenzniedrig);
+    EXPECT_EQ(latenzwahl.latenz, latenznormal);
     waehlen(Teil::latenz, latenzsicher);
     EXPECT_EQ(latenzwahl.latenz, latenzsicher);
     std::string fehler;
@@ -472,10 +471,10 @@ TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
 
     optionen = Toptionen{};
     settings = Tsettings{};
-    latenzwahl.latenz = latenzniedrig;
+    latenzwahl.latenz = latenznormal;
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
     EXPECT_TRUE(tomldatei.meldungen.empty());
     EXPECT_EQ(latenzwahl.latenz, latenzsicher);
-    latenzwahl.latenz = latenzniedrig;
+    latenzwahl.latenz = latenznormal;
 }
