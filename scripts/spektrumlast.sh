@@ -26,25 +26,13 @@ aufraeumen() {
 }
 trap aufraeumen EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-warten() {
-    local secs=$1; shift
-    local ende=$((SECONDS + secs))
-    until "$@"; do
-        ((SECONDS < ende)) || return 1
-        sleep 0.2
-    done
-}
 
-Xvfb -displayfd 3 -screen 0 2400x1600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xpid=$!
-warten 30 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-printf 'autospawn = no\n' >"$work/client.conf"
-export PULSE_CLIENTCONFIG="$work/client.conf" PULSE_SERVER="unix:$work/no-server"
-export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" QT_SCALE_FACTOR="$skala"
+# Room for the window at scale 2.
+xvfb_bildschirm=2400x1600x24
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/dsp/xvfb_umgebung.sh"
+export QT_SCALE_FACTOR="$skala"
 # Settings of its own, from the defaults: the user's (a window saved open, say) stay out of it.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg"
-chmod 700 "$work"
 mkdir "$work/run" && cd "$work/run"
 
 "$prog" --demo >"$work/ohrwald.log" 2>&1 &

@@ -147,6 +147,10 @@ void allesaendern(std::mt19937& gen)
     s.austaster = ja();
     s.austasterschwelle = wahl(gen, 10, 40);
     s.autonotch = ja();
+    s.entrauscher = ja();
+    s.entrauscherdb = wahl(gen, 0, 40);
+    s.agc = ja();
+    s.agcziel = wahl(gen, -30, -6);
     s.optionsbereit = true;
     blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(wahl(gen, 0, 10));
     if (gen() % 8 == 0) blocks.clickflag = true;
