@@ -226,15 +226,27 @@ protected:
     // 500 Hz tone on `daneben`.
     void tondurch(const std::string& hin, const std::string& daneben, double& db500, double& db3000, double& dbdaneben)
     {
+        for (const char* datei : {"ein.raw", "hin.raw", "daneben.raw"}) fs::remove(dir / datei); // an earlier run's
         const auto ein = parec("ohrwald_rig.monitor", "ein.raw");
         const auto h = parec(hin, "hin.raw");
         const auto d = parec(daneben, "daneben.raw");
-        std::error_code ec;
+        // A missing file must not count as one with sound: file_size then gives -1.
+        auto hatdaten = [&](const char* datei) {
+            std::error_code ec;
+            const auto n = fs::file_size(dir / datei, ec);
+            return !ec && n > 0;
+        };
+        ASSERT_TRUE(warten([&] { return hatdaten("ein.raw") && hatdaten("hin.raw") && hatdaten("daneben.raw"); }, 10s));
+        // The program's capture and playback streams are open: starting it may take seconds on
+        // a busy machine, and a tone played before would be lost in part.
         ASSERT_TRUE(warten([&] {
-            return fs::file_size(dir / "ein.raw", ec) > 0 && fs::file_size(dir / "hin.raw", ec) > 0 &&
-                   fs::file_size(dir / "daneben.raw", ec) > 0;
-        }, 10s));
-        std::this_thread::sleep_for(1s); // the program is up
+            std::string quellen, senken;
+            laufen({"pactl", "list", "source-outputs"}, dir, &quellen);
+            laufen({"pactl", "list", "sink-inputs"}, dir, &senken);
+            return quellen.find("\"Receiver input\"") != std::string::npos &&
+                   senken.find("\"Filtered output\"") != std::string::npos;
+        }, 30s)) << "the program's sound streams did not open";
+        std::this_thread::sleep_for(1s); // both streams run
         std::vector<std::int16_t> ton(2 * samplerate);
         for (std::size_t i = 0; i < ton.size(); ++i) {
             const double huelle = std::min({1.0, i / 110.0, (ton.size() - i) / 110.0});
