@@ -14,10 +14,22 @@
 #include "waveiounit/cycle.h"
 #include "waveiounit/denormals.h"
 #include "waveiounit/signalweg.h"
+#include "zusatz/entrauscher.h"
+#include "zusatz/regelung.h"
 
 namespace {
 
 using namespace benchsetup;
+
+// Every stage of the original chain on, and the stages beyond it too.
+void allesanmitzusatz()
+{
+    allesan();
+    settings.austaster = true;
+    settings.autonotch = true;
+    settings.entrauscher = true;
+    settings.agc = true;
+}
 
 void zyklus(benchmark::State& state, void (*einrichten)())
 {
@@ -35,6 +47,8 @@ void zyklus(benchmark::State& state, void (*einrichten)())
     }
     state.counters["x_realtime"] = benchmark::Counter(
         double(blocklen) / samplerate * state.iterations(), benchmark::Counter::kIsRate);
+    settings.entrauscher = false;
+    settings.agc = false;
     state.counters["per_sample"] = benchmark::Counter(double(blocklen) * state.iterations(),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -42,9 +56,11 @@ void zyklus(benchmark::State& state, void (*einrichten)())
 void BM_ProcessblockAllesAus(benchmark::State& state) { zyklus(state, nullptr); }
 void BM_ProcessblockTypisch(benchmark::State& state) { zyklus(state, typisch); }
 void BM_ProcessblockAllesAn(benchmark::State& state) { zyklus(state, allesan); }
+void BM_ProcessblockAllesAnMitZusatz(benchmark::State& state) { zyklus(state, allesanmitzusatz); }
 
 } // namespace
 
 BENCHMARK(BM_ProcessblockAllesAus);
 BENCHMARK(BM_ProcessblockTypisch);
 BENCHMARK(BM_ProcessblockAllesAn);
+BENCHMARK(BM_ProcessblockAllesAnMitZusatz);

@@ -14,23 +14,11 @@
 #include "globvar/settings.h"
 #include "waveiounit/denormals.h"
 #include "waveiounit/signalweg.h"
+#include "zusatz/entrauscher.h"
 
 namespace {
 
-// The program's band-pass for speech, a little wider than the speech: Butterworth high-pass
-// 250 Hz and low-pass 3000 Hz, order 4 each.
-void bandpass()
-{
-    settings = {};
-    settings.hpaktiv = true;
-    settings.hpgrenzfrq = 250;
-    settings.hpordnung = 2;
-    settings.tpaktiv = true;
-    settings.tpgrenzfrq = 3000;
-    settings.tpordnung = 2;
-    signalwegneu();
-    filterupdate();
-}
+void bandpass() { sprachbandpass(); }
 
 struct Tvariante {
     const char* name;
@@ -53,6 +41,13 @@ int main(int argc, char** argv)
              return durchdenzyklus(x);
          }},
         {"speexdsp", [](const std::vector<double>& x) { bandpass(); return speexentrauscht(durchdenzyklus(x)); }},
+        {"Entrauscher", [](const std::vector<double>& x) {
+             bandpass();
+             settings.entrauscher = true;
+             std::vector<double> y = durchdenzyklus(x);
+             settings.entrauscher = false;
+             return y;
+         }},
     };
 
     std::printf("| file |");

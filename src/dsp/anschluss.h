@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "zusatz/autonotch.h"
+
 // The main window as the controller steers it.
 class Tpanelfenster {
 public:
@@ -33,7 +35,11 @@ struct Tpanelanschluesse {
     std::function<void(std::int32_t modus, std::int32_t x, std::int32_t y)> tastezeigen;
     std::function<void(std::int32_t n, const std::string& name)> namenszeile;
     std::function<void()> endbild;
+    std::function<void()> marken; // small marks of running functions (recording), each tick
     std::function<void()> skinzeigen; // the whole skin to the window
+    std::function<void()> markentakt;  // stage marks, readout and clipping mark, every refresh
+    std::function<void(std::int32_t stufe)> ausgangsstufezeigen; // output step readout
+    std::function<void()> spektrumtaste; // key S: the spectrum window opened or closed
 
     // Analysis
     std::function<void()> fftinit, fftupdate;
@@ -46,6 +52,7 @@ struct Tpanelanschluesse {
     std::function<void(std::int32_t stufe)> ausgangsstufe; // TrackBardigaus = 10 - stufe, mixerupdate
     std::function<void()> messlaufschritt;                 // one display tick of a measuring run
     std::function<void(const std::string&)> labelhilf1;
+    std::function<void(const Tnotchbild&)> notchanzeige; // tones the automatic notch holds
     std::function<void(std::int32_t left, std::int32_t top)> optionenzeigen;
 };
 

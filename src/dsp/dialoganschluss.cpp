@@ -1,19 +1,57 @@
 // The settings dialog's side of the panel.
 #include "dsp/dialoganschluss.h"
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include "dsp/bildschirm.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
+#include "dsp/spektrumanschluss.h"
+#include "dsp/tonwahl.h"
 #include "globvar/optionshandler.h"
+#include "globvar/settings.h"
 #include "optionen/anschluss.h"
+#include "optionen/audioseite.h"
 #include "optionen/optionen.h"
+#include "platform/audio_sdl.h"
+#include "waveiounit/waveio.h"
 
 namespace {
 std::unique_ptr<Toptions> dialog;
+} // namespace
+
+namespace {
+
+void audioanschliessen()
+{
+    auto& a = audioanschluss;
+    a.geraete = [](bool aufnahme) {
+        const Tgeraeteliste l = audiogeraeteliste();
+        return aufnahme ? l.aufnahme : l.wiedergabe;
+    };
+    a.stand = audiogeraetestand;
+    a.waehlen = audiogeraetwaehlen;
+    a.gewaehlt = audiogeraetgewaehlt;
+    a.ersatz = audiogeraetersatz;
+    a.latenzms = [] { return waveio.geraet ? waveio.geraet->latenzms() : -1.0; };
+    a.standardordner = aufnahmestandardordner;
+    a.aufnahmestarten = [](const std::string& ordner, std::int32_t art, std::int32_t format, std::string& fehler) {
+        const auto f = format == 1 ? Aufnahmeformat::wav : Aufnahmeformat::flac;
+        const std::string name = aufnahmedateiname(ordner, f, std::time(nullptr));
+        if (!aufnahmeschreiber().starten(name, static_cast<Aufnahmeart>(art), fehler, true)) return std::string();
+        return aufnahmeschreiber().pfad();
+    };
+    a.aufnahmestoppen = [] { aufnahmeende(); };
+    a.aufnahmelaeuft = [] { return aufnahmeschreiber().laeuft(); };
+    a.aufnahmefehler = [] { return aufnahmeschreiber().fehlerholen(); };
+}
+
 } // namespace
 
 void dialogverdrahten(TForm1& form)
@@ -29,6 +67,18 @@ void dialogverdrahten(TForm1& form)
     };
     p.messlaufschritt = messlaufschritt;
     p.labelhilf1 = [](const std::string& t) { settext(Teil::Labelhilf1, t); };
+    p.notchanzeige = [](const Tnotchbild& b) {
+        QString t;
+        if (settings.autonotch) {
+            QStringList hz;
+            for (int i = 0; i < b.anzahl; ++i) hz << QString::number(qRound(b.frequenz[i]));
+            if (b.anzahl == 0) t = QCoreApplication::translate("Toptions", "kein Ton");
+            else if (b.anzahl == 1) t = QCoreApplication::translate("Toptions", "1 Ton: %1 Hz").arg(hz.join(QString()));
+            else t = QCoreApplication::translate("Toptions", "%1 Töne: %2 Hz").arg(b.anzahl).arg(hz.join(QStringLiteral(", ")));
+        }
+        const std::string s = t.toStdString();
+        if (text(Teil::Labelautonotch) != s) settext(Teil::Labelautonotch, s);
+    };
     p.optionenzeigen = [](std::int32_t left, std::int32_t top) {
         if (!dialog) return;
         dialog->move(left, top);
@@ -40,6 +90,7 @@ void dialogverdrahten(TForm1& form)
 
     mixeranschliessen();
     grafikanschliessen();
+    audioanschliessen();
     auto& a = anschluesse;
     a.oberflupdate = oberflupdate;
     // The stored position, pulled onto a screen that is there now.
@@ -53,6 +104,7 @@ void dialogverdrahten(TForm1& form)
 void dialogstart(const std::string& configpfad)
 {
     dialog = std::make_unique<Toptions>(nullptr, configpfad);
+    dialog->spektrumzeigen = spektrumoeffnen;
 }
 
 bool dialogende(bool nachfragen)

@@ -4,11 +4,16 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 
+#include "dsp/bedienung.h"
 #include "dsp/panel.h"
 
 TForm1::TForm1(QWidget* parent)
@@ -25,6 +30,10 @@ TForm1::TForm1(QWidget* parent)
     timer2_.setInterval(200);
     connect(&timer1_, &QTimer::timeout, this, [] { Timer1Timer(); });
     connect(&timer2_, &QTimer::timeout, this, [] { Timer2Timer(); });
+    radlos_.setSingleShot(true);
+    radlos_.setInterval(150);
+    connect(&radlos_, &QTimer::timeout, this, [] { tastelosgelassen(); });
+    setFocusPolicy(Qt::StrongFocus);
     FormCreate();
     timer2_.start();
 }
@@ -150,4 +159,69 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint p = skinpunkt(e->position());
     ImageskinMouseUp(shiftzustand(e->buttons(), e->modifiers()), p.x(), p.y());
+}
+
+namespace {
+bool mitsteuertaste(Qt::KeyboardModifiers m)
+{
+    return m & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+} // namespace
+
+void TForm1::keyPressEvent(QKeyEvent* e)
+{
+    if (mitsteuertaste(e->modifiers())) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (e->key() == Qt::Key_S) {
+        if (!e->isAutoRepeat()) rufen(panelanschluss.spektrumtaste);
+        return;
+    }
+    const auto spot = spotfuertaste(e->key());
+    if (!spot) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (e->isAutoRepeat() && !tastewiederholt(e->key())) return;
+    tastegedrueckt(*spot);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->isAutoRepeat() || !spotfuertaste(e->key())) {
+        QWidget::keyReleaseEvent(e);
+        return;
+    }
+    tastelosgelassen();
+}
+
+void TForm1::wheelEvent(QWheelEvent* e)
+{
+    // One step per notch (120); finer wheels add up to a notch first.
+    radrest_ += e->angleDelta().y();
+    while (radrest_ >= 120 || radrest_ <= -120) {
+        const bool hoch = radrest_ > 0;
+        radrest_ -= hoch ? 120 : -120;
+        tastegedrueckt(hoch ? spotvolup : spotvoldown);
+        radlos_.start();
+    }
+    e->accept();
+}
+
+bool TForm1::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* h = static_cast<QHelpEvent*>(e);
+        const QPoint p = skinpunkt(h->pos());
+        const QString text = panelhinweis(p.x(), p.y());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(h->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QWidget::event(e);
 }

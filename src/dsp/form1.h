@@ -53,6 +53,12 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // Keyboard and wheel act as the button spots do; tooltips by the skin pixel.
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; } // Tab switches the screen
+    bool event(QEvent* e) override;
 
 private:
     void FormCreate();
@@ -60,6 +66,8 @@ private:
 
     QImage flaeche_;
     QTimer timer1_, timer2_;
+    QTimer radlos_;   // the wheel has no release: the pressed face stays this long
+    int radrest_ = 0; // wheel angle not yet turned into a step (1/8 degree)
     bool schliessen_ = false; // the closing sequence has reached its end
 };
 

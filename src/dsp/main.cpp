@@ -1,60 +1,27 @@
 // Ohrwald: the main window, the settings dialog, the message loop.
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <QApplication>
 
-#include "dsp/dateiquelle.h"
 #include "dsp/dialoganschluss.h"
 #include "dsp/form1.h"
+#include "dsp/kopflos.h"
 #include "dsp/panel.h"
 #include "dsp/programmoptionen.h"
+#include "dsp/spektrumanschluss.h"
 #include "dsp/signale.h"
+#include "dsp/tonwahl.h"
 #include "dsp/verdrahtung.h"
 #include "globvar/config.h"
 #include "globvar/einstellungsordner.h"
 #include "grafik/grafik.h"
-#include "platform/audio_sdl.h"
 #include "platform/mixer_alsa.h"
-#include "tools/demosignal.h"
+#include "platform/sprache.h"
 #include "tools/version.h"
 #include "waveiounit/mixer.h"
 #include "waveiounit/waveio.h"
-
-namespace {
-
-// The capture source the options ask for; false after a message on stderr.
-bool tonquelle(const Tprogrammoptionen& o)
-{
-    if (o.demo) {
-        waveio.geraet = &pufferquelle(demosignal());
-        return true;
-    }
-    if (!o.input.empty()) {
-        // Read as it plays: memory stays the same for any length.
-        auto quelle = std::make_unique<Tdateiquelle>(o.input);
-        std::string fehler;
-        std::int16_t probe = 0;
-        if (!quelle->oeffnen(fehler)) {
-            std::fprintf(stderr, "ohrwald: %s\n", fehler.c_str());
-            return false;
-        }
-        if (quelle->lesen(&probe, 1) == 0) {
-            std::fprintf(stderr, "ohrwald: %s holds no sound\n", o.input.c_str());
-            return false;
-        }
-        quelle->vonvorn();
-        waveio.geraet = &stromquelle(std::move(quelle));
-        return true;
-    }
-    waveio.geraet = &soundkarte();
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -68,6 +35,7 @@ int main(int argc, char** argv)
         std::printf("ohrwald %s\n", ohrwaldversion());
         return 0;
     }
+    if (ohnefenstergefragt(argc, argv)) return ohnefenster(argc, argv);
     if (!anzeigeda(argc, argv)) {
         std::fputs(ohneanzeige, stderr);
         return 1;
@@ -76,6 +44,8 @@ int main(int argc, char** argv)
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ohrwald"));
+    // Before anything draws a text: the pictures carry some.
+    spracheeinrichten();
     // The program ends with the main window, even while the settings dialog is open.
     QApplication::setQuitOnLastWindowClosed(false);
     // Acted upon once the message loop runs, when everything exists. A signal during the save
@@ -93,18 +63,32 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ohrwald: %s\n", fehler.c_str());
         return 2;
     }
+    if (!geraetewahl(optionen)) return 2;
     if (!tonquelle(optionen)) return 1;
 
     bilderinit();
     TForm1 form;
-    form.beigeschlossen = [] { QCoreApplication::quit(); };
+    // Before quitting, which closes every window: the spectrum window's state is kept as it was.
+    form.beigeschlossen = [] {
+        spektrumende();
+        QCoreApplication::quit();
+    };
     panelverdrahten(form);
     mixerattach(alsamixeropen());
     dialogstart(einstellungsdatei(einstellungsordner(optionen.configdir), configdateiname));
+    // Both need the saved settings; the sound starts with the panel's first tick.
+    gespeichertegeraete(optionen);
+    if (!optionen.record.empty() && !aufnahmestarten(optionen.record)) {
+        dialogende(false); // puts the mixer back
+        return 1;
+    }
     form.show();
+    spektrumstart();
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
     panelanschluss.wavestop();
+    aufnahmeende();
+    spektrumende();
     speichert = true;
     // Nobody may be there to close a message box after a signal: the error goes to stderr only.
     return dialogende(!gesignalt) ? rc : 1;

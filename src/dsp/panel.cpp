@@ -84,9 +84,12 @@ void Timer1Timer()
     default:
         break;
     }
+    rufen(a.marken);
     if (settings.messlauf) rufen(a.messlaufschritt);
+    rufen(a.markentakt);
     // The tone frequency is a whole number of hertz.
     rufen(a.labelhilf1, std::to_string(rnd(settings.tonanzeige)));
+    rufen(a.notchanzeige, autonotchbild());
 }
 
 void oberflupdate()

@@ -55,6 +55,12 @@ void ImageskinMouseUp(std::uint32_t shift, std::int32_t x, std::int32_t y);
 // Scales and labels of the current screen, once the start-up tick has run.
 void oberflupdate();
 
+// Keyboard and wheel: the press of a spot runs its action exactly as a mouse press on it does
+// (pressed face, click, action); the release shows the face released again. Neither touches
+// a drag in progress.
+void tastegedrueckt(Tspot spot);
+void tastelosgelassen();
+
 // Button actions; each begins with the pressed button and the click.
 void memoryrecall(Tspot spot, std::int32_t n);
 void volumeup();

@@ -6,21 +6,31 @@
 #include <string_view>
 
 const char* const programmhilfe =
-    "Usage: ohrwald [--config-dir DIR] [--input FILE | --demo]\n"
+    "Usage: ohrwald [--config-dir DIR] [--input FILE | --demo] [--capture NAME]\n"
+    "               [--playback NAME] [--record FILE] [--headless]\n"
+    "       ohrwald --list-devices\n"
     "Real-time audio filter for shortwave and amateur-radio listening.\n"
     "\n"
     "The settings (config.dat and ohrwald.toml, always together) are kept in the folder\n"
     "given with --config-dir; else in the current folder when it holds a config.dat;\n"
     "else in $XDG_CONFIG_HOME/ohrwald (by default ~/.config/ohrwald), made when first saved.\n"
     "\n"
-    "  --config-dir DIR  keep the settings in DIR\n"
-    "  --input FILE  play a sound file, looped, through the filters instead of the\n"
-    "                sound card's input (any format libsndfile reads)\n"
-    "  --demo        the same with a built-in 20-second shortwave demo signal\n"
-    "  --version     print the version and exit\n"
-    "  -h, --help    this text\n";
+    "  --config-dir DIR keep the settings in DIR\n"
+    "  --input FILE     play a sound file, looped, through the filters instead of the\n"
+    "                   sound card's input (any format libsndfile reads)\n"
+    "  --demo           the same with a built-in 20-second shortwave demo signal\n"
+    "  --list-devices   list the capture and the playback devices (* marks the default)\n"
+    "  --capture NAME   capture from this device for this run: its name, or a part of\n"
+    "                   exactly one name in any case\n"
+    "  --playback NAME  play on this device for this run, found the same way\n"
+    "  --record FILE    record from the start into FILE (.flac or .wav)\n"
+    "  --headless       run without a window: no display needed; Ctrl+C or SIGTERM\n"
+    "                   saves and ends; levels once a second when run in a terminal\n"
+    "  --version        print the version and exit\n"
+    "  -h, --help       this text\n";
 
 namespace {
+
 bool gefragt(int argc, const char* const* argv, std::string_view kurz, std::string_view lang)
 {
     for (int i = 1; i < argc; ++i) {
@@ -30,6 +40,21 @@ bool gefragt(int argc, const char* const* argv, std::string_view kurz, std::stri
     }
     return false;
 }
+
+// The options that take a value: the name and where it goes.
+struct Twertoption {
+    std::string_view name;
+    std::string Tprogrammoptionen::*feld;
+    const char* was;
+};
+constexpr Twertoption wertoptionen[] = {
+    {"--input", &Tprogrammoptionen::input, "a file name"},
+    {"--capture", &Tprogrammoptionen::capture, "a device name"},
+    {"--playback", &Tprogrammoptionen::playback, "a device name"},
+    {"--record", &Tprogrammoptionen::record, "a file name"},
+    {"--config-dir", &Tprogrammoptionen::configdir, "a folder"},
+};
+
 } // namespace
 
 bool hilfegefragt(int argc, const char* const* argv) { return gefragt(argc, argv, "-h", "--help"); }
@@ -43,47 +68,67 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
         const std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--demo") {
+            continue;
+        }
+        if (a == "--demo") {
             o.demo = true;
-        } else if (a == "--config-dir" || a.rfind("--config-dir=", 0) == 0) {
-            if (a == "--config-dir" && i + 1 < argc) o.configdir = argv[++i];
-            else if (a != "--config-dir") o.configdir = a.substr(13);
-            if (o.configdir.empty()) {
-                error = "option --config-dir needs a folder";
-                return false;
-            }
-        } else if (a == "--input" || a.rfind("--input=", 0) == 0) {
-            std::string wert;
-            if (a == "--input") {
-                if (i + 1 >= argc) {
-                    error = "option --input needs a file name";
-                    return false;
-                }
-                wert = argv[++i];
-            } else {
-                wert = a.substr(8);
-            }
-            if (wert.empty()) {
-                error = "option --input needs a file name";
-                return false;
-            }
-            if (!o.input.empty()) {
-                error = "option --input given twice";
-                return false;
-            }
-            o.input = wert;
-        } else {
+            continue;
+        }
+        if (a == "--version") {
+            o.version = true;
+            continue;
+        }
+        if (a == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        if (a == "--list-devices") {
+            o.listdevices = true;
+            continue;
+        }
+        const Twertoption* w = nullptr;
+        for (const auto& k : wertoptionen)
+            if (a == k.name || (a.size() > k.name.size() && a.compare(0, k.name.size(), k.name) == 0 && a[k.name.size()] == '='))
+                w = &k;
+        if (!w) {
             error = "unknown argument '" + a + "' (see --help)";
             return false;
         }
+        const std::string name(w->name);
+        std::string wert;
+        if (a == name) {
+            if (i + 1 >= argc) {
+                error = "option " + name + " needs " + w->was;
+                return false;
+            }
+            wert = argv[++i];
+        } else {
+            wert = a.substr(name.size() + 1);
+        }
+        if (wert.empty()) {
+            error = "option " + name + " needs " + w->was;
+            return false;
+        }
+        if (!(o.*w->feld).empty()) {
+            error = "option " + name + " given twice";
+            return false;
+        }
+        o.*w->feld = wert;
     }
     if (o.demo && !o.input.empty()) {
         error = "--input and --demo exclude each other";
         return false;
     }
     return true;
+}
+
+bool ohnefenstergefragt(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--headless" || a == "--list-devices") return true;
+    }
+    return false;
 }
 
 namespace {

@@ -1,13 +1,19 @@
 #pragma once
 // The live program's command line. Without options it listens to the sound card; --input and
-// --demo put a recording or the built-in demo signal, looped, in place of the capture.
+// --demo put a recording or the built-in demo signal, looped, in place of the capture;
+// --capture and --playback choose devices, --record records, --headless runs without a window.
 #include <string>
 
 struct Tprogrammoptionen {
     bool help = false;
     bool version = false;
     bool demo = false;
-    std::string input; // sound file, empty: none
+    bool headless = false;
+    bool listdevices = false;
+    std::string input;    // sound file, empty: none
+    std::string capture;  // device name or part of one, empty: as saved
+    std::string playback;
+    std::string record;   // file to record into from the start, empty: none
     std::string configdir; // --config-dir, empty: the usual settings folder
 };
 
@@ -19,6 +25,10 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
 bool hilfegefragt(int argc, const char* const* argv);
 // The same for --version.
 bool versiongefragt(int argc, const char* const* argv);
+
+// Whether the program is to run without a window (--headless, --list-devices), so that no
+// display is looked for.
+bool ohnefenstergefragt(int argc, const char* const* argv);
 
 extern const char* const programmhilfe;
 

@@ -20,6 +20,8 @@ void ausgangsstufe(std::int32_t stufe)
 {
     config.digaus = stufe;
     rufen(panelanschluss.ausgangsstufe, stufe);
+    // The farewell picture keeps the LCD to itself.
+    if (!panel.ausschalten) rufen(panelanschluss.ausgangsstufezeigen, stufe);
 }
 
 } // namespace
@@ -66,10 +68,11 @@ void showoptions()
     rufen(panelanschluss.optionenzeigen, panel.fenster->left(), panel.fenster->top() + 186);
 }
 
-void ImageskinMouseDown(std::uint32_t shift, std::int32_t x, std::int32_t y)
+namespace {
+
+// Runs the action of the spot under (x, y), if any.
+void spotaktion(std::int32_t x, std::int32_t y)
 {
-    panel.mausx = x;
-    panel.mausy = y;
     constexpr Tspot mem[] = {spotmem1, spotmem2, spotmem3, spotmem4, spotmem5, spotmem6};
     for (std::int32_t n = 1; n <= 6; ++n)
         if (spottreffer(mem[n - 1], x, y)) memoryrecall(mem[n - 1], n);
@@ -78,11 +81,32 @@ void ImageskinMouseDown(std::uint32_t shift, std::int32_t x, std::int32_t y)
     if (spottreffer(spotoptions, x, y)) showoptions();
     if (spottreffer(spotvolup, x, y)) volumeup();
     if (spottreffer(spotvoldown, x, y)) volumedown();
+}
+
+} // namespace
+
+void ImageskinMouseDown(std::uint32_t shift, std::int32_t x, std::int32_t y)
+{
+    panel.mausx = x;
+    panel.mausy = y;
+    spotaktion(x, y);
     if (titelstreifen(x, y)) {
         panel.ziehen = true;
         // Where the window system moves windows itself, it does so only for the left button.
         if (shift == ssleft) panel.fenster->systemziehen();
     }
+}
+
+void tastegedrueckt(Tspot spot)
+{
+    // A key or wheel step may come while another button still shows pressed.
+    tastelosgelassen();
+    spotaktion(spot.x + 1, spot.y + 1);
+}
+
+void tastelosgelassen()
+{
+    if (panel.tastepos.x != 0) rufen(panelanschluss.tastezeigen, 2, panel.tastepos.x, panel.tastepos.y);
 }
 
 void ImageskinMouseMove(std::uint32_t shift, std::int32_t x, std::int32_t y)
@@ -96,6 +120,6 @@ void ImageskinMouseMove(std::uint32_t shift, std::int32_t x, std::int32_t y)
 
 void ImageskinMouseUp(std::uint32_t, std::int32_t, std::int32_t)
 {
-    if (panel.tastepos.x != 0) rufen(panelanschluss.tastezeigen, 2, panel.tastepos.x, panel.tastepos.y);
+    tastelosgelassen();
     panel.ziehen = false;
 }

@@ -5,9 +5,12 @@
 #include "dsp/dialoganschluss.h"
 #include "dsp/form1.h"
 #include "dsp/panel.h"
+#include "dsp/spektrumanschluss.h"
+#include "dsp/tonwahl.h"
 #include "fft/analyse.h"
 #include "grafik/grafik.h"
 #include "grafik/lcd.h"
+#include "grafik/marken.h"
 #include "grafik/pegelanzeige.h"
 #include "grafik/skala.h"
 #include "grafik/spuren.h"
@@ -45,7 +48,11 @@ void panelverdrahten(TForm1& form)
     a.tastezeigen = tastezeigen;
     a.namenszeile = [](std::int32_t n, const std::string& name) { namenszeile(n, name); };
     a.endbild = endbild;
+    a.marken = [] { aufnahmemarke(aufnahmeschreiber().laeuft()); };
     a.skinzeigen = skinzeigen;
+    a.markentakt = markentakt;
+    a.ausgangsstufezeigen = ausgangsstufezeigen;
+    a.spektrumtaste = spektrumumschalten;
 
     a.fftinit = fftinit;
     a.fftupdate = fftupdate;

@@ -1,5 +1,6 @@
 #include "globvar/einstellungsnamen.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -49,9 +50,27 @@ const Teinstellung tabelle[] = {
     {"sperrpegel", Teil::TrackBar2, U::dezibel, -50, -10, "dB", "rauschsperre"},
     {"tonaktiv", Teil::CheckBox2, U::schalter, 0, 1, "on/off", "tonreduktion"},
     {"tonfrequenz", Teil::TrackBar3, U::direkt, 1, 4000, "Hz", "tonreduktion"},
+    {"entrauscher", Teil::entrauscherein, U::schalter, 0, 1, "on/off", "entrauscher"},
+    {"entrauscherdb", Teil::entrauscherregler, U::direkt, 0, 40, "dB, largest noise reduction", "entrauscher"},
+    {"agc", Teil::agcein, U::schalter, 0, 1, "on/off", "regelung"},
+    {"agcziel", Teil::agcregler, U::direkt, -30, -6, "dBFS, target peak level", "regelung"},
     {"fftglaettung", Teil::fftglatt, U::direkt, 0, 3, "0 Keine, 1 Mittel, 2 Hoch, 3 Spitzen"},
     {"levelmodus", Teil::Radiolevel, U::direkt, 0, 2, "0 Spitze, 1 Effektiv, 2 Dynamik"},
     {"digaus", Teil::TrackBardigaus, U::stufe, 0, 10, "output step, 9 = unity gain"},
+    {"austaster", Teil::austasterein, U::schalter, 0, 1, "on/off", "austaster"},
+    {"austasterschwelle", Teil::austasterregler, U::direkt, 10, 40, "dB above the level around", "austaster"},
+    {"autonotch", Teil::autonotchein, U::schalter, 0, 1, "on/off", "autonotch"},
+    {"latenz", Teil::latenz, U::auswahl, 0, 2, "niedrig, normal or sicher", "geraete"},
+    {"eingangsgeraet", Teil::eingangsgeraet, U::text, 0, 0, "capture device, empty: the default", "geraete"},
+    {"ausgangsgeraet", Teil::ausgangsgeraet, U::text, 0, 0, "playback device, empty: the default", "geraete"},
+    {"aufnahmeordner", Teil::aufnahmeordner, U::text, 0, 0, "folder, empty: the music folder's Ohrwald", "aufnahme"},
+    {"aufnahmequelle", Teil::aufnahmequelle, U::auswahl, 0, 2, "ausgang, eingang or beide (stereo: left input)", "aufnahme"},
+    {"aufnahmeformat", Teil::aufnahmeformat, U::auswahl, 0, 1, "flac or wav", "aufnahme"},
+    {"spektrumoffen", Teil::spektrumoffen, U::schalter, 0, 1, "on/off, the window open at the start", "spektrum"},
+    {"spektrumlage", Teil::spektrumlage, U::text, 0, 0, "x,y,width,height in pixels; empty: placed anew", "spektrum"},
+    {"spektrumquelle", Teil::spektrumquelle, U::auswahl, 0, 1, "ausgang or eingang, what the waterfall shows", "spektrum"},
+    {"spektrumunten", Teil::spektrumunten, U::direkt, -160, -10, "dBFS, bottom of the waterfall's colour scale", "spektrum"},
+    {"spektrumoben", Teil::spektrumoben, U::direkt, -150, 0, "dBFS, top of the waterfall's colour scale", "spektrum"},
 };
 
 // Setting unit -> control value, before the control's own clamping.
@@ -74,6 +93,12 @@ std::vector<std::string> auswahlitems(const Teinstellung& e)
 {
     if (info(e.teil).art == Art::liste) return items(e.teil);
     return {info(e.teil).items.begin(), info(e.teil).items.end()};
+}
+
+bool gleichohnegross(std::string_view a, std::string_view b)
+{
+    auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return klein(x) == klein(y); });
 }
 
 bool zahllesen(std::string_view wert, double& v)
@@ -157,8 +182,9 @@ bool einstellungsetzen(const Teinstellung& e, std::string_view wert, std::string
     }
     if (e.umrechnung == U::auswahl) {
         const auto liste = auswahlitems(e);
+        // "flac" for "FLAC": the case of a word carries no meaning.
         for (std::size_t i = 0; i < liste.size(); ++i)
-            if (liste[i] == wert) return einstellungsetzen(e, static_cast<double>(i), fehler);
+            if (gleichohnegross(liste[i], wert)) return einstellungsetzen(e, static_cast<double>(i), fehler);
         double v = 0.0;
         if (zahllesen(wert, v) && v >= 0 && v < static_cast<double>(liste.size()))
             return einstellungsetzen(e, v, fehler);

@@ -8,6 +8,7 @@
 #include "globvar/blocks.h"
 #include "globvar/config.h"
 #include "globvar/settings.h"
+#include "waveiounit/latenz.h"
 
 namespace {
 template <class F, class... A>
@@ -28,7 +29,15 @@ void optionsupdate(Teil sender)
     settings.dynvauto = haken(Teil::CheckBoxdynvauto);
     settings.tonaktiv = haken(Teil::CheckBox2);
     settings.tonfrequenz = position(Teil::TrackBar3);
+    settings.austaster = haken(Teil::austasterein);
+    settings.austasterschwelle = position(Teil::austasterregler);
+    settings.autonotch = haken(Teil::autonotchein);
+    latenzwahl.latenz = std::max(wahl(Teil::latenz), 0);
     settings.sperrpegel = position(Teil::TrackBar2) - 50;
+    settings.entrauscher = haken(Teil::entrauscherein);
+    settings.entrauscherdb = position(Teil::entrauscherregler);
+    settings.agc = haken(Teil::agcein);
+    settings.agcziel = position(Teil::agcregler);
     settings.bf1mittefrq = position(Teil::bf1mitte);
     settings.bf1breite = position(Teil::bf1breit) * 0.01;
     settings.rauschpegel = position(Teil::TrackBarrausch) - 50;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "globvar/optionshandler.h"
+#include "globvar/uebersetzbar.h"
 
 Toptionen optionen{};
 Toptionsanschluesse anschluesse{};
@@ -47,10 +48,14 @@ const Teilinfo tabelle[] = {
     {"CheckBox4", A::haken, 0, 1, 0, 0, 0, 0, H::keiner, {}},
     {"lighton", A::haken, 0, 1, 0, 0, 0, 0, H::bgfarbeClick, {}},
 
-    {"filtercharackt", A::gruppe, -1, 1, 0, 0, 0, 0, H::optionsupdate, {"Butterworth", "Tschebyscheff 3 dB"}},
-    {"fftglatt", A::gruppe, -1, 3, 0, 0, 0, 0, H::optionsupdate, {"Keine", "Mittel", "Hoch", "Spitzen"}},
-    {"bgfarbe", A::gruppe, -1, 3, 0, 0, 0, 0, H::bgfarbeClick, {"LCDgrün", "LCDblau", "LCDrot", "Deine"}},
-    {"Radiolevel", A::gruppe, -1, 2, 0, 0, 0, 0, H::optionsupdate, {"Spitze", "Effektiv", "Dynamik"}},
+    {"filtercharackt", A::gruppe, -1, 1, 0, 0, 0, 0, H::optionsupdate,
+     {UEBERSETZBAR("Teil", "Butterworth"), UEBERSETZBAR("Teil", "Tschebyscheff 3 dB")}},
+    {"fftglatt", A::gruppe, -1, 3, 0, 0, 0, 0, H::optionsupdate,
+     {UEBERSETZBAR("Teil", "Keine"), UEBERSETZBAR("Teil", "Mittel"), UEBERSETZBAR("Teil", "Hoch"), UEBERSETZBAR("Teil", "Spitzen")}},
+    {"bgfarbe", A::gruppe, -1, 3, 0, 0, 0, 0, H::bgfarbeClick,
+     {UEBERSETZBAR("Teil", "LCDgrün"), UEBERSETZBAR("Teil", "LCDblau"), UEBERSETZBAR("Teil", "LCDrot"), UEBERSETZBAR("Teil", "Deine")}},
+    {"Radiolevel", A::gruppe, -1, 2, 0, 0, 0, 0, H::optionsupdate,
+     {UEBERSETZBAR("Teil", "Spitze"), UEBERSETZBAR("Teil", "Effektiv"), UEBERSETZBAR("Teil", "Dynamik")}},
 
     {"ComboBoxmixereingang", A::liste, -1, -1, -1, 0, 0, 0, H::mixerupdate, {}},
     {"Comboname", A::liste, -1, -1, -1, 0, 0, 0, H::zfoptions, {}},
@@ -73,6 +78,32 @@ const Teilinfo tabelle[] = {
     {"einmessen", A::knopf, 0, 0, 0, 0, 0, 0, H::einmessenClick, {}},
     {"Button2", A::knopf, 0, 0, 0, 0, 0, 0, H::zfoptions, {}},
     {"tastbeleg", A::knopf, 0, 0, 0, 0, 0, 0, H::tastbelegClick, {}},
+
+    {"austasterein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"austasterregler", A::regler, 10, 40, 18, 5, 1, 5, H::optionsupdate, {}},
+    {"autonotchein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"Labelautonotch", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"latenz", A::gruppe, -1, 2, 1, 0, 0, 0, H::optionsupdate,
+     {UEBERSETZBAR("Teil", "niedrig"), UEBERSETZBAR("Teil", "normal"), UEBERSETZBAR("Teil", "sicher")}},
+
+    {"entrauscherein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"entrauscherregler", A::regler, 0, 40, 20, 10, 1, 5, H::optionsupdate, {}},
+    {"agcein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
+    {"agcregler", A::regler, -30, -6, -16, 6, 1, 3, H::optionsupdate, {}},
+
+    {"eingangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"ausgangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"aufnahmeordner", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    // Items in the order of Aufnahmeart and Aufnahmeformat: the words the settings file stores;
+    // the dialog shows its own captions for them.
+    {"aufnahmequelle", A::gruppe, -1, 2, 0, 0, 0, 0, H::keiner, {"ausgang", "eingang", "beide"}},
+    {"aufnahmeformat", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"flac", "wav"}},
+    // The items are the words the settings file stores, shown nowhere.
+    {"spektrumoffen", A::haken, 0, 1, 0, 0, 0, 0, H::keiner, {}},
+    {"spektrumlage", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
+    {"spektrumquelle", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"ausgang", "eingang"}},
+    {"spektrumunten", A::regler, -160, -10, -120, 0, 5, 5, H::keiner, {}},
+    {"spektrumoben", A::regler, -150, 0, -20, 0, 5, 5, H::keiner, {}},
 
     {"dialog", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"panel", A::ausloeser, 0, 0, 0, 0, 0, 0, H::keiner, {}},
@@ -102,11 +133,11 @@ std::array<Tsteuer, teilanzahl> Toptionen::designzustand()
     z(Teil::Comboname).items = {"0:", "1:", "2:"};
     z(Teil::Editname).text = "leer";
     z(Teil::Editmod).text = "leer";
-    z(Teil::Labeleingang).text = "Eingang";
-    z(Teil::Labelsummeein).text = "Summeein";
-    z(Teil::Labelsummeaus).text = "Summeaus";
-    z(Teil::Labelwaveaus).text = "Waveaus";
-    z(Teil::Labeldigaus).text = "Digaus";
+    z(Teil::Labeleingang).text = UEBERSETZBAR("Teil", "Eingang");
+    z(Teil::Labelsummeein).text = UEBERSETZBAR("Teil", "Summeein");
+    z(Teil::Labelsummeaus).text = UEBERSETZBAR("Teil", "Summeaus");
+    z(Teil::Labelwaveaus).text = UEBERSETZBAR("Teil", "Waveaus");
+    z(Teil::Labeldigaus).text = UEBERSETZBAR("Teil", "Digaus");
     return a;
 }
 

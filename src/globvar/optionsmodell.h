@@ -34,6 +34,17 @@ enum class Teil : int {
     Labeleingang, Labelsummeein, Labelsummeaus, Labelwaveaus, Labeldigaus,
     // buttons
     colorchoice, einmessen, Button2, tastbeleg,
+    // stages beyond the original chain: blanker switch and threshold, notch switch, notched tones
+    austasterein, austasterregler, autonotchein, Labelautonotch,
+    // the live sound's delay: "niedrig", "normal", "sicher"
+    latenz,
+    // noise reducer and level control: switch and slider each
+    entrauscherein, entrauscherregler, agcein, agcregler,
+    // sound devices (names, empty: the default) and the recording's folder, source and format
+    eingangsgeraet, ausgangsgeraet, aufnahmeordner, aufnahmequelle, aufnahmeformat,
+    // the spectrum window's state, kept in the settings file, on no dialog page: open, geometry
+    // ("x,y,width,height"), waterfall source, colour scale range in dBFS
+    spektrumoffen, spektrumlage, spektrumquelle, spektrumunten, spektrumoben,
     // triggers that are no control of the dialog
     dialog, // the dialog itself (start sequence)
     panel,  // the main window
@@ -58,6 +69,8 @@ struct Teilinfo {
 };
 
 const Teilinfo& info(Teil t);
+// Controls that no dialog page shows: their state belongs to another window.
+constexpr bool verborgen(Teil t) { return t >= Teil::spektrumoffen && t <= Teil::spektrumoben; }
 const char* teilname(Teil t);
 
 struct Tsteuer {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "grafik/fenster.h"
+#include "grafik/marken.h"
 #include "platform/canvas.h"
 
 // Sizes of the pictures and of one graph.
@@ -39,6 +40,7 @@ struct Tgrafik {
     Tpunkt punkteein[punktzahl] = {};
     Tpunkt punkteaus[punktzahl] = {};
     Tfenster* fenster = nullptr; // set by the main panel
+    Tmarkenzustand marken;       // name line, marks, readout, clipping mark
 };
 extern Tgrafik grafik;
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include "grafik/bilder.h"
@@ -163,8 +164,8 @@ void endemalen(Tbitmap& b)
     QPainter p(&b.bild());
     p.setPen(Qt::black);
     p.setFont(bildschrift(21, true, false));
-    p.drawText(QRect(0, 2, endbreite, 30), Qt::AlignCenter, QStringLiteral("Auf Wiederhören!"));
+    p.drawText(QRect(0, 2, endbreite, 30), Qt::AlignCenter, QCoreApplication::translate("Panel", "Auf Wiederhören!"));
     p.setFont(bildschrift(11, false, false));
-    p.drawText(QRect(0, 34, endbreite, 16), Qt::AlignCenter, QStringLiteral("Ohrwald schaltet ab ..."));
+    p.drawText(QRect(0, 34, endbreite, 16), Qt::AlignCenter, QCoreApplication::translate("Panel", "Ohrwald schaltet ab ..."));
     p.fillRect(QRect(40, 54, 150, 1), Qt::black);
 }

@@ -6,12 +6,6 @@
 #include "globvar/settings.h"
 #include "grafik/grafik.h"
 
-namespace {
-
-constexpr int namelinks = 130, nameoben = 25, namerechts = 240, nameunten = 40;
-
-} // namespace
-
 void lcdupdate()
 {
     bilder.skin.fuellfarbe(settings.lcdfarbe);
@@ -32,12 +26,10 @@ void kopfzeile()
 
 void namenszeile(std::int32_t n, std::string_view name)
 {
-    Tbitmap& skin = bilder.skin;
-    skin.fuellfarbe(settings.lcdfarbe);
-    skin.fillrect(namelinks, nameoben, namerechts, nameunten);
-    // A long name stops at the end of the line instead of running over the output symbol.
-    skin.textout(namelinks, nameoben, std::to_string(n) + ": " + std::string(name), namerechts);
-    fensterzeigen(skin, namelinks, nameoben, 110, 20, namelinks, nameoben);
+    // The marks redraw the line whenever they change, so it keeps what it shows.
+    grafik.marken.nummer = n;
+    grafik.marken.name = std::string(name);
+    markenmalen();
 }
 
 void skinzeigen()
@@ -58,4 +50,19 @@ void endbild()
     bilder.skin.fillrect(31, 15, 408, 147);
     bitblt(bilder.skin, 90, 45, endbreite, endhoehe, bilder.ende, 0, 0, Trop::srcand);
     fensterzeigen(bilder.skin, 31, 15, 377, 132, 31, 15);
+}
+
+void aufnahmemarke(bool an)
+{
+    // A 6 x 6 dot between the name line and the output symbol, rows narrowed to a round shape.
+    constexpr int x = 242, y = 29, d = 6;
+    constexpr int einzug[d] = {2, 1, 0, 0, 1, 2};
+    Tbitmap& skin = bilder.skin;
+    skin.fuellfarbe(settings.lcdfarbe);
+    skin.fillrect(x, y, x + d, y + d);
+    if (an) {
+        skin.fuellfarbe(0x0000D0); // red, 0x00BBGGRR
+        for (int i = 0; i < d; ++i) skin.fillrect(x + einzug[i], y + i, x + d - einzug[i], y + i + 1);
+    }
+    fensterzeigen(skin, x, y, d, d, x, y);
 }

@@ -12,3 +12,5 @@ void skinzeigen(); // the whole skin to the window, for the paint handler
 // Mode 1 pressed, mode 2 released button face at (x, y - 1), window only; other modes nothing.
 void tastezeigen(std::int32_t modus, std::int32_t x, std::int32_t y);
 void endbild();    // farewell picture on the LCD
+// The recording mark right of the name line: a red dot while `an`, else the LCD's colour.
+void aufnahmemarke(bool an);

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -18,8 +19,8 @@ struct Tskintaste {
 constexpr Tskintaste skintasten[] = {
     {spotmem1, "1"},       {spotmem2, "2"},        {spotmem3, "3"},
     {spotmem4, "4"},       {spotmem5, "5"},        {spotmem6, "6"},
-    {spotvolup, "Laut"},   {spotvoldown, "Leise"}, {spotscreen, "Bild"},
-    {spotoff, "Aus"},      {spotoptions, "Menü"},
+    {spotvolup, QT_TRANSLATE_NOOP("Panel", "Laut")},   {spotvoldown, QT_TRANSLATE_NOOP("Panel", "Leise")}, {spotscreen, QT_TRANSLATE_NOOP("Panel", "Bild")},
+    {spotoff, QT_TRANSLATE_NOOP("Panel", "Aus")},      {spotoptions, QT_TRANSLATE_NOOP("Panel", "Menü")},
 };
 
 QColor grau(int v)
@@ -97,7 +98,7 @@ void titel(QPainter& p)
     p.setFont(k);
     p.setPen(grau(70));
     p.drawText(QRect(150, 158, 264, 20), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("DSP-AUDIOFILTER  ·  KW / AFU"));
+               QCoreApplication::translate("Panel", "DSP-AUDIOFILTER  ·  KW / AFU"));
 }
 
 void grill(QPainter& p)
@@ -132,7 +133,7 @@ void tastenfeld(QPainter& p)
     for (const Tskintaste& t : skintasten) {
         const QRect r(t.spot.x - 6, t.spot.y - 13, 38, 11);
         p.setPen(grau(226));
-        p.drawText(r, Qt::AlignHCenter | Qt::AlignBottom, QString::fromUtf8(t.text));
+        p.drawText(r, Qt::AlignHCenter | Qt::AlignBottom, QCoreApplication::translate("Panel", t.text));
     }
     // A small engraved line between the memories and the functions.
     p.setPen(grau(52));
@@ -151,7 +152,8 @@ void tastenfeld(QPainter& p)
     p.drawEllipse(lampe, 4, 4);
     p.setBrush(Qt::NoBrush);
     p.setPen(grau(226));
-    p.drawText(QRect(500, 143, 36, 11), Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Ein"));
+    p.drawText(QRect(500, 143, 36, 11), Qt::AlignHCenter | Qt::AlignBottom,
+               QCoreApplication::translate("Panel", "Ein"));
 }
 
 } // namespace

@@ -20,8 +20,10 @@
 #include <QSlider>
 #include <QTabWidget>
 
+#include "filter/bandbreite.h"
 #include "globvar/optionshandler.h"
 #include "globvar/speicheraustausch.h"
+#include "grafik/marken.h"
 
 std::function<void(QWidget*, const QString&)> Toptions::fehlermeldung = [](QWidget* eltern, const QString& text) {
     QMessageBox::critical(eltern, QStringLiteral("Ohrwald"), text);
@@ -46,26 +48,27 @@ QString qtext(const std::string& s) { return QString::fromStdString(s); }
 
 Toptions::Toptions(QWidget* parent, std::string path) : QDialog(parent), pfad_(std::move(path))
 {
-    setWindowTitle(QStringLiteral("Filtereinstellungen"));
+    setWindowTitle(tr("Filtereinstellungen"));
     setModal(false);
-    setFixedSize(536, 363);
+    setFixedSize(536, 483);
     // A small dialog font, as the fixed positions of the pages expect.
     QFont schrift(QStringLiteral("DejaVu Sans"));
     schrift.setPixelSize(11);
     setFont(schrift);
 
     seiten_ = new QTabWidget(this);
-    seiten_->setGeometry(0, 0, 536, 363);
-    const char* namen[] = {"Filter", "Rauschen", "Optionen"};
+    seiten_->setGeometry(0, 0, 536, 483);
+    const char* namen[] = {QT_TR_NOOP("Filter"), QT_TR_NOOP("Rauschen"), QT_TR_NOOP("Optionen")};
     QWidget* seite[3];
     for (int i = 0; i < 3; ++i) {
         seite[i] = new QWidget;
-        seiten_->addTab(seite[i], QString::fromUtf8(namen[i]));
+        seiten_->addTab(seite[i], tr(namen[i]));
     }
     seitefilter(seite[0]);
     seiterauschen(seite[1]);
     seiteoptionen(seite[2]);
     seiten_->setCurrentIndex(0);
+    hinweise();
 
     optionsinit();
 }
@@ -102,7 +105,7 @@ bool Toptions::FormDestroy(bool nachfragen)
         // On the terminal too, where it stays when no one is there to close a message box.
         std::fprintf(stderr, "ohrwald: the settings could not be saved: %s\n", fehler.c_str());
         if (nachfragen)
-            fehlermeldung(this, QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\n") + qtext(fehler));
+            fehlermeldung(this, tr("Die Einstellungen konnten nicht gespeichert werden:") + QLatin1Char('\n') + qtext(fehler));
     }
     return speicherok_;
 }
@@ -129,7 +132,10 @@ QWidget* Toptions::regler(Teil t, QWidget* p, int x, int y, int w, int h, Qt::Or
         s->setTickPosition(t == Teil::TrackBar2 ? QSlider::TicksAbove : QSlider::TicksBothSides);
     }
     s->setGeometry(x, y, w, h);
-    QObject::connect(s, &QSlider::valueChanged, this, [t](int v) { bewegen(t, v); });
+    QObject::connect(s, &QSlider::valueChanged, this, [this, t](int v) {
+        bewegen(t, v);
+        wertezeigen();
+    });
     widgets_[static_cast<int>(t)] = s;
     return s;
 }
@@ -138,8 +144,9 @@ QWidget* Toptions::kasten(Teil t, const QString& caption, QWidget* p, int x, int
 {
     auto* c = new QCheckBox(caption, p);
     c->setGeometry(x, y, w, 20);
-    QObject::connect(c, &QCheckBox::clicked, this, [t](bool an) {
+    QObject::connect(c, &QCheckBox::clicked, this, [this, t](bool an) {
         if (haken(t) != an) klicken(t);
+        wertezeigen(); // a band-stop has another -3 dB width
     });
     widgets_[static_cast<int>(t)] = c;
     return c;
@@ -154,7 +161,7 @@ QWidget* Toptions::radiogruppe(Teil t, const QString& titel, QWidget* p, int x, 
     const int n = static_cast<int>(items.size());
     const int zeile = std::min(20, (h - 24) / std::max(n, 1));
     for (int k = 0; k < n; ++k) {
-        auto* r = new QRadioButton(QString::fromUtf8(items[static_cast<std::size_t>(k)]), g);
+        auto* r = new QRadioButton(QCoreApplication::translate("Teil", items[static_cast<std::size_t>(k)]), g);
         r->setGeometry(8, 20 + k * zeile, w - 14, 20);
         knoepfe->addButton(r, k);
     }
@@ -213,13 +220,17 @@ QLabel* Toptions::beschriftung(Teil t, QWidget* p, int x, int y, int w, int h)
 void Toptions::zeigen(Teil t)
 {
     QWidget* w = widget(t);
-    if (!w) return;
+    if (!w || (audiozeigen_ && audiozeigen_(t))) return;
     const QSignalBlocker sperre(w);
     w->setEnabled(enabled(t));
     switch (info(t).art) {
     case Art::regler:
         if (auto* s = qobject_cast<QSlider*>(w)) s->setValue(position(t));
         else if (auto* b = qobject_cast<QProgressBar*>(w)) b->setValue(position(t));
+        // The blanker's threshold shows its value beside it; the slider's own signal is blocked here.
+        if (t == Teil::austasterregler)
+            if (auto* l = findChild<QLabel*>(QStringLiteral("austasterschwellewert")))
+                l->setText(QCoreApplication::translate("Toptions", "%1 dB").arg(position(t)));
         break;
     case Art::haken: static_cast<QCheckBox*>(w)->setChecked(haken(t)); break;
     case Art::gruppe: {
@@ -252,17 +263,73 @@ void Toptions::zeigen(Teil t)
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (e->text() != qtext(text(t))) e->setText(qtext(text(t)));
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            l->setText(qtext(text(t)));
+            l->setText(QCoreApplication::translate("Teil", text(t).c_str()));
         }
         break;
     case Art::knopf:
     case Art::ausloeser: break;
     }
+    wertezeigen();
 }
 
 void Toptions::alleszeigen()
 {
     for (int i = 0; i < teilanzahl; ++i) zeigen(static_cast<Teil>(i));
+}
+
+QLabel* Toptions::wert(Teil t, QWidget* p, int x, int y, int w, Qt::Alignment a)
+{
+    QLabel* l = beschriftung(QString(), p, x, y, w, 16, a);
+    l->setObjectName(QStringLiteral("wert_") + QString::fromLatin1(teilname(t)));
+    werte_[static_cast<int>(t)] = l;
+    return l;
+}
+
+void Toptions::wertezeigen()
+{
+    for (int i = 0; i < teilanzahl; ++i)
+        if (werte_[i]) werte_[i]->setText(werttext(static_cast<Teil>(i)));
+    for (int b = 0; b < 2; ++b)
+        if (bandbreiten_[b]) bandbreiten_[b]->setText(bandbreitetext(b + 1));
+}
+
+QString werttext(Teil t)
+{
+    const std::int32_t p = position(t);
+    switch (t) {
+    case Teil::hpgrenz:
+    case Teil::tpgrenz:
+    case Teil::bf1mitte:
+    case Teil::bf2mitte:
+    case Teil::TrackBar3: return Toptions::tr("%1 Hz").arg(p);
+    case Teil::bf1breit:
+    case Teil::bf2breit: return Toptions::tr("%1 rel.").arg(QLocale().toString(p * 0.01, 'f', 2));
+    case Teil::hpord:
+    case Teil::tpord: return QString::number(2 * p); // the filter order
+    case Teil::TrackBarrausch:
+    case Teil::TrackBar2: return Toptions::tr("%1 dB").arg(p - 50);
+    case Teil::entrauscherregler: return Toptions::tr("%1 dB").arg(p);
+    case Teil::agcregler: return Toptions::tr("%1 dBFS").arg(p);
+    case Teil::trackbareingang:
+    case Teil::trackbarsummeein:
+    case Teil::TrackBarsummeaus:
+    case Teil::TrackBarwaveaus: return Toptions::tr("%1 %").arg((10 - p) * 10); // top = full volume
+    case Teil::TrackBardigaus: {
+        const std::int32_t db = stufendb(10 - p);
+        return Toptions::tr("%1 dB").arg((db > 0 ? QStringLiteral("+") : QString()) + QString::number(db));
+    }
+    default: return {};
+    }
+}
+
+QString bandbreitetext(int bandfilter)
+{
+    const bool eins = bandfilter != 2;
+    const double mitte = position(eins ? Teil::bf1mitte : Teil::bf2mitte);
+    const double breite = position(eins ? Teil::bf1breit : Teil::bf2breit) * 0.01;
+    const double hz = bandbreite3db(mitte, breite, haken(eins ? Teil::bfsperr1 : Teil::bfsperr2));
+    const QString zahl = QLocale().toString(hz, 'f', hz < 100.0 ? 1 : 0);
+    return Toptions::tr("−3 dB: %1 Hz").arg(zahl);
 }
 
 void Toptions::speicherexport()

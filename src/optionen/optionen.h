@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include "globvar/optionsmodell.h"
@@ -17,6 +18,8 @@ class QLabel;
 class QTabWidget;
 
 class Toptions : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(Toptions)
+
 public:
     // Creation runs the start sequence (optionsinit) on the record at `path`. Fill the
     // model's other hooks (panel, mixer) before creating the dialog.
@@ -30,7 +33,14 @@ public:
     bool FormDestroy(bool nachfragen = true);
 
     QWidget* widget(Teil t) const { return widgets_[static_cast<int>(t)]; }
+    // The value with its unit beside a slider; for the band widths also the -3 dB width in Hz
+    // (bandbreitelabel). Null for controls without one.
+    QLabel* wertlabel(Teil t) const { return werte_[static_cast<int>(t)]; }
+    QLabel* bandbreitelabel(int bandfilter) const { return bandbreiten_[bandfilter == 2 ? 1 : 0]; }
     QTabWidget* seiten() const { return seiten_; }
+
+    // The "Spektrum…" button: opens the spectrum window, which lives outside the dialog.
+    std::function<void()> spektrumzeigen;
 
     // How a failed save is reported; replaceable for tests.
     static std::function<void(QWidget*, const QString&)> fehlermeldung;
@@ -60,6 +70,9 @@ private:
 
     void zeigen(Teil t); // model -> widget, without events
     void alleszeigen();
+    QLabel* wert(Teil t, QWidget* p, int x, int y, int w, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter);
+    void wertezeigen(); // every value label from the model
+    void hinweise();    // a tooltip on every control
 
     std::string pfad_;
     bool gespeichert_ = false;
@@ -67,4 +80,13 @@ private:
     QTabWidget* seiten_ = nullptr;
     std::array<QWidget*, teilanzahl> widgets_{};
     std::array<QButtonGroup*, teilanzahl> knopfgruppen_{};
+    std::array<QLabel*, teilanzahl> werte_{};
+    QLabel* bandbreiten_[2] = {};
+    std::function<bool(Teil)> audiozeigen_; // the sound groups show their own controls
 };
+
+// The value of a slider as its label shows it, with the unit ("1000 Hz", "-40 dB", "0,05 rel.");
+// empty for controls without a value label. Decimals by the current locale.
+QString werttext(Teil t);
+// The -3 dB width of band filter 1 or 2 at its current centre and kind, "= 9,4 Hz (-3 dB)".
+QString bandbreitetext(int bandfilter);

@@ -1,6 +1,7 @@
 #include "pegel/pegelkette.h"
 
 #include "globvar/blocks.h"
+#include "globvar/blockring.h"
 #include "globvar/kopien.h"
 #include "globvar/settings.h"
 #include "pegel/pegelmessung.h"
@@ -13,6 +14,7 @@ void kopieren()
 {
     for (int n = 0; n < blocklen; ++n) kopien.rawkopie[n] = blocks.rawblock[n];
     for (int n = 0; n < blocklen; ++n) kopien.workkopie[n] = blocks.workblock[n];
+    blockringschreiben(blocks.rawblock, blocks.workblock);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "pegel/rauschreduktion.h"
 
+#include "globvar/anzeigewerte.h"
 #include "globvar/rnd.h"
 
 // The squelch acts on the sound output only; it runs after the meters and display copies.
@@ -7,4 +8,6 @@ void rauschsperre()
 {
     for (int n = 0; n < blocklen; ++n)
         blocks.workblock[n] = rnd(blocks.workblock[n] * rausch.sperrfaktor[n]);
+    // Closed for the display: the gain at the block's end is below half.
+    anzeigewerte.sperrezu = rausch.sperrfaktor[blocklen - 1] < 0.5;
 }

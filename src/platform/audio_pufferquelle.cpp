@@ -55,6 +55,7 @@ public:
     bool outwrite(Twaveheader& h) override { return wiedergabe_.outwrite(h); }
     void outreset() override { wiedergabe_.outreset(); }
     void outclose() override { wiedergabe_.outclose(); }
+    double latenzms() const override { return wiedergabe_.latenzms(); }
 
     bool inopen(const Twaveformat& f, Twaveincallback callback, void* instanz) override
     {

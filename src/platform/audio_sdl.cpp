@@ -1,5 +1,7 @@
 #include "platform/audio_sdl.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,8 @@ bool sdlaudiostart()
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_APP_NAME, "Ohrwald");
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ohrwald");
+        // A monitor is a choice too: an SDR program's output, another program's sound.
+        SDL_SetHint(SDL_HINT_AUDIO_INCLUDE_MONITORS, "1");
         if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
         einmal = true;
     }
@@ -38,16 +42,48 @@ void sdlaudioneustart()
     sdlaudioda = false;
 }
 
+// The chosen devices, [0] playback and [1] capture, empty for the default; a change counts up.
+std::string gewuenscht[2];
+std::uint64_t wahlstand = 0;
+std::atomic<std::uint64_t> geraetestand{0};
+
+bool geraetda(bool aufnahme, const std::string& name)
+{
+    const int n = SDL_GetNumAudioDevices(aufnahme ? 1 : 0);
+    for (int i = 0; i < n; ++i) {
+        const char* g = SDL_GetAudioDeviceName(i, aufnahme ? 1 : 0);
+        if (g && name == g) return true;
+    }
+    return false;
+}
+
+const char* richtung(bool aufnahme) { return aufnahme ? "capture" : "playback"; }
+
+// Every device object alive, for the questions about all of them.
+std::vector<const Tsdlaudio*>& instanzen()
+{
+    static std::vector<const Tsdlaudio*> alle;
+    return alle;
+}
+
 constexpr int pruefms = 100;        // watchdog period
 constexpr int stilleticksmax = 20;  // a started stream silent this long is taken as lost
 constexpr int wiederticksmax = 10;  // retry a lost device this often
 
 } // namespace
 
+Tsdlaudio::Tsdlaudio()
+{
+    in_.standgesehen = out_.standgesehen = geraetestand.load();
+    std::lock_guard g(sdlsteuer);
+    instanzen().push_back(this);
+}
+
 Tsdlaudio::~Tsdlaudio()
 {
     waechterbeenden();
     std::lock_guard g(sdlsteuer);
+    std::erase(instanzen(), this);
     schliessen(true);
     schliessen(false);
 }
@@ -81,9 +117,7 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     want.samples = aufnahme ? 1024 : wiedergabeblock;
     want.callback = aufnahme ? aufnahmecallback : wiedergabecallback;
     want.userdata = this;
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, aufnahme ? "Receiver input" : "Filtered output");
-    // No changes allowed: SDL converts whatever the device does into our format.
-    const SDL_AudioDeviceID d = SDL_OpenAudioDevice(nullptr, aufnahme ? 1 : 0, &want, nullptr, 0);
+    const SDL_AudioDeviceID d = geraetoeffnen(aufnahme, want);
     if (!d) {
         melden(aufnahme, SDL_GetError());
         return false;
@@ -104,6 +138,33 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     }
     if (r.laeuft) SDL_PauseAudioDevice(d, 0);
     return true;
+}
+
+// The chosen device when it is there, else the default; says so once when it is missing.
+SDL_AudioDeviceID Tsdlaudio::geraetoeffnen(bool aufnahme, const SDL_AudioSpec& want)
+{
+    Trichtung& r = aufnahme ? in_ : out_;
+    const std::string& wunsch = gewuenscht[aufnahme ? 1 : 0];
+    r.wahlgesehen = wahlstand;
+    r.standgesehen = geraetestand.load();
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, aufnahme ? "Receiver input" : "Filtered output");
+    SDL_AudioDeviceID d = 0;
+    // No changes allowed: SDL converts whatever the device does into our format.
+    SDL_AudioSpec hat{};
+    if (!wunsch.empty() && geraetda(aufnahme, wunsch))
+        d = SDL_OpenAudioDevice(wunsch.c_str(), aufnahme ? 1 : 0, &want, &hat, 0);
+    const bool ersatz = !wunsch.empty() && !d;
+    if (ersatz && !r.ersatz)
+        std::fprintf(stderr, "ohrwald: sound %s device '%s' is not there; using the default until it is\n",
+                     richtung(aufnahme), wunsch.c_str());
+    if (!d) d = SDL_OpenAudioDevice(nullptr, aufnahme ? 1 : 0, &want, &hat, 0);
+    if (!d) return 0;
+    if (r.ersatz && !ersatz && !wunsch.empty())
+        std::fprintf(stderr, "ohrwald: sound %s device '%s' is there now\n", richtung(aufnahme), wunsch.c_str());
+    r.ersatz = ersatz;
+    r.geoeffnet = ersatz ? std::string() : wunsch;
+    r.puffer.store(hat.samples, std::memory_order_relaxed);
+    return d;
 }
 
 void Tsdlaudio::schliessen(bool aufnahme)
@@ -244,7 +305,21 @@ bool Tsdlaudio::outprepareheader(Twaveheader& h)
 bool Tsdlaudio::outwrite(Twaveheader& h)
 {
     h.flags |= whdr_done;
+    const int jetzt = static_cast<int>(fifo_.fuellung());
+    const int alt = wartend_.load(std::memory_order_relaxed);
+    wartend_.store(alt + (jetzt - alt) / 8, std::memory_order_relaxed);
     return fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
+}
+
+// A block's first sample waits for the block to fill (and for a longer capture request), then
+// behind what is queued for playback, then in the playback device's buffer.
+double Tsdlaudio::latenzms() const
+{
+    if (!out_.dev && !in_.dev) return -1.0;
+    const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - 1024) : 0;
+    const int aus = out_.puffer.load(std::memory_order_relaxed);
+    const double samples = 1024 + ein + wartend_.load(std::memory_order_relaxed) + aus;
+    return 1000.0 * samples / (format_.samplespersec ? format_.samplespersec : 11025);
 }
 
 void Tsdlaudio::outreset()
@@ -330,14 +405,36 @@ void Tsdlaudio::pruefen()
     SDL_Event ev[8];
     int n;
     while ((n = SDL_PeepEvents(ev, 8, SDL_GETEVENT, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED)) > 0) {
+        geraetestand.fetch_add(1);
         for (int i = 0; i < n; ++i) {
-            if (ev[i].type == SDL_AUDIODEVICEADDED) neuesgeraet = true;
             if (ev[i].type != SDL_AUDIODEVICEREMOVED) continue;
             Trichtung& r = ev[i].adevice.iscapture ? in_ : out_;
             if (r.dev && ev[i].adevice.which == r.dev) {
                 melden(ev[i].adevice.iscapture != 0, "the device was removed");
                 schliessen(ev[i].adevice.iscapture != 0);
             }
+        }
+    }
+
+    // Another watchdog may have taken the events; the count tells every one of them.
+    for (bool aufnahme : {true, false}) {
+        Trichtung& r = aufnahme ? in_ : out_;
+        const std::uint64_t stand = geraetestand.load();
+        if (r.standgesehen != stand) neuesgeraet = true;
+        r.standgesehen = stand;
+    }
+
+    // A new choice, or the chosen device appeared while the default stood in: switch now.
+    for (bool aufnahme : {true, false}) {
+        Trichtung& r = aufnahme ? in_ : out_;
+        if (!r.offen || !r.dev) continue;
+        const bool neuewahl = r.wahlgesehen != wahlstand;
+        // A new latency setting takes effect with the playback's next opening.
+        const bool neuelatenz = !aufnahme && wiedergabeblock != wiedergabeanfrage(latenzwahl.latenz);
+        if (neuewahl || neuelatenz || (r.ersatz && neuesgeraet && geraetda(aufnahme, gewuenscht[aufnahme ? 1 : 0]))) {
+            schliessen(aufnahme);
+            if (neuewahl) r.ersatz = false;
+            oeffnen(aufnahme);
         }
     }
 
@@ -371,4 +468,82 @@ Taudiogeraet& soundkarte()
 {
     static Tsdlaudio karte;
     return karte;
+}
+
+// --- device choice ---------------------------------------------------------------------------
+
+Tgeraeteliste audiogeraeteliste()
+{
+    Tgeraeteliste l;
+    std::lock_guard g(sdlsteuer);
+    if (!sdlaudiostart()) {
+        l.fehler = SDL_GetError();
+        return l;
+    }
+    for (bool aufnahme : {true, false}) {
+        auto& namen = aufnahme ? l.aufnahme : l.wiedergabe;
+        const int n = SDL_GetNumAudioDevices(aufnahme ? 1 : 0);
+        for (int i = 0; i < n; ++i)
+            if (const char* name = SDL_GetAudioDeviceName(i, aufnahme ? 1 : 0)) namen.emplace_back(name);
+        char* standard = nullptr;
+        SDL_AudioSpec spec{};
+        if (SDL_GetDefaultAudioInfo(&standard, &spec, aufnahme ? 1 : 0) == 0 && standard) {
+            (aufnahme ? l.standardaufnahme : l.standardwiedergabe) = standard;
+            SDL_free(standard);
+        }
+    }
+    return l;
+}
+
+void audiogeraetwaehlen(bool aufnahme, const std::string& name)
+{
+    std::lock_guard g(sdlsteuer);
+    if (gewuenscht[aufnahme ? 1 : 0] == name) return;
+    gewuenscht[aufnahme ? 1 : 0] = name;
+    ++wahlstand;
+}
+
+std::string audiogeraetgewaehlt(bool aufnahme)
+{
+    std::lock_guard g(sdlsteuer);
+    return gewuenscht[aufnahme ? 1 : 0];
+}
+
+bool audiogeraetersatz(bool aufnahme)
+{
+    std::lock_guard g(sdlsteuer);
+    return std::any_of(instanzen().begin(), instanzen().end(), [&](const Tsdlaudio* a) { return a->ersatz(aufnahme); });
+}
+
+std::uint64_t audiogeraetestand() { return geraetestand.load(); }
+
+bool audiogeraetsuchen(const std::vector<std::string>& namen, std::string_view muster, std::string& treffer,
+                       std::string& fehler)
+{
+    for (const auto& n : namen)
+        if (n == muster) {
+            treffer = n;
+            return true;
+        }
+    auto klein = [](std::string_view s) {
+        std::string k(s);
+        for (auto& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return k;
+    };
+    const std::string m = klein(muster);
+    std::vector<std::string> passend;
+    for (const auto& n : namen)
+        if (!m.empty() && klein(n).find(m) != std::string::npos) passend.push_back(n);
+    if (passend.size() == 1) {
+        treffer = passend[0];
+        return true;
+    }
+    // Piece by piece: g++ 12 misreports chains of string + on -O3.
+    fehler.clear();
+    if (passend.empty()) {
+        fehler.append("no device matches '").append(muster).append("'");
+    } else {
+        fehler.append("'").append(muster).append("' matches ").append(std::to_string(passend.size())).append(" devices");
+    }
+    return false;
 }

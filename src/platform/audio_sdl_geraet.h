@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/audio_warteschlangen.h"
@@ -14,7 +15,7 @@
 
 class Tsdlaudio final : public Taudiogeraet {
 public:
-    Tsdlaudio() = default;
+    Tsdlaudio();
     ~Tsdlaudio() override;
     Tsdlaudio(const Tsdlaudio&) = delete;
     Tsdlaudio& operator=(const Tsdlaudio&) = delete;
@@ -31,6 +32,13 @@ public:
     bool instart() override;
     void inreset() override;
     void inclose() override;
+
+    // From the device buffers, the block and the samples waiting for playback.
+    double latenzms() const override;
+
+    // Whether a chosen device of an open stream is missing and the default stands in.
+    // With the control lock held.
+    bool ersatz(bool aufnahme) const { return (aufnahme ? in_ : out_).offen && (aufnahme ? in_ : out_).ersatz; }
 
     // Samples per playback request, from the latency setting at each open; the playback side
     // keeps one request in reserve.
@@ -51,6 +59,11 @@ private:
         std::uint64_t letzterpuls = 0;
         int stilleticks = 0;
         int wiederticks = 0;
+        std::string geoeffnet;       // the chosen name in use; empty: the default
+        bool ersatz = false;         // the chosen device is missing; the default stands in
+        std::uint64_t wahlgesehen = 0;
+        std::uint64_t standgesehen = 0;
+        std::atomic<int> puffer{0};  // samples per device request, as SDL gave it
     };
 
     static void SDLCALL aufnahmecallback(void* self, Uint8* stream, int len);
@@ -58,6 +71,7 @@ private:
 
     // These run with the control lock held (program thread or watchdog, never an audio thread).
     bool oeffnen(bool aufnahme);
+    SDL_AudioDeviceID geraetoeffnen(bool aufnahme, const SDL_AudioSpec& want);
     void schliessen(bool aufnahme);
     void melden(bool aufnahme, const char* grund);
     void pruefen();
@@ -74,6 +88,7 @@ private:
     std::uint32_t fuellstand_ = 0; // bytes already in the first queued buffer; capture thread
     Tsamplefifo fifo_;
     bool bereit_ = false; // playback has its reserve; playback thread
+    std::atomic<int> wartend_{0}; // samples waiting for playback when a block came (smoothed)
     std::atomic<std::uint64_t> leerlaeufe_{0}, ueberlaeufe_{0};
 
     std::thread waechter_;

@@ -62,7 +62,8 @@ bool Tsoundleser::open(const std::string& path, std::string& error)
     sf_ = sf;
     rate_ = info.samplerate;
     channels_ = info.channels;
-    angegeben_ = info.frames;
+    // A stream of unknown length (a FLAC recording cut short) declares the largest count.
+    angegeben_ = info.frames < SF_COUNT_MAX ? info.frames : 0;
     gekuerzt_ = kuerzeralsangegeben(sf);
     resample_ = rate_ != samplerate;
     // Already the cycle's format: the samples go from the file to the caller untouched.

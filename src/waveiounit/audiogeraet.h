@@ -62,4 +62,7 @@ public:
     // no callback is running and none will run before the next instart.
     virtual void inreset() = 0;
     virtual void inclose() = 0;
+
+    // Input-to-output delay in ms while running; negative when not known.
+    virtual double latenzms() const { return -1.0; }
 };

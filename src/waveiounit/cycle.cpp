@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "filter/filterkette.h"
+#include "globvar/anzeigewerte.h"
 #include "globvar/rnd.h"
 #include "pegel/pegelkette.h"
 #include "zusatz/zusatz.h"
@@ -13,6 +14,11 @@ namespace {
 std::int16_t sat16(std::int32_t v)
 {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767));
+}
+
+bool amrand(std::int32_t v)
+{
+    return v <= -32768 || v >= 32767;
 }
 } // namespace
 
@@ -31,12 +37,15 @@ void storeblock(std::int32_t n)
     const bool click = blocks.clickflag;
     const double faktor = blocks.ausgangsfaktor;
     std::int16_t* out = ring.outbuffers[n];
+    std::uint32_t amlimit = 0; // for the display's clipping mark
     for (int i = 0; i < blocklen; ++i) {
         std::int32_t v = sat16(rnd(blocks.workblock[i] * faktor));
         if (click) v = sat16(v + sat16(blocks.clickblock[i]));
+        amlimit += amrand(v);
         out[i] = static_cast<std::int16_t>(v);
     }
     blocks.clickflag = false;
+    if (amlimit) anzeigewerte.uebersteuert = anzeigewerte.uebersteuert + amlimit;
 }
 
 // A buzz at a quarter of the sample rate under a raised-cosine swell: +A, +A, 0, -A.

@@ -1,7 +1,9 @@
 #include "waveiounit/signalweg.h"
 
 #include "filter/filterdaten.h"
+#include "globvar/anzeigewerte.h"
 #include "globvar/blocks.h"
+#include "globvar/blockring.h"
 #include "globvar/kopien.h"
 #include "pegel/pegelmessung.h"
 #include "pegel/rauschreduktion.h"
@@ -13,10 +15,12 @@ void signalwegneu()
     blocks = {};
     ring = {};
     kopien = {};
+    blockring = {};
     filterkoeff = {};
     filterzustand = {};
     rausch = {};
     pegelmesser = {};
     ton = {};
+    anzeigewerte = {};
     zusatzneu();
 }

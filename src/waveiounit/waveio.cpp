@@ -1,5 +1,6 @@
 #include "waveiounit/waveio.h"
 
+#include "waveiounit/aufnahme.h"
 #include "waveiounit/cycle.h"
 
 Twaveio waveio{};
@@ -74,6 +75,7 @@ void waveincallback(Taudiogeraet*, std::uint32_t message, void* instanz, Twavehe
     twaverecorder* recorder = *static_cast<twaverecorder**>(instanz);
     recorder->processblock(static_cast<std::uint16_t>(message), &waveio.inheaders[n], blockbytes);
     if (message != mm_wim_data) return;
+    aufnahmeblock(n);
     requeueblock(n);
     waveio.geraet->outwrite(waveio.outheaders[n]);
     ring.ringindex = (n + 1) % ringslots;

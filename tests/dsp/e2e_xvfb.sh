@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under a private X server, as a user meets it: started in an empty
 # directory, the panel appears with the green LCD, clicks on the screen and volume spots and a
-# drag by the title strip, SIGTERM, and "config.dat" holds what was changed.
+# drag by the title strip, keys and the wheel, SIGTERM, and "config.dat" holds what was changed.
 # Usage: e2e_xvfb.sh PROGRAM SCREENSHOT_DIR
 set -euo pipefail
 prog=$(readlink -f "$1")
@@ -80,6 +80,23 @@ bewegt() { lage; [ "$wx" = $((alt_x + 40)) ] && [ "$wy" = $((alt_y + 30)) ]; }
 warten 10 bewegt || fail "drag moved the window to $wx,$wy, expected $((alt_x + 40)),$((alt_y + 30))"
 bild gezogen
 
+# Keyboard and wheel on the panel act as its buttons: B the screen (spectrum -> level view),
+# minus the volume (8 -> 7), a wheel notch down (7 -> 6), M the settings dialog.
+lage
+xdotool windowfocus --sync "$fenster" 2>/dev/null || xdotool windowfocus "$fenster"
+sleep 0.3
+xdotool key b; sleep 0.3
+xdotool key minus; sleep 0.3
+xdotool mousemove $((wx + 200)) $((wy + 90)) click 5; sleep 0.3
+pegelschirm() { bild tasten && [ "$(farben $((wx + 180)) $((wy + 60)) 20 65)" = 1 ]; }
+warten 30 pegelschirm || fail "key B did not leave the spectrum view"
+xdotool windowfocus "$fenster" 2>/dev/null || true
+xdotool key m
+dialog() { xdotool search --name '^Filtereinstellungen$' >/dev/null 2>&1; }
+warten 30 dialog || fail "key M did not open the settings dialog"
+sleep 0.5
+bild einstellungen
+
 kill -TERM "$ppid"
 ende() { ! kill -0 "$ppid" 2>/dev/null; }
 # The closing sequence takes 1.6 s; the farewell picture shows meanwhile.
@@ -96,8 +113,8 @@ f="$XDG_CONFIG_HOME/ohrwald/config.dat"
 [ -e config.dat ] && fail "config.dat written in the current folder, not the settings folder"
 [ "$(stat -c %s "$f")" = 19644 ] || fail "config.dat is $(stat -c %s "$f") bytes"
 feld() { od -An -t d4 -j "$1" -N 4 "$f" | tr -d ' '; }
-[ "$(feld 528)" = 1 ] || fail "anzeigemodus is $(feld 528), expected 1"
-[ "$(feld 556)" = 2 ] || fail "digaus (slider position) is $(feld 556), expected 2 for step 8"
+[ "$(feld 528)" = 2 ] || fail "anzeigemodus is $(feld 528), expected 2"
+[ "$(feld 556)" = 4 ] || fail "digaus (slider position) is $(feld 556), expected 4 for step 6"
 [ "$(feld 0)" = $((alt_x + 40)) ] && [ "$(feld 4)" = $((alt_y + 30)) ] ||
     fail "window position saved as $(feld 0),$(feld 4)"
-echo "e2e: panel shown, spots and drag worked, config.dat saved after SIGTERM"
+echo "e2e: panel shown, spots, keys, wheel and drag worked, config.dat saved after SIGTERM"

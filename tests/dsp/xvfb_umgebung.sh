@@ -12,8 +12,9 @@ warten() {
     done
 }
 
-# A display number of our own: the server picks a free one and tells it through fd 3.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A display number of our own: the server picks a free one and tells it through fd 3. The
+# screen is 800x600 unless the caller sets xvfb_bildschirm.
+Xvfb -displayfd 3 -screen 0 "${xvfb_bildschirm:-800x600x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xpid=$!
 warten 30 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"

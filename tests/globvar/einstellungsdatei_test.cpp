@@ -7,6 +7,7 @@
 #include <toml++/toml.h>
 
 #include "globvar/einstellungsdatei.h"
+#include "waveiounit/latenz.h"
 
 namespace {
 
@@ -59,6 +60,58 @@ TEST_F(Tomldatei, EveryNewSettingNamesItsTableAndTheRecordOnesNone)
     EXPECT_STREQ(einstellungsuchen("tonfrequenz")->datei, "tonreduktion");
     EXPECT_STREQ(einstellungsuchen("sperrpegel")->datei, "rauschsperre");
     EXPECT_EQ(einstellungsuchen("tpgrenzfrq")->datei, nullptr);
+    EXPECT_STREQ(einstellungsuchen("entrauscher")->datei, "entrauscher");
+    EXPECT_STREQ(einstellungsuchen("entrauscherdb")->datei, "entrauscher");
+    EXPECT_STREQ(einstellungsuchen("agc")->datei, "regelung");
+    EXPECT_STREQ(einstellungsuchen("agcziel")->datei, "regelung");
+    for (const char* n : {"eingangsgeraet", "ausgangsgeraet"}) EXPECT_STREQ(einstellungsuchen(n)->datei, "geraete") << n;
+    for (const char* n : {"aufnahmeordner", "aufnahmequelle", "aufnahmeformat"})
+        EXPECT_STREQ(einstellungsuchen(n)->datei, "aufnahme") << n;
+}
+
+// The sound devices and the recording's folder, source and format, chosen once, come back
+// after a restart; untouched they are the defaults and the file names them as such.
+TEST_F(Tomldatei, DevicesAndRecordingSurviveARestart)
+{
+    configstartwerte();
+    optionsstart(file);
+    EXPECT_EQ(text(Teil::eingangsgeraet), "");
+    EXPECT_EQ(einstellungstext(*einstellungsuchen("aufnahmequelle")), "ausgang");
+    EXPECT_EQ(einstellungstext(*einstellungsuchen("aufnahmeformat")), "flac");
+    eintippen(Teil::eingangsgeraet, "USB Audio \"CODEC\" Analog Stereo");
+    eintippen(Teil::ausgangsgeraet, "Kopfhörer");
+    eintippen(Teil::aufnahmeordner, "/srv/funk/mitschnitte");
+    waehlen(Teil::aufnahmequelle, 2);
+    std::string fehler;
+    // Words in any case.
+    ASSERT_TRUE(einstellungsetzen("aufnahmeformat=WAV", fehler)) << fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+
+    const toml::table t = geparst(toml);
+    EXPECT_EQ(t["geraete"]["eingangsgeraet"].value<std::string>(), "USB Audio \"CODEC\" Analog Stereo");
+    EXPECT_EQ(t["geraete"]["ausgangsgeraet"].value<std::string>(), "Kopfhörer");
+    EXPECT_EQ(t["aufnahme"]["aufnahmeordner"].value<std::string>(), "/srv/funk/mitschnitte");
+    EXPECT_EQ(t["aufnahme"]["aufnahmequelle"].value<std::string>(), "beide");
+    EXPECT_EQ(t["aufnahme"]["aufnahmeformat"].value<std::string>(), "wav");
+
+    optionen = Toptionen{};
+    configstartwerte();
+    optionsstart(file);
+    EXPECT_TRUE(tomldatei.meldungen.empty());
+    EXPECT_EQ(text(Teil::eingangsgeraet), "USB Audio \"CODEC\" Analog Stereo");
+    EXPECT_EQ(text(Teil::ausgangsgeraet), "Kopfhörer");
+    EXPECT_EQ(text(Teil::aufnahmeordner), "/srv/funk/mitschnitte");
+    EXPECT_EQ(wahl(Teil::aufnahmequelle), 2);
+    EXPECT_EQ(wahl(Teil::aufnahmeformat), 1);
+
+    // A word that is none of the choices keeps the default, with a message.
+    schreiben(toml, "[aufnahme]\naufnahmeformat = \"mp3\"\n");
+    optionen = Toptionen{};
+    configstartwerte();
+    optionsstart(file);
+    ASSERT_EQ(tomldatei.meldungen.size(), 1u);
+    EXPECT_NE(tomldatei.meldungen[0].find("'mp3' is none of flac, wav"), std::string::npos) << tomldatei.meldungen[0];
+    EXPECT_EQ(wahl(Teil::aufnahmeformat), 0);
 }
 
 // Tone reduction at 1000 Hz and the squelch at -20 dB, set in the dialog, come back after a
@@ -98,6 +151,74 @@ TEST_F(Tomldatei, ToneReductionAndSquelchSurviveARestart)
     EXPECT_EQ(settings.sperrpegel, -20);
     EXPECT_TRUE(haken(Teil::CheckBox2));
     EXPECT_EQ(position(Teil::TrackBar2), 30);
+}
+
+// The noise reducer at 32 dB and the level control at -22 dBFS, set in the dialog, come back
+// after a restart; a file written by hand reaches them the same way.
+TEST_F(Tomldatei, NoiseReducerAndLevelControlSurviveARestart)
+{
+    configstartwerte();
+    gueltigerdatensatz(7);
+    writeconfig();
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_FALSE(settings.entrauscher);
+    EXPECT_EQ(settings.entrauscherdb, 20);
+    EXPECT_FALSE(settings.agc);
+    EXPECT_EQ(settings.agcziel, -16);
+    klicken(Teil::entrauscherein);
+    bewegen(Teil::entrauscherregler, 32);
+    klicken(Teil::agcein);
+    bewegen(Teil::agcregler, -22);
+    ASSERT_TRUE(settings.entrauscher);
+    ASSERT_TRUE(settings.agc);
+    std::string fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+
+    const toml::table t = geparst(toml);
+    EXPECT_EQ(t["entrauscher"]["entrauscher"].value<bool>(), true);
+    EXPECT_EQ(t["entrauscher"]["entrauscherdb"].value<std::int64_t>(), 32);
+    EXPECT_EQ(t["regelung"]["agc"].value<bool>(), true);
+    EXPECT_EQ(t["regelung"]["agcziel"].value<std::int64_t>(), -22);
+
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_TRUE(tomldatei.meldungen.empty());
+    EXPECT_TRUE(settings.entrauscher);
+    EXPECT_EQ(settings.entrauscherdb, 32);
+    EXPECT_TRUE(settings.agc);
+    EXPECT_EQ(settings.agcziel, -22);
+    EXPECT_TRUE(haken(Teil::entrauscherein));
+    EXPECT_EQ(position(Teil::entrauscherregler), 32);
+    EXPECT_TRUE(haken(Teil::agcein));
+    EXPECT_EQ(position(Teil::agcregler), -22);
+
+    // Switched off again and restarted: off stays off, the levels stay.
+    klicken(Teil::entrauscherein);
+    klicken(Teil::agcein);
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_FALSE(settings.entrauscher);
+    EXPECT_FALSE(settings.agc);
+    EXPECT_EQ(settings.entrauscherdb, 32);
+    EXPECT_EQ(settings.agcziel, -22);
+
+    // By hand, out of range: clamped to the slider's ends with a note.
+    schreiben(toml, "[entrauscher]\nentrauscher = true\nentrauscherdb = 55\n[regelung]\nagc = true\nagcziel = -40\n");
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    configstartwerte();
+    optionsstart(file);
+    EXPECT_TRUE(settings.entrauscher);
+    EXPECT_EQ(settings.entrauscherdb, 40);
+    EXPECT_TRUE(settings.agc);
+    EXPECT_EQ(settings.agcziel, -30);
+    EXPECT_EQ(tomldatei.meldungen.size(), 2u);
 }
 
 TEST_F(Tomldatei, UntouchedStartAndEndLeaveBothFilesByteForByte)
@@ -297,3 +418,63 @@ TEST_F(Tomldatei, TextAndWordSettingsGoThroughTheSameRows)
 }
 
 } // namespace
+
+// The blanker with its threshold and the automatic notch, switched in the dialog, come back
+// after a restart from their own tables, and reach the working settings.
+TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
+{
+    configstartwerte();
+    gueltigerdatensatz(7);
+    writeconfig();
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    klicken(Teil::austasterein);
+    bewegen(Teil::austasterregler, 25);
+    klicken(Teil::autonotchein);
+    ASSERT_TRUE(settings.austaster);
+    ASSERT_TRUE(settings.autonotch);
+    EXPECT_EQ(settings.austasterschwelle, 25);
+    std::string fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+
+    const toml::table t = geparst(toml);
+    EXPECT_EQ(t["austaster"]["austaster"].value<bool>(), true);
+    EXPECT_EQ(t["austaster"]["austasterschwelle"].value<std::int64_t>(), 25);
+    EXPECT_EQ(t["autonotch"]["autonotch"].value<bool>(), true);
+
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_TRUE(tomldatei.meldungen.empty());
+    EXPECT_TRUE(settings.austaster);
+    EXPECT_EQ(settings.austasterschwelle, 25);
+    EXPECT_TRUE(settings.autonotch);
+    EXPECT_TRUE(haken(Teil::autonotchein));
+}
+
+// The live sound's delay starts at "normal", is stored as its word, and reaches the sound
+// device's setting at the next start.
+TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
+{
+    configstartwerte();
+    gueltigerdatensatz(7);
+    writeconfig();
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_EQ(latenzwahl.latenz, latenznormal);
+    waehlen(Teil::latenz, latenzsicher);
+    EXPECT_EQ(latenzwahl.latenz, latenzsicher);
+    std::string fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+    EXPECT_EQ(geparst(toml)["geraete"]["latenz"].value<std::string>(), "sicher");
+
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    latenzwahl.latenz = latenznormal;
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_TRUE(tomldatei.meldungen.empty());
+    EXPECT_EQ(latenzwahl.latenz, latenzsicher);
+    latenzwahl.latenz = latenznormal;
+}

@@ -106,4 +106,27 @@ TEST_F(Optionsmodell, BadNamesAndValuesAreRefused)
     EXPECT_EQ(position(Teil::tpgrenz), 1000);
 }
 
+// The spectrum window's state: hidden controls, reached by name like any other setting.
+TEST_F(Optionsmodell, SpectrumWindowStateIsSetByName)
+{
+    optionsstart(file);
+    struct Fall { const char* zuweisung; const char* text; };
+    const Fall faelle[] = {
+        {"spektrumoffen=1", "1"},          {"spektrumquelle=eingang", "eingang"}, {"spektrumquelle=0", "ausgang"},
+        {"spektrumunten=-500", "-160"},    {"spektrumoben=5", "0"},               {"spektrumunten=-75", "-75"},
+        {"spektrumlage=10,20,900,500", "10,20,900,500"}, {"spektrumlage=", ""},
+    };
+    for (const auto& f : faelle) {
+        std::string fehler;
+        ASSERT_TRUE(einstellungsetzen(std::string_view(f.zuweisung), fehler)) << fehler;
+        const std::string_view z(f.zuweisung);
+        EXPECT_EQ(einstellungstext(*einstellungsuchen(z.substr(0, z.find('=')))), f.text) << f.zuweisung;
+    }
+    std::string fehler;
+    EXPECT_FALSE(einstellungsetzen(std::string_view("spektrumquelle=links"), fehler));
+    EXPECT_NE(fehler.find("none of ausgang, eingang"), std::string::npos) << fehler;
+    for (const char* n : {"spektrumoffen", "spektrumlage", "spektrumquelle", "spektrumunten", "spektrumoben"})
+        EXPECT_STREQ(einstellungsuchen(n)->datei, "spektrum") << n;
+}
+
 } // namespace

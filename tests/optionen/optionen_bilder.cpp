@@ -3,10 +3,12 @@
 #include <QTabWidget>
 
 #include "optionen/optionen.h"
+#include "platform/sprache.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    spracheeinrichten();
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     Toptions dialog(nullptr, argc > 2 ? argv[2] : "/nonexistent/config.dat");
     dialog.show();

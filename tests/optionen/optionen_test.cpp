@@ -30,92 +30,15 @@
 #include "optionen/anschluss.h"
 #include "optionen/optionen.h"
 #include "waveiounit/mixer.h"
+#include "dialogfixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class Dialog : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "optionen_test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) app = new QApplication(argc, argv);
-    }
-
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("ohrwald-dialog-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = (dir / "config.dat").string();
-        optionen = Toptionen{};
-        settings = Tsettings{};
-        anschluesse = Toptionsanschluesse{};
-        configstartwerte();
-        anschluesse.filterupdate = [this] { ++filterupdates; };
-        anschluesse.oberflupdate = [this] { ++oberflupdates; };
-        anschluesse.mixerinputnames = [] { return std::vector<std::string>{"Mic", "Line", "CD"}; };
-        anschluesse.mixervolume = [this](std::int32_t k, std::int32_t v) { volumen.push_back({k, v}); };
-        meldungen.clear();
-        Toptions::fehlermeldung = [this](QWidget*, const QString& s) { meldungen.push_back(s); };
-        Toptions::dateiwahl = [](QWidget*, bool) { return QString(); };
-    }
-    void TearDown() override
-    {
-        d.reset();
-        fs::remove_all(dir);
-        QLocale::setDefault(QLocale::c());
-    }
-
-    void starten()
-    {
-        d = std::make_unique<Toptions>(nullptr, file);
-    }
-    void writeconfig() const
-    {
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(&config), sizeof(Tconfig));
-    }
-    std::vector<char> readfile() const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    template <class W>
-    W* w(Teil t) const
-    {
-        auto* x = qobject_cast<W*>(d->widget(t));
-        EXPECT_NE(x, nullptr) << teilname(t);
-        return x;
-    }
-    QStringList texte() const
-    {
-        QStringList l;
-        for (auto* x : d->findChildren<QLabel*>()) l << x->text();
-        for (auto* x : d->findChildren<QGroupBox*>()) l << x->title();
-        for (auto* x : d->findChildren<QAbstractButton*>()) l << x->text();
-        return l;
-    }
-
-    static inline QApplication* app = nullptr;
-    fs::path dir;
-    std::string file;
-    std::unique_ptr<Toptions> d;
-    int filterupdates = 0, oberflupdates = 0;
-    std::vector<std::pair<std::int32_t, std::int32_t>> volumen;
-    std::vector<QString> meldungen;
-};
 
 TEST_F(Dialog, FrameCaptionAndPages)
 {
     starten();
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Filtereinstellungen"));
-    EXPECT_EQ(d->size(), QSize(536, 363));
+    EXPECT_EQ(d->size(), QSize(536, 483));
     EXPECT_FALSE(d->isModal());
     ASSERT_EQ(d->seiten()->count(), 3);
     EXPECT_EQ(d->seiten()->tabText(0), "Filter");
@@ -147,9 +70,9 @@ TEST_F(Dialog, EveryCaptionAndLabelStandsAsGiven)
                           "Übernehmen", "Anzeige", "FFT-Glättung", "Keine", "Mittel", "Hoch", "Spitzen",
                           "Hintergrundfarbe", "LCDgrün", "LCDblau", "LCDrot", "Deine", "Hell", "WähleFarbe",
                           "Levelmeter", "Spitze", "Effektiv", "Dynamik", "Speichern/Mixer", "Mixerlautstärke",
-                          "Eingang", "Summeein", "Summeaus", "Waveaus", "Digaus", "Tastenbelegungen", "Speichern"})
+                          "Eingang", "Summeein", "Summeaus", "Waveaus", "Digaus", "Tastenbelegungen", "Speichern", "Entrauscher", "Regelung"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
-    EXPECT_EQ(t.count("aktiv"), 6);
+    EXPECT_EQ(t.count("aktiv"), 8);
 }
 
 TEST_F(Dialog, SlidersCarryTheModelsRangesAndSteps)
@@ -157,8 +80,12 @@ TEST_F(Dialog, SlidersCarryTheModelsRangesAndSteps)
     starten();
     for (int i = 0; i < teilanzahl; ++i) {
         const Teil t = static_cast<Teil>(i);
-        if (info(t).art != Art::regler || t == Teil::ProgressBar1) continue;
         SCOPED_TRACE(teilname(t));
+        if (verborgen(t)) {
+            EXPECT_EQ(d->widget(t), nullptr) << "kept for another window, on no page";
+            continue;
+        }
+        if (info(t).art != Art::regler || t == Teil::ProgressBar1) continue;
         auto* s = w<QSlider>(t);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->minimum(), info(t).min);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "globvar/anzeigewerte.h"
 #include "globvar/rnd.h"
 #include "waveiounit/cycle.h"
 
@@ -105,3 +106,25 @@ TEST_F(Rauschsperre, NewLevelActsAtOnce)
 }
 
 } // namespace
+
+// The display's mark follows the gain at each block's end: open on signal, closed once it has
+// fallen below half after the hold.
+TEST_F(Rauschsperre, ReportsClosedToTheDisplayOnceTheGainIsBelowHalf)
+{
+    laufen(2, konstant(1000));
+    EXPECT_FALSE(anzeigewerte.sperrezu);
+    bool warzu = false;
+    for (int b = 0; b < 14; ++b) {
+        laufen(1, konstant(0));
+        const bool zu = rausch.sperrfaktor[blocklen - 1] < 0.5;
+        EXPECT_EQ(bool(anzeigewerte.sperrezu), zu) << b;
+        // Held open for 0.63 s, that is the first six blocks of silence.
+        if (b < 6) {
+            EXPECT_FALSE(zu) << b;
+        }
+        warzu = warzu || zu;
+    }
+    EXPECT_TRUE(warzu);
+    laufen(1, konstant(1000));
+    EXPECT_FALSE(anzeigewerte.sperrezu);
+}

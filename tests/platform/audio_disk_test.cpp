@@ -19,6 +19,7 @@
 #include "globvar/optionshandler.h"
 #include "globvar/settings.h"
 #include "platform/audio_sdl.h"
+#include "platform/audio_sdl_geraet.h"
 #include "waveiounit/latenz.h"
 #include "waveiounit/signalweg.h"
 
@@ -72,6 +73,9 @@ protected:
         blocks = {};
         ring = {};
         waveio = {};
+        // The disk driver paces capture and playback by separate sleeps, whose drift the
+        // smallest reserve does not absorb; these tests are about the samples, not the delay.
+        latenzwahl.latenz = latenznormal;
     }
     void TearDown() override
     {
@@ -204,6 +208,7 @@ TEST_F(AudioDisk, SoundCardPathEqualsTheFileTool)
     std::string fehler;
     for (const char* z : toolsettings) ASSERT_TRUE(einstellungsetzen(std::string_view(z), fehler)) << fehler;
     einstellungenanwenden();
+    latenzwahl.latenz = latenznormal; // the start set the saved (here: default) latency
 
     starten(soundkarte());
     warten(bloecke);
@@ -257,6 +262,24 @@ TEST_F(AudioDisk, RecordingSourceLoopsAtTheRealTimePace)
     // Never faster than the sound it stands for: block k comes after k + 1 block periods.
     EXPECT_GE(dauer, std::chrono::nanoseconds(16ll * 1024 * 1'000'000'000 / samplerate));
     vergleichen(audiotest::lesenraw(dir / "aus.raw"), ref, 15 * blocklen);
+}
+
+// A latency chosen while the sound runs reopens the playback with its request size; the
+// cycle runs on.
+TEST_F(AudioDisk, ANewLatencyTakesEffectWhileRunning)
+{
+    audiotest::schreibenraw(dir / "ein.raw", testsignal(200, 3));
+    einstellen();
+    auto& karte = dynamic_cast<Tsdlaudio&>(soundkarte());
+    starten(karte);
+    warten(3);
+    latenzwahl.latenz = latenzsicher;
+    // The watchdog looks every tenth of a second; a dozen blocks are more than a second.
+    warten(zaehler.bloecke + 12);
+    const int bloecke = zaehler.bloecke;
+    wavestop();
+    EXPECT_GE(bloecke, 15);
+    EXPECT_EQ(karte.wiedergabeblock, wiedergabeanfrage(latenzsicher));
 }
 
 TEST_F(AudioDisk, EmptyRecordingSourcePlaysSilence)

@@ -9,7 +9,10 @@
 #include <sndfile.h>
 #include <speex/speex_preprocess.h>
 
+#include "filter/filterdesign.h"
 #include "globvar/blocks.h"
+#include "globvar/settings.h"
+#include "waveiounit/signalweg.h"
 #include "waveiounit/cycle.h"
 
 namespace {
@@ -144,6 +147,19 @@ bool wavschreiben(const std::string& pfad, const std::vector<double>& x)
     for (std::size_t i = 0; i < x.size(); ++i) s[i] = static_cast<short>(std::clamp(std::lrint(x[i]), -32768L, 32767L));
     const bool ok = sf_write_short(sf, s.data(), static_cast<sf_count_t>(s.size())) == static_cast<sf_count_t>(s.size());
     return sf_close(sf) == 0 && ok;
+}
+
+void sprachbandpass()
+{
+    settings = {};
+    settings.hpaktiv = true;
+    settings.hpgrenzfrq = 250;
+    settings.hpordnung = 2;
+    settings.tpaktiv = true;
+    settings.tpgrenzfrq = 3000;
+    settings.tpordnung = 2;
+    signalwegneu();
+    filterupdate();
 }
 
 std::vector<double> durchdenzyklus(const std::vector<double>& x)

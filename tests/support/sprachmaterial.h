@@ -41,6 +41,10 @@ std::vector<Tmaterial> materialsatz();
 // Writes x as a mono 16-bit 11025 Hz WAV file (values rounded and held to the 16-bit range).
 bool wavschreiben(const std::string& pfad, const std::vector<double>& x);
 
+// Working settings as a listener sets them for speech, and a fresh signal path: the band-pass
+// 250..3000 Hz (Butterworth high-pass and low-pass, order 4 each), everything else off.
+void sprachbandpass();
+
 // Runs x through the whole processing cycle, block by block, with the working settings as they
 // stand (after filter settings change, call filterupdate() first) at output gain 1. Returns the
 // played samples, as long as x (the last block padded with silence). Leaves the signal path as

@@ -567,11 +567,68 @@ TEST_F(Process, SettingsFileBesideTheRecordOrNamedWithSettings)
     EXPECT_EQ(wert(l.out, "tonaktiv"), "1");
     EXPECT_NE(l.err.find("sperrpegel=-5 is outside -50..-10 dB"), std::string::npos) << l.err;
 
+    // Texts and words: devices and the recording.
+    l = lauf({"--list-settings", "--set", "eingangsgeraet=USB", "--set", "aufnahmeformat=WAV", "--set", "aufnahmequelle=2"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(wert(l.out, "eingangsgeraet"), "USB");
+    EXPECT_EQ(wert(l.out, "aufnahmeformat"), "wav");
+    EXPECT_EQ(wert(l.out, "aufnahmequelle"), "beide");
+    l = lauf({"--list-settings", "--set", "aufnahmeformat=mp3"});
+    EXPECT_EQ(l.status, 2);
+    EXPECT_NE(l.err.find("'mp3' is none of flac, wav"), std::string::npos) << l.err;
+
     l = lauf({"--list-settings", "--settings", "fehlt.toml"});
     EXPECT_EQ(l.status, 1);
     EXPECT_NE(l.err.find("fehlt.toml"), std::string::npos) << l.err;
     // Reading never writes: no ".bad", nothing new.
     EXPECT_EQ(inhalt(), (std::vector<std::string>{"ablage", "anders.toml"}));
+}
+
+// The noise reducer and the level control set by --set, saved with --write-config, are on at the
+// next start: listed, and working on a recording.
+TEST_F(Process, NoiseReducerAndLevelControlSetAndSavedAreOnAtTheNextStart)
+{
+    auto l = lauf({"--config-dir", "cfg", "--set", "entrauscher=1", "--set", "entrauscherdb=30", "--set", "agc=1",
+                   "--set", "agcziel=-22", "--write-config"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    std::stringstream toml;
+    toml << std::ifstream(pfad("cfg/ohrwald.toml")).rdbuf();
+    EXPECT_NE(toml.str().find("[entrauscher]\nentrauscher = true\nentrauscherdb = 30\n"), std::string::npos) << toml.str();
+    EXPECT_NE(toml.str().find("[regelung]\nagc = true\nagcziel = -22\n"), std::string::npos) << toml.str();
+
+    l = lauf({"--config-dir", "cfg", "--list-settings"});
+    ASSERT_EQ(l.status, 0) << l.err;
+    for (const char* zeile : {"\nentrauscher +1 ", "\nentrauscherdb +30 ", "\nagc +1 ", "\nagcziel +-22 "})
+        EXPECT_TRUE(std::regex_search(l.out, std::regex(zeile))) << zeile << l.out;
+
+    // Steady noise alone: the saved settings lower it by far more than 10 dB, and the level
+    // control does not lift it back.
+    const std::size_t n = 11025 * 4;
+    ASSERT_TRUE(schreibe(pfad("rauschen.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1,
+                         bandrauschen(100, 5000, 1000, n, 5)));
+    // Bursts of a quiet tone at -36 dBFS: brought up to the target.
+    std::vector<double> stoesse = sinus(440, 32767 * std::pow(10.0, -36 / 20.0), 11025, n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (i % 5513 >= 3300) stoesse[i] = 0;
+    ASSERT_TRUE(schreibe(pfad("toene.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1, stoesse));
+    const auto letztesekunde = [&](const std::string& name, bool spitze) {
+        const auto s = lies(pfad(name)).samples;
+        double e = 0, p = 0;
+        for (std::size_t i = s.size() - 11025; i < s.size(); ++i) {
+            e += double(s[i]) * s[i];
+            p = std::max(p, std::abs(double(s[i])));
+        }
+        return 20 * std::log10(spitze ? p / 32767 : std::sqrt(e / 11025) / 32767);
+    };
+    for (const char* ordner : {"cfg", "leer"})
+        for (const char* was : {"rauschen", "toene"}) {
+            const std::string aus = std::string(was) + "-" + ordner + ".wav";
+            l = lauf({std::string(was) + ".wav", aus, "--config-dir", ordner, "--set", "digaus=9"});
+            ASSERT_EQ(l.status, 0) << l.err;
+        }
+    EXPECT_LT(letztesekunde("rauschen-cfg.wav", false), letztesekunde("rauschen-leer.wav", false) - 15);
+    EXPECT_NEAR(letztesekunde("toene-leer.wav", true), -36, 1.0);
+    EXPECT_NEAR(letztesekunde("toene-cfg.wav", true), -22, 1.5);
 }
 
 // Memories shared through a TOML file: export from one record, import into a fresh one.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 
+#include "globvar/anzeigewerte.h"
 #include "globvar/blocks.h"
 #include "waveiounit/cycle.h"
 
@@ -14,6 +15,7 @@ protected:
     {
         blocks = {};
         ring = {};
+        anzeigewerte = {};
     }
     void fill(int slot, std::initializer_list<std::int16_t> head)
     {
@@ -153,4 +155,38 @@ TEST_F(Cycle, ProcessesTheSlotOfTheRingIndexOnly)
     for (int n = 0; n < ringslots; ++n)
         EXPECT_EQ(ring.outbuffers[n][1] != 0, n == 6) << n;
     EXPECT_EQ(ring.ringindex, 6); // advancing belongs to the capture path
+}
+
+// The clipping mark's count: every output sample at a 16-bit limit, whether the gain or the
+// click took it there; samples inside the range count nothing.
+TEST_F(Cycle, CountsOutputSamplesAtTheLimitsForTheDisplay)
+{
+    struct Fall {
+        std::int32_t stufe, work;
+        bool click;
+        std::uint32_t zaehlt;
+    };
+    const Fall faelle[] = {
+        {9, 32766, false, 0}, {9, 32767, false, 1},  {9, -32768, false, 1}, {10, 16383, false, 0},
+        {10, 16384, false, 1}, {10, -16384, false, 1}, {9, 40000, false, 1}, {9, 32000, true, 1},
+        {0, 32767, false, 0},
+    };
+    for (const auto& c : faelle) {
+        SetUp();
+        klickton();
+        blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(c.stufe);
+        blocks.workblock[0] = c.work;
+        blocks.clickflag = c.click;
+        storeblock(0);
+        EXPECT_EQ(anzeigewerte.uebersteuert, c.zaehlt) << c.stufe << " " << c.work;
+    }
+}
+
+TEST_F(Cycle, ClippingCountAddsUpOverBlocks)
+{
+    blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(10);
+    for (int i = 0; i < 3; ++i) blocks.workblock[i] = 20000;
+    storeblock(0);
+    storeblock(1);
+    EXPECT_EQ(anzeigewerte.uebersteuert, 6u);
 }

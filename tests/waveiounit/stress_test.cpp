@@ -1,22 +1,31 @@
-// Three threads as in the running program: the audio thread runs cycles through the capture
+// Threads as in the running program: the audio thread runs cycles through the capture
 // callback, the UI thread changes every working setting and redesigns the filters as fast as
-// it can, the display reads the copies and levels. Built with ThreadSanitizer by
+// it can, the display reads the copies and levels, and recordings start and stop while the
+// recording's writer thread takes the queued blocks to a file. Built with ThreadSanitizer by
 // scripts/test.sh, which fails on any race report; every build checks that the cycle allocates
 // nothing.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <new>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "filter/filterdesign.h"
 #include "globvar/blocks.h"
+#include "globvar/blockring.h"
 #include "globvar/kopien.h"
 #include "globvar/settings.h"
+#include "tools/aufnahmedatei.h"
+#include "waveiounit/aufnahme.h"
+#include "zusatz/autonotch.h"
 #include "waveiounit/cycle.h"
 #include "waveiounit/denormals.h"
 #include "waveiounit/waveio.h"
@@ -135,6 +144,13 @@ void allesaendern(std::mt19937& gen)
     s.modindex = wahl(gen, 0, 5);
     s.messlauf = ja();
     s.messtakt = wahl(gen, 0, 100);
+    s.austaster = ja();
+    s.austasterschwelle = wahl(gen, 10, 40);
+    s.autonotch = ja();
+    s.entrauscher = ja();
+    s.entrauscherdb = wahl(gen, 0, 40);
+    s.agc = ja();
+    s.agcziel = wahl(gen, -30, -6);
     s.optionsbereit = true;
     blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(wahl(gen, 0, 10));
     if (gen() % 8 == 0) blocks.clickflag = true;
@@ -157,6 +173,12 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
     std::atomic<long> aenderungen{0}, lesungen{0};
     long ausgangsumme = 0;
 
+    // Short recordings one after the other, of every kind, the first begun before the cycles.
+    const auto datei = std::filesystem::temp_directory_path() / ("ohrwald_stress_" + std::to_string(getpid()) + ".flac");
+    std::atomic<long> aufnahmen{0};
+    Taufnahmeschreiber schreiber;
+    std::string startfehler;
+    ASSERT_TRUE(schreiber.starten(datei.string(), Aufnahmeart::beide, startfehler)) << startfehler;
     std::thread audio([&] {
         flushdenormals();
         zaehlen = true;
@@ -179,13 +201,31 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
             aenderungen.fetch_add(1, std::memory_order_relaxed);
         }
     });
+    std::thread aufnehmen([&] {
+        for (int k = 0;; ++k) {
+            for (int i = 0; i < 4 && !fertig; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            schreiber.beenden();
+            // Far faster than real time the queue may overflow; anything else is a fault.
+            const std::string f = schreiber.fehlerholen();
+            if (!f.empty() && f.find("misses") == std::string::npos) ADD_FAILURE() << f;
+            aufnahmen.fetch_add(1, std::memory_order_relaxed);
+            if (fertig) return;
+            std::string fehler;
+            if (!schreiber.starten(datei.string(), static_cast<Aufnahmeart>(k % 3), fehler)) {
+                ADD_FAILURE() << fehler;
+                return;
+            }
+        }
+    });
     std::thread anzeige([&] {
         static std::int32_t raw[blocklen], work[blocklen];
         double summe = 0;
+        Tringleser leser;
         while (!fertig) {
             kopienlesen(raw, work);
+            while (blockringlesen(leser, raw, work)) summe += raw[1] + work[1];
             summe += kopien.pegelein + kopien.pegelaus + settings.bf1mitteist + settings.bf2mitteist
-                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2];
+                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2] + autonotchbild().anzahl;
             lesungen.fetch_add(1, std::memory_order_relaxed);
         }
         anzeigesumme.store(summe, std::memory_order_relaxed); // keeps the reads from being optimised away
@@ -193,16 +233,85 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
     audio.join();
     ui.join();
     anzeige.join();
+    aufnehmen.join();
     wavestop();
+    std::filesystem::remove(datei);
 
     std::cout << zyklen << " cycles, " << aenderungen << " changes with redesign, " << lesungen
-              << " reads of the copies\n";
+              << " reads of the copies, " << aufnahmen << " recordings\n";
     EXPECT_EQ(zyklusallokationen.load(), 0) << "the cycle allocated";
     EXPECT_GT(aenderungen.load(), 10);
     EXPECT_GT(lesungen.load(), 10);
+    EXPECT_GE(aufnahmen.load(), 1);
     EXPECT_GT(ausgangsumme, 0) << "nothing came out";
     EXPECT_EQ(ring.ringindex, zyklen % ringslots);
     waveio = {};
+}
+
+// The recording queue between two threads as the audio thread and the writer use it. First
+// the writer waits at a full queue, so every block must arrive, the ring wrapping many times;
+// then, as the audio thread does, it never waits and drops a block at a full queue, while the
+// reader stalls until it has. The reader gets every block it gets whole and in order, and the
+// counts add up. Under ThreadSanitizer a block read before its writer finished is reported.
+TEST(Stress, RecordingQueueHandsBlocksOverWholeAndInOrder)
+{
+    constexpr int verlustfrei = 10000, anzahl = 20000;
+    const long allokationen = zyklusallokationen.load();
+    static Taufnahmequeue queue; // 512 KiB: not on the stack
+    queue.leeren();
+    std::atomic<bool> fertig{false};
+    std::atomic<long> verloren{0};
+    std::thread schreiber([&] {
+        static std::int16_t ein[blocklen], aus[blocklen];
+        zaehlen = true;
+        for (int k = 0; k < anzahl; ++k) {
+            // Block k: its number spread over both halves, so a torn block shows.
+            for (int i = 0; i < blocklen; ++i) {
+                ein[i] = static_cast<std::int16_t>(k + i);
+                aus[i] = static_cast<std::int16_t>(k - i);
+            }
+            if (k < verlustfrei) {
+                while (!queue.schreiben(ein, aus)) std::this_thread::yield();
+            } else if (!queue.schreiben(ein, aus)) {
+                verloren.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+        zaehlen = false;
+        fertig = true;
+    });
+    long erhalten = 0, ganz = 0, ersterteil = 0;
+    int letzter = -1;
+    std::mt19937 gen(3);
+    for (;;) {
+        const bool ende = fertig.load();
+        while (const Taufnahmeblock* b = queue.vorne()) {
+            const int k = static_cast<std::uint16_t>(b->ein[0]);
+            bool heil = true;
+            for (int i = 0; i < blocklen; ++i)
+                heil = heil && b->ein[i] == static_cast<std::int16_t>(k + i) && b->aus[i] == static_cast<std::int16_t>(k - i);
+            ganz += heil ? 1 : 0;
+            EXPECT_GT(k, letzter) << "out of order after block " << letzter; // below the 16-bit wrap
+            if (k <= letzter) break;
+            letzter = k;
+            ++erhalten;
+            ersterteil += k < verlustfrei ? 1 : 0;
+            queue.weg();
+            if (gen() % 512 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200)); // the disk stalls
+            // All of the first part is in: now the writer has to drop, whatever the pace.
+            if (erhalten == verlustfrei)
+                while (verloren.load() == 0 && !fertig.load()) std::this_thread::yield();
+        }
+        if (ende || HasFailure()) break;
+        std::this_thread::yield();
+    }
+    schreiber.join();
+    std::cout << erhalten << " blocks taken, " << verloren << " dropped at a full queue\n";
+    EXPECT_EQ(ganz, erhalten) << "torn blocks";
+    EXPECT_EQ(erhalten + verloren.load(), anzahl);
+    EXPECT_EQ(ersterteil, verlustfrei) << "lost while the writer waited";
+    EXPECT_GT(verloren.load(), 0);
+    EXPECT_EQ(queue.fuellung(), 0u);
+    EXPECT_EQ(zyklusallokationen.load(), allokationen) << "queueing allocated";
 }
 
 // The counting itself works: an allocation on a counting thread is seen.

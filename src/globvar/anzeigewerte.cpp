@@ -1,0 +1,3 @@
+#include "globvar/anzeigewerte.h"
+
+Tanzeigewerte anzeigewerte{};

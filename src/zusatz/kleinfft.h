@@ -1,0 +1,7 @@
+#pragma once
+// A small in-place radix-2 transform for the stages' own spectra: tables made once at start,
+// no allocation per call.
+constexpr int kleinfftlaenge = 512;
+
+// Forward DFT of re + j im (kleinfftlaenge points each), natural order in and out.
+void kleinfft(double* re, double* im);
