@@ -14,6 +14,7 @@
 #include "globvar/settings.h"
 #include "pegel/pegelmessung.h"
 #include "pegel/rauschreduktion.h"
+#include "pegel/steuerlauf.h"
 #include "pegel/tonreduktion.h"
 #include "waveiounit/cycle.h"
 #include "waveiounit/denormals.h"
@@ -73,11 +74,15 @@ void einrastenstufe()
     einrastenbeide();
     bandfilterupdateversuch();
 }
+// The three trackers in one pass, as the cycle runs them.
 void steuerung()
 {
-    rauschboden();
-    hfdetektor();
-    dynsteuerung();
+    steuerlauf([](int) {});
+}
+// The same with both lock-ons beside them: the lock-ons' own time hides in the trackers'.
+void steuerungeinrastend()
+{
+    einrastenmit([](auto&& schritt) { steuerlauf(schritt); });
 }
 void verstaerkungen()
 {
@@ -102,6 +107,7 @@ void BM_Stufe_Rauschboden(benchmark::State& s) { messen(s, vorsteuerung, rauschb
 void BM_Stufe_HFDetektor(benchmark::State& s) { messen(s, vorsteuerung, hfdetektor); }
 void BM_Stufe_Dynsteuerung(benchmark::State& s) { messen(s, vorsteuerung, dynsteuerung); }
 void BM_Stufe_SteuerungGesamt(benchmark::State& s) { messen(s, vorsteuerung, steuerung); }
+void BM_Stufe_SteuerungMitEinrasten(benchmark::State& s) { messen(s, vorsteuerung, steuerungeinrastend); }
 void BM_Stufe_Dyntiefpass(benchmark::State& s) { messen(s, vordyntp, dyntiefpass); }
 void BM_Stufe_Verstaerkungen(benchmark::State& s) { messen(s, vorverstaerkung, verstaerkungen); }
 void BM_Stufe_Pegelmessung(benchmark::State& s)
@@ -125,6 +131,7 @@ BENCHMARK(BM_Stufe_Rauschboden);
 BENCHMARK(BM_Stufe_HFDetektor);
 BENCHMARK(BM_Stufe_Dynsteuerung);
 BENCHMARK(BM_Stufe_SteuerungGesamt);
+BENCHMARK(BM_Stufe_SteuerungMitEinrasten);
 BENCHMARK(BM_Stufe_Dyntiefpass);
 BENCHMARK(BM_Stufe_Verstaerkungen);
 BENCHMARK(BM_Stufe_Pegelmessung)->ArgName("levelmodus")->Arg(0)->Arg(1)->Arg(2);

@@ -145,17 +145,16 @@ void bandfilter2()
     }
 }
 
-void filterkette()
+void filterstufen()
 {
     if (settings.tpaktiv) tiefpass();
     if (settings.hpaktiv) hochpass();
     if (settings.bf1aktiv) bandfilter1();
     if (settings.bf2aktiv) bandfilter2();
-    const bool rast1 = settings.bf1einrasten;
-    const bool rast2 = settings.bf2einrasten;
-    if (rast1 && rast2) einrastenbeide();
-    else if (rast1) einrasten1();
-    else if (rast2) einrasten2();
-    // The band filters follow the new effective centres from the next block on.
-    if (rast1 || rast2) bandfilterupdateversuch();
+}
+
+void filterkette()
+{
+    filterstufen();
+    einrastenmit([](auto&& schritt) { blockweise(schritt); });
 }

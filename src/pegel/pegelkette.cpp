@@ -1,11 +1,12 @@
 #include "pegel/pegelkette.h"
 
+#include "filter/einrasten.h"
 #include "globvar/blocks.h"
 #include "globvar/blockring.h"
 #include "globvar/kopien.h"
 #include "globvar/settings.h"
 #include "pegel/pegelmessung.h"
-#include "pegel/rauschreduktion.h"
+#include "pegel/steuerlauf.h"
 #include "pegel/tonreduktion.h"
 #include "waveiounit/cycle.h"
 
@@ -16,16 +17,14 @@ void kopieren()
     for (int n = 0; n < blocklen; ++n) kopien.workkopie[n] = blocks.workblock[n];
     blockringschreiben(blocks.rawblock, blocks.workblock);
 }
-} // namespace
 
 // The trackers run whatever the switches, so a stage switched on finds settled controls.
 // Meters and display copies see the block before the squelch, which acts on the sound only.
-void pegelkette()
+template <class F>
+void kette(F&& nebenbei)
 {
     if (settings.tonaktiv) tonreduktion();
-    rauschboden();
-    hfdetektor();
-    dynsteuerung();
+    steuerlauf(nebenbei); // rauschboden, hfdetektor, dynsteuerung
     if (settings.dynverstaktiv) {
         dyntiefpass();
         dynverstaerkung();
@@ -34,4 +33,15 @@ void pegelkette()
     kopieren();
     rauschsperre();
     if (blocks.clickflag) klickton();
+}
+} // namespace
+
+void pegelkette()
+{
+    kette([](int) {});
+}
+
+void pegelketteeinrastend()
+{
+    einrastenmit([](auto&& schritt) { kette(schritt); });
 }

@@ -63,9 +63,9 @@ void processblock()
     const std::int32_t n = ring.ringindex;
     fetchblock(n);
     zusatzvorfilter();
-    filterkette();
+    filterstufen();
     zusatznachfilter();
-    pegelkette();
+    pegelketteeinrastend(); // with the lock-ons filterkette would have run
     zusatznachsperre();
     storeblock(n);
 }

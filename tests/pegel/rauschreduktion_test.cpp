@@ -145,6 +145,34 @@ TEST_F(Rauschreduktion, DynamicLowPassFollowsItsControl)
     }
 }
 
+// The designs come from a series for the tangent, not from std::tan: over a moving control,
+// the limits included, the 16-bit output is the one the library tangent gives.
+TEST_F(Rauschreduktion, DynamicLowPassDesignsGiveWhatTheLibraryTangentGives)
+{
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> steuerung(0.0, 1.0);
+    std::uniform_int_distribution<std::int32_t> probe(-30000, 30000);
+    Tgedaechtnis m{};
+    long anders = 0;
+    for (int b = 0; b < 200; ++b) {
+        for (int n = 0; n < blocklen; ++n) {
+            // Stretches at either limit, as a settled control rests there, and moving ones.
+            const int art = (n / 64 + b) % 4;
+            rausch.grenzfaktor[n] = art == 0 ? 1.0 : (art == 1 ? 0.05 : steuerung(gen));
+            blocks.workblock[n] = probe(gen) / (art == 3 ? 100 : 1);
+        }
+        std::int32_t erwartet[blocklen];
+        for (int n = 0; n < blocklen; ++n) {
+            const Tschritt a = schritt(tiefpassnenner(dyngrenzfrq(rausch.grenzfaktor[n])));
+            erwartet[n] = rnd(sektion<Zaehler::tiefpass>(a, m, blocks.workblock[n]));
+        }
+        dyntiefpass();
+        for (int n = 0; n < blocklen; ++n) anders += blocks.workblock[n] != erwartet[n];
+        EXPECT_NEAR(rausch.dyntp.y1, m.y1, 1e-9 * (1.0 + std::abs(m.y1)));
+    }
+    EXPECT_EQ(anders, 0);
+}
+
 TEST_F(Rauschreduktion, ExpanderGainIsTheBlocksOwnProduct)
 {
     std::mt19937 gen(3);
