@@ -83,7 +83,7 @@ const Teilinfo tabelle[] = {
     {"austasterregler", A::regler, 10, 40, 18, 5, 1, 5, H::optionsupdate, {}},
     {"autonotchein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},
     {"Labelautonotch", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
-    {"latenz", A::gruppe, -1, 2, 1, 0, 0, 0, H::optionsupdate,
+    {"latenz", A::gruppe, -1, 2, 0, 0, 0, 0, H::optionsupdate,
      {UEBERSETZBAR("Teil", "niedrig"), UEBERSETZBAR("Teil", "normal"), UEBERSETZBAR("Teil", "sicher")}},
 
     {"entrauscherein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {}},

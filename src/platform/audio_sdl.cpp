@@ -66,6 +66,13 @@ std::vector<const Tsdlaudio*>& instanzen()
     return alle;
 }
 
+// The steady clock in nanoseconds: a read of the clock, no system call, fit for audio threads.
+std::int64_t nanosekunden() noexcept
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 constexpr int pruefms = 100;        // watchdog period
 constexpr int stilleticksmax = 20;  // a started stream silent this long is taken as lost
 constexpr int wiederticksmax = 10;  // retry a lost device this often
@@ -128,6 +135,7 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     } else {
         fifo_.leeren();
         bereit_ = false;
+        angleich_.einstellen(r.puffer.load(std::memory_order_relaxed));
     }
     r.dev = d;
     r.letzterpuls = r.puls.load(std::memory_order_relaxed);
@@ -305,10 +313,24 @@ bool Tsdlaudio::outprepareheader(Twaveheader& h)
 bool Tsdlaudio::outwrite(Twaveheader& h)
 {
     h.flags |= whdr_done;
-    const int jetzt = static_cast<int>(fifo_.fuellung());
+    const int jetzt = wartezeit(fifo_.fuellung());
     const int alt = wartend_.load(std::memory_order_relaxed);
     wartend_.store(alt + (jetzt - alt) / 8, std::memory_order_relaxed);
     return fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
+}
+
+// How long, in samples, a block coming now waits for playback: behind `fuellung` samples
+// and until the next request, due one request after the last. Unlike the count alone, this
+// moves smoothly as two clocks drift apart, so the adjustment sees it coming.
+int Tsdlaudio::wartezeit(std::size_t fuellung) const noexcept
+{
+    const int anfrage = out_.puffer.load(std::memory_order_relaxed);
+    const std::int64_t zuletzt = gelesen_.load(std::memory_order_relaxed);
+    if (zuletzt == 0 || anfrage <= 0) return static_cast<int>(fuellung);
+    const std::int64_t ns = nanosekunden() - zuletzt;
+    const double rate = format_.samplespersec ? format_.samplespersec : 11025;
+    const int seit = static_cast<int>(std::clamp(ns * 1e-9 * rate, 0.0, double(anfrage)));
+    return static_cast<int>(fuellung) + anfrage - seit;
 }
 
 // A block's first sample waits for the block to fill (and for a longer capture request), then
@@ -348,6 +370,7 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
 {
     auto* s = static_cast<Tsdlaudio*>(self);
     s->out_.puls.fetch_add(1, std::memory_order_relaxed);
+    s->gelesen_.store(nanosekunden(), std::memory_order_relaxed);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
     if (!s->bereit_) {
@@ -355,12 +378,31 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
         std::memset(stream, 0, static_cast<std::size_t>(len));
         return;
     }
-    const std::size_t da = s->fifo_.lesen(out, n);
-    if (da < n) {
-        std::memset(out + da, 0, (n - da) * sizeof(std::int16_t));
-        s->bereit_ = false;
-        s->leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
+    const int nimm = angleichen.load(std::memory_order_relaxed)
+                         ? s->angleich_.nehmen(static_cast<int>(n), s->wartend_.load(std::memory_order_relaxed))
+                         : static_cast<int>(n);
+    if (nimm == static_cast<int>(n)) {
+        const std::size_t da = s->fifo_.lesen(out, n);
+        if (da < n) s->leerlauf(out, da, n);
+        return;
     }
+    std::int16_t roh[Tangleich::groesste + 1];
+    const std::size_t da = s->fifo_.lesen(roh, static_cast<std::size_t>(nimm));
+    if (da < static_cast<std::size_t>(nimm)) {
+        std::memcpy(out, roh, std::min(da, n) * sizeof(std::int16_t));
+        s->leerlauf(out, std::min(da, n), n);
+        return;
+    }
+    strecken(roh, nimm, out, static_cast<int>(n));
+    s->angleiche_.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The queue ran dry after `da` samples: silence for the rest, and wait for the reserve again.
+void Tsdlaudio::leerlauf(std::int16_t* out, std::size_t da, std::size_t n) noexcept
+{
+    std::memset(out + da, 0, (n - da) * sizeof(std::int16_t));
+    bereit_ = false;
+    leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
 }
 
 // --- watchdog --------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio_angleich.h"
 #include "platform/audio_warteschlangen.h"
 #include "waveiounit/audiogeraet.h"
 
@@ -48,6 +49,11 @@ public:
     // that found no buffer queued. Both mean a gap in the sound.
     std::uint64_t leerlaeufe() const noexcept { return leerlaeufe_.load(std::memory_order_relaxed); }
     std::uint64_t ueberlaeufe() const noexcept { return ueberlaeufe_.load(std::memory_order_relaxed); }
+    // Playback requests stretched or squeezed by a sample to follow the capture clock.
+    std::uint64_t angleiche() const noexcept { return angleiche_.load(std::memory_order_relaxed); }
+    // Off: every request of every device plays exactly what the cycle produced, however the
+    // clocks drift.
+    static inline std::atomic<bool> angleichen{true};
 
 private:
     struct Trichtung {
@@ -68,6 +74,7 @@ private:
 
     static void SDLCALL aufnahmecallback(void* self, Uint8* stream, int len);
     static void SDLCALL wiedergabecallback(void* self, Uint8* stream, int len);
+    void leerlauf(std::int16_t* out, std::size_t da, std::size_t n) noexcept; // playback thread
 
     // These run with the control lock held (program thread or watchdog, never an audio thread).
     bool oeffnen(bool aufnahme);
@@ -88,8 +95,12 @@ private:
     std::uint32_t fuellstand_ = 0; // bytes already in the first queued buffer; capture thread
     Tsamplefifo fifo_;
     bool bereit_ = false; // playback has its reserve; playback thread
-    std::atomic<int> wartend_{0}; // samples waiting for playback when a block came (smoothed)
+    std::atomic<int> wartend_{0}; // a new block's wait for playback in samples (smoothed)
+    std::atomic<std::int64_t> gelesen_{0}; // steady clock of the last playback request, ns
+    int wartezeit(std::size_t fuellung) const noexcept; // capture thread
     std::atomic<std::uint64_t> leerlaeufe_{0}, ueberlaeufe_{0};
+    Tangleich angleich_; // playback thread
+    std::atomic<std::uint64_t> angleiche_{0}; // requests stretched or squeezed
 
     std::thread waechter_;
     std::mutex waechtermutex_;

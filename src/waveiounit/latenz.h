@@ -1,7 +1,8 @@
 #pragma once
 // The live sound's delay as a setting: the samples of each playback request to the sound
-// device. The playback keeps one request in reserve and the sound server buffers about one, so
-// a smaller request saves twice its length of delay and leaves less room for a late block.
+// device. A new block waits one and a half to two and a half requests for playback and the
+// sound server buffers about one more, so a smaller request saves about three times its length
+// of delay and leaves less room for a late block.
 #include <cstdint>
 
 #include "globvar/relaxed.h"
@@ -18,7 +19,7 @@ constexpr int wiedergabeanfrage(std::int32_t latenz) noexcept
 
 // The setting; the sound device reads it each time it opens.
 struct Tlatenzwahl {
-    relaxed<std::int32_t> latenz{latenznormal};
+    relaxed<std::int32_t> latenz{latenzniedrig};
 };
 
 extern Tlatenzwahl latenzwahl;

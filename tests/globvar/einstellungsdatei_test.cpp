@@ -453,7 +453,7 @@ TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
     EXPECT_TRUE(haken(Teil::autonotchein));
 }
 
-// The live sound's delay starts at "normal", is stored as its word, and reaches the sound
+// The live sound's delay starts at "niedrig", is stored as its word, and reaches the sound
 // device's setting at the next start.
 TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
 {
@@ -462,7 +462,7 @@ TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
     writeconfig();
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
-    EXPECT_EQ(latenzwahl.latenz, latenznormal);
+    EXPECT_EQ(latenzwahl.latenz, latenzniedrig);
     waehlen(Teil::latenz, latenzsicher);
     EXPECT_EQ(latenzwahl.latenz, latenzsicher);
     std::string fehler;

@@ -74,12 +74,15 @@ protected:
         ring = {};
         waveio = {};
         // The disk driver paces capture and playback by separate sleeps, whose drift the
-        // smallest reserve does not absorb; these tests are about the samples, not the delay.
+        // smallest reserve does not absorb; these tests are about the samples, not the delay,
+        // so the playback follows no clock either (the adjustment has tests of its own).
         latenzwahl.latenz = latenznormal;
+        Tsdlaudio::angleichen = false;
     }
     void TearDown() override
     {
         waveio = {};
+        Tsdlaudio::angleichen = true;
         fs::remove_all(dir);
     }
 

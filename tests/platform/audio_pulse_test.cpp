@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -204,7 +205,9 @@ TEST_F(AudioPulse, LowPassThroughTheSoundServer)
 
 // A short burst through a sink that feeds both the receiver and the speaker sink: the speaker's
 // monitor hears it once directly and once through the program; the distance is the latency.
-// Off until the small playback requests hold the figure on a loaded machine too.
+// Run by hand: the combined sink's own rate adjustment moves the direct path by several
+// milliseconds from run to run, so a median of one run lands anywhere from about 128 to
+// 143 ms, more than the margin to the bound.
 TEST_F(AudioPulse, DISABLED_InputToOutputLatency)
 {
     const std::string modul = [] {
@@ -242,8 +245,9 @@ TEST_F(AudioPulse, DISABLED_InputToOutputLatency)
     std::cout << "input-to-output latency, lowest / median / highest: " << ms.front() << " / " << ms[stoesse / 2]
               << " / " << ms.back() << " ms\n";
     RecordProperty("latency_ms", std::to_string(ms[stoesse / 2]));
-    // A block must fill before it can be processed (92.9 ms); the default "niedrig" adds a
-    // playback request in reserve and about one in the sound server, 11.6 ms each.
+    // A block must fill before it can be processed (92.9 ms); the default "niedrig" keeps
+    // its wait for playback at one and a half to two and a half requests of 11.6 ms, and the
+    // sound server buffers about one more.
     EXPECT_GE(ms[stoesse / 2], 1000.0 * blocklen / samplerate);
     EXPECT_LE(ms[stoesse / 2], 135.0);
 }
@@ -294,7 +298,19 @@ TEST_F(AudioPulse, DISABLED_LongRunWithoutAGap)
     std::cout << "latency " << latenznamen[latenzwahl.latenz] << ": playback requests of " << karte.wiedergabeblock
               << " samples, " << sekunden << " s\n";
     // Pulse starts in the quiet before the tone; only the tone's stretch is judged.
+    // The delay every 10 s: a playback clock that runs apart from the capture clock shows as
+    // a steady climb or fall.
+    std::atomic<bool> fertig{false};
+    std::thread verlauf([&] {
+        for (int t = 0; !fertig; ++t) {
+            for (int i = 0; i < 100 && !fertig; ++i) std::this_thread::sleep_for(100ms);
+            std::cout << "after " << (t + 1) * 10 << " s: " << karte.latenzms() << " ms, underruns "
+                      << karte.leerlaeufe() << ", adjusted requests " << karte.angleiche() << std::endl;
+        }
+    });
     const auto [ein, aus] = durchspielen(ton(500, sekunden, 8000, 1.0));
+    fertig = true;
+    verlauf.join();
     const std::uint64_t leer = karte.leerlaeufe(), ueber = karte.ueberlaeufe();
 
     const auto laenge = static_cast<long>(sekunden * samplerate);

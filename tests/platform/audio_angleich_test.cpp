@@ -1,0 +1,125 @@
+// Playback on a clock apart from the capture's: the reserve stays where it started.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio_angleich.h"
+#include "platform/audio_warteschlangen.h"
+
+namespace {
+
+TEST(Strecken, KeepsTheEndsAndInterpolatesBetween)
+{
+    for (int m : {127, 129}) {
+        SCOPED_TRACE(m);
+        std::vector<std::int16_t> ein(m), aus(128);
+        for (int i = 0; i < m; ++i) ein[i] = static_cast<std::int16_t>(100 * i - 6000);
+        strecken(ein.data(), m, aus.data(), 128);
+        EXPECT_EQ(aus.front(), ein.front());
+        EXPECT_EQ(aus.back(), ein.back());
+        // A ramp stays a ramp, only with a new slope.
+        const double steigung = 100.0 * (m - 1) / 127.0;
+        for (int j = 0; j < 128; ++j) EXPECT_NEAR(aus[j], ein[0] + steigung * j, 0.5 + 1e-9) << j;
+    }
+}
+
+struct Tnehmenfall {
+    const char* name;
+    int wartend;
+    int erwartet;
+};
+
+TEST(Tangleich, TakesOneMoreOrLessOnlyOutsideItsBand)
+{
+    const Tnehmenfall faelle[] = {
+        {"leer", 0, 127}, {"knapp", 191, 127}, {"unten", 192, 128}, {"mitte", 250, 128}, {"oben", 320, 128},
+        {"voll", 321, 129},
+    };
+    for (const auto& f : faelle) {
+        Tangleich a;
+        a.einstellen(128);
+        EXPECT_EQ(a.nehmen(128, f.wartend), f.erwartet) << f.name;
+    }
+    Tangleich gross;
+    gross.einstellen(1024);
+    EXPECT_EQ(gross.nehmen(1024, 0), 1024) << "requests beyond the largest are left alone";
+}
+
+TEST(Tangleich, OnceABlockNearTheBandAndOnceARequestFarOutside)
+{
+    Tangleich a;
+    a.einstellen(128);
+    int nah = 0, weit = 0;
+    for (int r = 0; r < 8 * 100; ++r) nah += a.nehmen(128, 150) != 128;
+    for (int r = 0; r < 8 * 100; ++r) weit += a.nehmen(128, 100) != 128;
+    EXPECT_EQ(nah, 100);
+    EXPECT_EQ(weit, 800);
+}
+
+// Blocks of 1024 arrive on the capture clock, requests of 128 leave on the playback clock,
+// apart by `ppm`; the playback starts as the device does, with one request of silence. A
+// block's wait (queue and time to the next request) is what the device measures and adjusts.
+struct Tlauf {
+    long leerlaeufe = 0, verworfen = 0;
+    int wenigste = 1 << 30, meiste = 0; // a block's wait when it came, after ten seconds
+};
+
+Tlauf simulieren(double ppm, bool angleichen, double sekunden)
+{
+    Tsamplefifo fifo;
+    Tangleich angleich;
+    angleich.einstellen(128);
+    std::vector<std::int16_t> block(1024, 1000), aus(128);
+    const double takt = 1024.0 * (1.0 + ppm * 1e-6); // playback samples between two blocks
+    double naechster = 50.0; // the first block between two requests
+    int wartend = 0;
+    bool bereit = false;
+    Tlauf l;
+    const long anfragen = static_cast<long>(sekunden * 11025 / 128);
+    for (long r = 0; r < anfragen; ++r) {
+        const double jetzt = r * 128.0;
+        while (naechster <= jetzt) {
+            // Queue plus the time to the next request, as the device measures it.
+            const int vor = static_cast<int>(fifo.fuellung()) + 128 - static_cast<int>(naechster - (jetzt - 128.0));
+            wartend += (vor - wartend) / 8;
+            if (jetzt > 10 * 11025) {
+                l.wenigste = std::min(l.wenigste, vor);
+                l.meiste = std::max(l.meiste, vor);
+            }
+            l.verworfen += !fifo.schreiben(block.data(), block.size());
+            naechster += takt;
+        }
+        if (!bereit) {
+            bereit = fifo.fuellung() >= 1024;
+            continue;
+        }
+        const int nimm = angleichen ? angleich.nehmen(128, wartend) : 128;
+        std::int16_t roh[Tangleich::groesste + 1];
+        if (fifo.lesen(roh, static_cast<std::size_t>(nimm)) < static_cast<std::size_t>(nimm)) {
+            ++l.leerlaeufe;
+            bereit = false;
+            continue;
+        }
+        strecken(roh, nimm, aus.data(), 128);
+    }
+    return l;
+}
+
+TEST(Tangleich, HoldsTheReserveAcrossClocksApart)
+{
+    for (double ppm : {-800.0, -300.0, -30.0, 0.0, 30.0, 300.0, 800.0}) {
+        SCOPED_TRACE(ppm);
+        const Tlauf mit = simulieren(ppm, true, 1800.0);
+        EXPECT_EQ(mit.leerlaeufe, 0);
+        EXPECT_EQ(mit.verworfen, 0);
+        EXPECT_GE(mit.wenigste, 128 + 20) << "the reserve ran low";
+        EXPECT_LE(mit.meiste, 2 * 128 + 64 + 20) << "the delay grew";
+    }
+    // Without it, the same clocks run dry or overflow within the half hour.
+    EXPECT_GT(simulieren(300.0, false, 1800.0).leerlaeufe, 0);
+    EXPECT_GT(simulieren(-300.0, false, 1800.0).verworfen, 0);
+}
+
+} // namespace
