@@ -14,6 +14,9 @@ struct Tblocks {
     std::int32_t clickblock[blocklen] = {}; // one block of click sound
     relaxed<bool> clickflag;                // set by the panel, cleared by the output conversion
     relaxed<double> ausgangsfaktor{0.0};    // output gain, 0 until the dialog sets it
+    // Meters and display copies left out, for a run nobody watches (the file tool without its
+    // level figures); the sound is the same either way.
+    bool ohneanzeige = false;
 };
 
 struct Tring {

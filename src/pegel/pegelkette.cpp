@@ -29,8 +29,10 @@ void kette(F&& nebenbei)
         dyntiefpass();
         dynverstaerkung();
     }
-    pegelmessung();
-    kopieren();
+    if (!blocks.ohneanzeige) {
+        pegelmessung();
+        kopieren();
+    }
     rauschsperre();
     if (blocks.clickflag) klickton();
 }

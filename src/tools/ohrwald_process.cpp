@@ -118,6 +118,8 @@ int main(int argc, char** argv)
 
     flushdenormals();
     const bool takte = o.report || o.passband;
+    // Without any level figure to give, the meters and display copies would run for nobody.
+    blocks.ohneanzeige = !takte && !o.stats;
     if (takte) fftinit();
     if (o.passband) zfmessstart();
     Tanzeigetakt anzeige;
@@ -139,9 +141,9 @@ int main(int argc, char** argv)
             n = leser.lesen(capture, blocklen);
         }
         if (n == 0) break;
-        pegelein.dazu(capture, n);
+        if (o.stats) pegelein.dazu(capture, n);
         const std::int16_t* aus = blockvorort(static_cast<int>(n));
-        pegelaus.dazu(aus, n);
+        if (o.stats) pegelaus.dazu(aus, n);
         if (!ausgabe.schreiben(aus, n, error)) return fehler(1, error);
         ++bloecke;
         samples += static_cast<std::int64_t>(n);

@@ -247,6 +247,27 @@ TEST_F(Process, DemoNotchesTheDriftingWhistleUnlessToldOtherwise)
     }
 }
 
+// Without --stats, --report or --passband the meters are left out; the sound must not change.
+TEST_F(Process, TheLevelFiguresLeaveTheSoundAsItIs)
+{
+    const std::vector<std::string> alles = {"--set", "hpaktiv=1", "--set", "tpaktiv=1", "--set", "bf1aktiv=1",
+                                            "--set", "bf1einrasten=1", "--set", "tonaktiv=1", "--set",
+                                            "dynverstaktiv=1", "--set", "dynvauto=1", "--set", "agc=1"};
+    auto mit = std::vector<std::string>{"--demo", "mit.wav", "--stats"};
+    auto ohne = std::vector<std::string>{"--demo", "ohne.wav"};
+    mit.insert(mit.end(), alles.begin(), alles.end());
+    ohne.insert(ohne.end(), alles.begin(), alles.end());
+    const auto a = lauf(mit);
+    const auto b = lauf(ohne);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    const auto x = lies(pfad("mit.wav"));
+    const auto y = lies(pfad("ohne.wav"));
+    ASSERT_TRUE(x.ok && y.ok);
+    EXPECT_EQ(x.samples.size(), 220500u);
+    EXPECT_TRUE(x.samples == y.samples);
+}
+
 TEST_F(Process, BadInputGivesOneLineErrorStatusAndNoOutput)
 {
     sinuswav("in.wav", 440.0, 1000.0, 2000);
