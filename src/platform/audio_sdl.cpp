@@ -374,7 +374,11 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
     if (!s->bereit_) {
-        s->bereit_ = s->fifo_.fuellung() >= 1024;
+        const std::size_t da = s->fifo_.fuellung();
+        s->bereit_ = da >= 1024;
+        // Blocks that piled up while the device opened would stay as delay until the
+        // adjustment wore them off a sample a request; only the newest block is kept.
+        if (s->bereit_ && da > 1024 && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - 1024);
         std::memset(stream, 0, static_cast<std::size_t>(len));
         return;
     }

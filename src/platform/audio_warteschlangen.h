@@ -64,6 +64,14 @@ public:
         lese_.store(r + da, std::memory_order_release);
         return da;
     }
+    // The reader skips up to n of the oldest samples; how many it skipped.
+    std::size_t verwerfen(std::size_t n) noexcept
+    {
+        const std::size_t r = lese_.load(std::memory_order_relaxed);
+        const std::size_t da = std::min(n, schreib_.load(std::memory_order_acquire) - r);
+        lese_.store(r + da, std::memory_order_release);
+        return da;
+    }
     // Only while neither side runs.
     void leeren() noexcept { lese_.store(schreib_.load(std::memory_order_relaxed), std::memory_order_relaxed); }
 

@@ -25,6 +25,20 @@ TEST(Strecken, KeepsTheEndsAndInterpolatesBetween)
     }
 }
 
+TEST(Tsamplefifo, SkipsTheOldestAndKeepsTheNewest)
+{
+    Tsamplefifo f;
+    std::vector<std::int16_t> ein(3000);
+    for (std::size_t i = 0; i < ein.size(); ++i) ein[i] = static_cast<std::int16_t>(i);
+    ASSERT_TRUE(f.schreiben(ein.data(), ein.size()));
+    EXPECT_EQ(f.verwerfen(1976), 1976u);
+    std::int16_t aus[1024];
+    ASSERT_EQ(f.lesen(aus, 1024), 1024u);
+    EXPECT_EQ(aus[0], 1976);
+    EXPECT_EQ(aus[1023], 2999);
+    EXPECT_EQ(f.verwerfen(10), 0u) << "nothing left to skip";
+}
+
 struct Tnehmenfall {
     const char* name;
     int wartend;
