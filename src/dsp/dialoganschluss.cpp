@@ -1,6 +1,7 @@
 // The settings dialog's side of the panel.
 #include "dsp/dialoganschluss.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -101,10 +102,25 @@ void dialogverdrahten(TForm1& form)
     a.fensterposition = [&form] { return std::pair<std::int32_t, std::int32_t>(form.left(), form.top()); };
 }
 
+namespace {
+// The toolkit ends the process with exit() when the X server goes away. The dialog would then
+// save the settings from its static destructor, after the tables they are written from have
+// gone. A handler registered once the dialog exists runs before those tables are destroyed:
+// it saves, and leaves the window to the end of the process.
+void amprozessende()
+{
+    if (!dialog) return;
+    dialog->FormDestroy(false);
+    static_cast<void>(dialog.release());
+}
+} // namespace
+
 void dialogstart(const std::string& configpfad)
 {
     dialog = std::make_unique<Toptions>(nullptr, configpfad);
     dialog->spektrumzeigen = spektrumoeffnen;
+    static const bool angemeldet = std::atexit(amprozessende) == 0;
+    static_cast<void>(angemeldet);
 }
 
 bool dialogende(bool nachfragen)
