@@ -3,9 +3,7 @@
 double einrasten(Teinrasten& e, std::int32_t mittefrq, const std::int32_t* bandblock)
 {
     Tschleife s[1] = {{&e, mittefrq, bandblock}};
-    Teinrastlauf lauf(s);
-    blockweise([&](int n) { lauf.schritt(n); });
-    lauf.ende();
+    einrastenlauf(s, [](auto&& schritt) { blockweise(schritt); });
     return s[0].ist;
 }
 
@@ -21,11 +19,8 @@ void einrasten2()
 
 void einrastenbeide()
 {
-    Tschleife s[2] = {{&filterzustand.einrast1, settings.bf1mittefrq, filterzustand.bf1block},
-                      {&filterzustand.einrast2, settings.bf2mittefrq, filterzustand.bf2block}};
-    Teinrastlauf lauf(s);
-    blockweise([&](int n) { lauf.schritt(n); });
-    lauf.ende();
+    Tschleife s[2] = {schleife1(), schleife2()};
+    einrastenlauf(s, [](auto&& schritt) { blockweise(schritt); });
     settings.bf1mitteist = s[0].ist;
     settings.bf2mitteist = s[1].ist;
 }

@@ -84,41 +84,51 @@ private:
 template <int N>
 Teinrastlauf(Tschleife (&)[N]) -> Teinrastlauf<N>;
 
-// The lock-ons the settings switch on for one block: calls mitlauf(schritt), where schritt(n)
-// runs their steps for sample n (nothing when none is on) and mitlauf walks the block, then
-// stores the effective centres, which the band filters take up from the next block.
-template <class F>
-void einrastenmit(F&& mitlauf)
+// The loop of band filter 1 or 2 as the settings give it.
+inline Tschleife schleife1()
 {
-    const bool rast1 = settings.bf1einrasten;
-    const bool rast2 = settings.bf2einrasten;
-    auto laufen = [&](auto& schleifen) {
-        Teinrastlauf lauf(schleifen);
-        mitlauf([&](int n) { lauf.schritt(n); });
-        lauf.ende();
-    };
-    if (rast1 && rast2) {
-        Tschleife s[2] = {{&filterzustand.einrast1, settings.bf1mittefrq, filterzustand.bf1block},
-                          {&filterzustand.einrast2, settings.bf2mittefrq, filterzustand.bf2block}};
-        laufen(s);
-        settings.bf1mitteist = s[0].ist;
-        settings.bf2mitteist = s[1].ist;
-    } else if (rast1) {
-        Tschleife s[1] = {{&filterzustand.einrast1, settings.bf1mittefrq, filterzustand.bf1block}};
-        laufen(s);
-        settings.bf1mitteist = s[0].ist;
-    } else if (rast2) {
-        Tschleife s[1] = {{&filterzustand.einrast2, settings.bf2mittefrq, filterzustand.bf2block}};
-        laufen(s);
-        settings.bf2mitteist = s[0].ist;
-    } else {
-        mitlauf([](int) {});
-    }
-    if (rast1 || rast2) bandfilterupdateversuch();
+    return {&filterzustand.einrast1, settings.bf1mittefrq, filterzustand.bf1block};
+}
+inline Tschleife schleife2()
+{
+    return {&filterzustand.einrast2, settings.bf2mittefrq, filterzustand.bf2block};
 }
 
 // Every sample of the block in turn.
 inline void blockweise(auto&& schritt)
 {
     for (int n = 0; n < blocklen; ++n) schritt(n);
+}
+
+// One block of the loops `s`: calls mitlauf(schritt), where schritt(n) runs their steps for
+// sample n and mitlauf walks the block (blockweise, or beside other work); then stores.
+template <int N, class F>
+void einrastenlauf(Tschleife (&s)[N], F&& mitlauf)
+{
+    Teinrastlauf lauf(s);
+    mitlauf([&](int n) { lauf.schritt(n); });
+    lauf.ende();
+}
+
+// The lock-ons the settings switch on for one block, walked by mitlauf as above (which gets
+// a step that does nothing when none is on); the effective centres are stored, and the band
+// filters take them up from the next block.
+template <class F>
+void einrastenmit(F&& mitlauf)
+{
+    const bool rast1 = settings.bf1einrasten;
+    const bool rast2 = settings.bf2einrasten;
+    if (rast1 && rast2) {
+        Tschleife s[2] = {schleife1(), schleife2()};
+        einrastenlauf(s, mitlauf);
+        settings.bf1mitteist = s[0].ist;
+        settings.bf2mitteist = s[1].ist;
+    } else if (rast1 || rast2) {
+        Tschleife s[1] = {rast1 ? schleife1() : schleife2()};
+        einrastenlauf(s, mitlauf);
+        (rast1 ? settings.bf1mitteist : settings.bf2mitteist) = s[0].ist;
+    } else {
+        mitlauf([](int) {});
+    }
+    if (rast1 || rast2) bandfilterupdateversuch();
 }

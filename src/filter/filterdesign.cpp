@@ -69,8 +69,7 @@ void bandfilterentwuerfe()
 
 Tnenner tiefpassnenner(double grenzfrq, double r, double zeta)
 {
-    const double k = 1.0 / (r * vorverzerrt(grenzfrq));
-    return {k * k + 2.0 * zeta * k + 1.0, 2.0 - 2.0 * k * k, k * k - 2.0 * zeta * k + 1.0};
+    return tiefpassnennertan(vorverzerrt(grenzfrq), r, zeta);
 }
 
 Tnenner hochpassnenner(double grenzfrq, double r, double zeta)

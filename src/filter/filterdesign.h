@@ -13,6 +13,12 @@ void hptptschebyscheff(); // the same, Chebyshev 3 dB ripple
 
 // Pure kernels. grenzfrq, mitte: Hz; r: natural frequency / cut-off; zeta: damping.
 Tnenner tiefpassnenner(double grenzfrq, double r, double zeta); // numerator (1, 2, 1)
+// The same from the pre-warped cut-off tan(pi grenzfrq / fs), for a caller that has it already.
+inline Tnenner tiefpassnennertan(double tangens, double r, double zeta) noexcept
+{
+    const double k = 1.0 / (r * tangens);
+    return {k * k + 2.0 * zeta * k + 1.0, 2.0 - 2.0 * k * k, k * k - 2.0 * zeta * k + 1.0};
+}
 Tnenner hochpassnenner(double grenzfrq, double r, double zeta); // numerator (1, -2, 1)
 // Stagger-tuned resonator pair of a band filter; each has the numerator (1, 0, -1).
 struct Tresonatorpaar {

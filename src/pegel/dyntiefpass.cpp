@@ -43,12 +43,10 @@ void entwerfen()
         double t = tanreihe(std::numbers::pi * fc / samplerate);
         t = fc == oben ? toben : t;
         t = fc == unten ? tunten : t;
-        // As tiefpassnenner(fc): radius 1, damping 0.7.
-        const double k = 1.0 / (1.0 * t);
-        const double a0 = k * k + 2.0 * 0.7 * k + 1.0;
-        entwuerfe.a1[n] = 2.0 - 2.0 * k * k;
-        entwuerfe.a2[n] = k * k - 2.0 * 0.7 * k + 1.0;
-        entwuerfe.kehrwert[n] = 1.0 / a0;
+        const Tschritt a = schritt(tiefpassnennertan(t, 1.0, 0.7)); // as tiefpassnenner(fc)
+        entwuerfe.a1[n] = a.a1;
+        entwuerfe.a2[n] = a.a2;
+        entwuerfe.kehrwert[n] = a.kehrwert;
     }
 }
 
