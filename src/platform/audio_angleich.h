@@ -19,12 +19,13 @@ public:
     // before the block, it needs a whole request from the queue, so the wait must not fall
     // below one request; the reserve of one request at the start leaves it one to two. A
     // playback clock ahead of the capture's wears it down, one behind builds it up. The band
-    // holds one and a half to two and a half requests.
+    // holds one and three quarters to two requests: its floor is the reserve against a late
+    // block, and every sample above it is delay.
     void einstellen(int anfrage) noexcept
     {
         anfrage_ = anfrage;
-        unten_ = anfrage + anfrage / 2;
-        oben_ = 2 * anfrage + anfrage / 2;
+        unten_ = anfrage + 3 * anfrage / 4;
+        oben_ = 2 * anfrage;
         pause_ = 0;
     }
 

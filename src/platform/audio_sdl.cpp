@@ -313,9 +313,10 @@ bool Tsdlaudio::outprepareheader(Twaveheader& h)
 bool Tsdlaudio::outwrite(Twaveheader& h)
 {
     h.flags |= whdr_done;
+    const bool neu = neuanfang_.exchange(false, std::memory_order_relaxed);
     const int jetzt = wartezeit(fifo_.fuellung());
     const int alt = wartend_.load(std::memory_order_relaxed);
-    wartend_.store(alt + (jetzt - alt) / 8, std::memory_order_relaxed);
+    wartend_.store(neu ? jetzt : alt + (jetzt - alt) / 8, std::memory_order_relaxed);
     return fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
 }
 
@@ -379,10 +380,11 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
         // Blocks that piled up while the device opened would stay as delay until the
         // adjustment wore them off a sample a request; only the newest block is kept.
         if (s->bereit_ && da > 1024 && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - 1024);
+        if (s->bereit_) s->neuanfang_.store(true, std::memory_order_relaxed);
         std::memset(stream, 0, static_cast<std::size_t>(len));
         return;
     }
-    const int nimm = angleichen.load(std::memory_order_relaxed)
+    const int nimm = angleichen.load(std::memory_order_relaxed) && !s->neuanfang_.load(std::memory_order_relaxed)
                          ? s->angleich_.nehmen(static_cast<int>(n), s->wartend_.load(std::memory_order_relaxed))
                          : static_cast<int>(n);
     if (nimm == static_cast<int>(n)) {

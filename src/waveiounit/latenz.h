@@ -1,8 +1,8 @@
 #pragma once
 // The live sound's delay as a setting: the samples of each playback request to the sound
-// device. A new block waits one and a half to two and a half requests for playback and the
-// sound server buffers about one more, so a smaller request saves about three times its length
-// of delay and leaves less room for a late block.
+// device. A new block waits one and three quarters to two requests for playback and the
+// sound server buffers about one more, so a smaller request saves about three times its
+// length of delay and leaves less room for a late block.
 #include <cstdint>
 
 #include "globvar/relaxed.h"

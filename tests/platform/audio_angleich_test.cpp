@@ -48,8 +48,8 @@ struct Tnehmenfall {
 TEST(Tangleich, TakesOneMoreOrLessOnlyOutsideItsBand)
 {
     const Tnehmenfall faelle[] = {
-        {"leer", 0, 127}, {"knapp", 191, 127}, {"unten", 192, 128}, {"mitte", 250, 128}, {"oben", 320, 128},
-        {"voll", 321, 129},
+        {"leer", 0, 127}, {"knapp", 223, 127}, {"unten", 224, 128}, {"mitte", 240, 128}, {"oben", 256, 128},
+        {"voll", 257, 129},
     };
     for (const auto& f : faelle) {
         Tangleich a;
@@ -66,7 +66,7 @@ TEST(Tangleich, OnceABlockNearTheBandAndOnceARequestFarOutside)
     Tangleich a;
     a.einstellen(128);
     int nah = 0, weit = 0;
-    for (int r = 0; r < 8 * 100; ++r) nah += a.nehmen(128, 150) != 128;
+    for (int r = 0; r < 8 * 100; ++r) nah += a.nehmen(128, 200) != 128;
     for (int r = 0; r < 8 * 100; ++r) weit += a.nehmen(128, 100) != 128;
     EXPECT_EQ(nah, 100);
     EXPECT_EQ(weit, 800);
@@ -128,8 +128,8 @@ TEST(Tangleich, HoldsTheReserveAcrossClocksApart)
         const Tlauf mit = simulieren(ppm, true, 1800.0);
         EXPECT_EQ(mit.leerlaeufe, 0);
         EXPECT_EQ(mit.verworfen, 0);
-        EXPECT_GE(mit.wenigste, 128 + 20) << "the reserve ran low";
-        EXPECT_LE(mit.meiste, 2 * 128 + 64 + 20) << "the delay grew";
+        EXPECT_GE(mit.wenigste, 128 + 3 * 32 - 20) << "the reserve ran low";
+        EXPECT_LE(mit.meiste, 2 * 128 + 20) << "the delay grew";
     }
     // Without it, the same clocks run dry or overflow within the half hour.
     EXPECT_GT(simulieren(300.0, false, 1800.0).leerlaeufe, 0);

@@ -148,6 +148,7 @@ protected:
     {
         if (waveio.waveaktiv) wavestop();
         waveio = {};
+        audiogeraetwaehlen(false, "");
         if (!dir.empty()) fs::remove_all(dir);
     }
 
@@ -203,50 +204,53 @@ TEST_F(AudioPulse, LowPassThroughTheSoundServer)
     EXPECT_LT(db[1], -40.0);
 }
 
-// A short burst through a sink that feeds both the receiver and the speaker sink: the speaker's
-// monitor hears it once directly and once through the program; the distance is the latency.
-// Run by hand: the combined sink's own rate adjustment moves the direct path by several
-// milliseconds from run to run, so a median of one run lands anywhere from about 128 to
-// 143 ms, more than the margin to the bound.
-TEST_F(AudioPulse, DISABLED_InputToOutputLatency)
+// The program plays back into the receiver sink it listens to, at a quarter of the level: the
+// receiver's monitor hears each burst once as played and a block and a bit later as the
+// program's output. Both arrive in one recording on one clock, so the distance is the latency
+// from input to output, with no second sink's timing in it. The loop's further rounds come
+// back at a sixteenth and less, below the threshold. Now and then the sound server lets the
+// program's playback run dry (its buffer holds less than one request), and the delay jumps by
+// 10 to 30 ms for a second or two until the adjustment has worked it off; the median of
+// eleven bursts stands above one such jump.
+TEST_F(AudioPulse, InputToOutputLatency)
 {
-    const std::string modul = [] {
-        FILE* p = popen("pactl load-module module-combine-sink sink_name=ohrwald_beide "
-                        "slaves=ohrwald_rx,ohrwald_out adjust_time=1",
-                        "r");
-        char zeile[64] = {};
-        if (p && !std::fgets(zeile, sizeof zeile, p)) zeile[0] = 0;
-        if (p) pclose(p);
-        return std::string(zeile);
-    }();
-    ASSERT_FALSE(modul.empty()) << "could not load module-combine-sink";
+    blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(7);
+    audiogeraetwaehlen(false, "Receiver");
     starten();
+    // Measured as it runs, not while the sound server settles the new streams.
+    std::this_thread::sleep_for(3s);
+    std::cout << "delay readout " << dynamic_cast<Tsdlaudio&>(soundkarte()).latenzms() << " ms\n";
 
-    constexpr int stoesse = 5;
+    constexpr int stoesse = 11;
+    constexpr double pegel = 12000;
     std::vector<std::int16_t> signal;
     for (int k = 0; k < stoesse; ++k) {
-        const auto stoss = ton(500, 0.04, 12000, 0.8);
+        const auto stoss = ton(500, 0.04, pegel, 0.8);
         signal.insert(signal.end(), stoss.begin(), stoss.end());
     }
-    const auto [ein, aus] = durchspielen(signal, "ohrwald_beide");
-    laufe({"pactl", "unload-module", modul.substr(0, modul.find_first_of("\r\n"))});
+    const auto ein = durchspielen(signal).first;
+    audiogeraetwaehlen(false, "");
 
+    // Onsets at half of each one's level, so that the 10 ms fades cancel out.
     std::vector<double> ms;
     std::size_t ab = 0;
     for (int k = 0; k < stoesse; ++k) {
-        const long direkt = einsatz(aus, ab, 4000);
-        ASSERT_GE(direkt, 0) << "burst " << k << " not heard directly";
-        const long verarbeitet = einsatz(aus, static_cast<std::size_t>(direkt) + 600, 4000);
+        const long direkt = einsatz(ein, ab, static_cast<int>(pegel / 2));
+        ASSERT_GE(direkt, 0) << "burst " << k << " not heard as played";
+        const long verarbeitet = einsatz(ein, static_cast<std::size_t>(direkt) + 600, static_cast<int>(pegel / 8));
         ASSERT_GE(verarbeitet, 0) << "burst " << k << " not heard through the program";
         ms.push_back((verarbeitet - direkt) * 1000.0 / samplerate);
         ab = static_cast<std::size_t>(verarbeitet) + 2000;
     }
+    std::cout << "input-to-output latency per burst, ms:";
+    for (const double m : ms) std::cout << ' ' << m;
+    std::cout << '\n';
     std::sort(ms.begin(), ms.end());
     std::cout << "input-to-output latency, lowest / median / highest: " << ms.front() << " / " << ms[stoesse / 2]
               << " / " << ms.back() << " ms\n";
     RecordProperty("latency_ms", std::to_string(ms[stoesse / 2]));
     // A block must fill before it can be processed (92.9 ms); the default "niedrig" keeps
-    // its wait for playback at one and a half to two and a half requests of 11.6 ms, and the
+    // its wait for playback at one and three quarters to two requests of 11.6 ms, and the
     // sound server buffers about one more.
     EXPECT_GE(ms[stoesse / 2], 1000.0 * blocklen / samplerate);
     EXPECT_LE(ms[stoesse / 2], 135.0);
