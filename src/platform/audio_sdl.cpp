@@ -313,10 +313,7 @@ bool Tsdlaudio::outprepareheader(Twaveheader& h)
 bool Tsdlaudio::outwrite(Twaveheader& h)
 {
     h.flags |= whdr_done;
-    const bool neu = neuanfang_.exchange(false, std::memory_order_relaxed);
-    const int jetzt = wartezeit(fifo_.fuellung());
-    const int alt = wartend_.load(std::memory_order_relaxed);
-    wartend_.store(neu ? jetzt : alt + (jetzt - alt) / 8, std::memory_order_relaxed);
+    wartend_.messen(wartezeit(fifo_.fuellung()));
     return fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
 }
 
@@ -341,7 +338,7 @@ double Tsdlaudio::latenzms() const
     if (!out_.dev && !in_.dev) return -1.0;
     const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - 1024) : 0;
     const int aus = out_.puffer.load(std::memory_order_relaxed);
-    const double samples = 1024 + ein + wartend_.load(std::memory_order_relaxed) + aus;
+    const double samples = 1024 + ein + wartend_.wert() + aus;
     return 1000.0 * samples / (format_.samplespersec ? format_.samplespersec : 11025);
 }
 
@@ -380,13 +377,16 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
         // Blocks that piled up while the device opened would stay as delay until the
         // adjustment wore them off a sample a request; only the newest block is kept.
         if (s->bereit_ && da > 1024 && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - 1024);
-        if (s->bereit_) s->neuanfang_.store(true, std::memory_order_relaxed);
+        if (s->bereit_) s->wartend_.neustart();
         std::memset(stream, 0, static_cast<std::size_t>(len));
         return;
     }
-    const int nimm = angleichen.load(std::memory_order_relaxed) && !s->neuanfang_.load(std::memory_order_relaxed)
-                         ? s->angleich_.nehmen(static_cast<int>(n), s->wartend_.load(std::memory_order_relaxed))
-                         : static_cast<int>(n);
+    const bool angleich = angleichen.load(std::memory_order_relaxed) && s->wartend_.bekannt();
+    if (angleich && auslassen(s->fifo_, s->angleich_, s->wartend_, out, n)) {
+        s->angleiche_.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    const int nimm = angleich ? s->angleich_.nehmen(static_cast<int>(n), s->wartend_.wert()) : static_cast<int>(n);
     if (nimm == static_cast<int>(n)) {
         const std::size_t da = s->fifo_.lesen(out, n);
         if (da < n) s->leerlauf(out, da, n);

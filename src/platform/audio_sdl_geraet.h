@@ -95,11 +95,7 @@ private:
     std::uint32_t fuellstand_ = 0; // bytes already in the first queued buffer; capture thread
     Tsamplefifo fifo_;
     bool bereit_ = false; // playback has its reserve; playback thread
-    std::atomic<int> wartend_{0}; // a new block's wait for playback in samples (smoothed)
-    // Set as playback (re)starts: the next block's wait replaces the smoothed one, and until
-    // it has, nothing is adjusted. Smoothing up from a stale value would read as "too little"
-    // for the first dozen blocks, and stretching then would build up delay.
-    std::atomic<bool> neuanfang_{true};
+    Twartemass wartend_; // a new block's wait for playback in samples (smoothed)
     std::atomic<std::int64_t> gelesen_{0}; // steady clock of the last playback request, ns
     int wartezeit(std::size_t fuellung) const noexcept; // capture thread
     std::atomic<std::uint64_t> leerlaeufe_{0}, ueberlaeufe_{0};
