@@ -92,15 +92,18 @@ private:
     int pause_ = 0; // samples to play before the next adjustment
 };
 
+// The point w (0..1) of the way from x to y, rounded half away from zero.
+inline std::int16_t zwischen(std::int16_t x, std::int16_t y, double w) noexcept
+{
+    const double v = x + w * (y - x);
+    return static_cast<std::int16_t>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
 // One request from `a`, what would play now, into `b`, what plays after the left-out stretch;
 // the first sample is a's and the last b's, so both neighbours join without a step.
 inline void ueberblenden(const std::int16_t* a, const std::int16_t* b, std::int16_t* aus, int n) noexcept
 {
-    for (int j = 0; j < n; ++j) {
-        const double w = n > 1 ? double(j) / double(n - 1) : 1.0;
-        const double v = a[j] + w * (b[j] - a[j]);
-        aus[j] = static_cast<std::int16_t>(v < 0 ? v - 0.5 : v + 0.5);
-    }
+    for (int j = 0; j < n; ++j) aus[j] = zwischen(a[j], b[j], n > 1 ? double(j) / double(n - 1) : 1.0);
 }
 
 // m samples onto n (m = n - 1 or n + 1) by linear interpolation; the first and the last
@@ -116,9 +119,7 @@ inline void strecken(const std::int16_t* ein, int m, std::int16_t* aus, int n) n
         const double p = j * schritt;
         int i = static_cast<int>(p);
         if (i >= m - 1) i = m - 2;
-        const double a = p - i;
-        const double v = ein[i] + a * (ein[i + 1] - ein[i]);
-        aus[j] = static_cast<std::int16_t>(v < 0 ? v - 0.5 : v + 0.5);
+        aus[j] = zwischen(ein[i], ein[i + 1], p - i);
     }
 }
 

@@ -210,8 +210,8 @@ TEST_F(AudioPulse, LowPassThroughTheSoundServer)
 // from input to output, with no second sink's timing in it. The loop's further rounds come
 // back at a sixteenth and less, below the threshold. Now and then the sound server lets the
 // program's playback run dry (its buffer holds less than one request), and the delay jumps by
-// 10 to 30 ms for a second or two until the adjustment has worked it off; the median of
-// eleven bursts stands above one such jump.
+// 10 to 40 ms until the playback leaves the pile out, or, below half a request, wears it off a
+// sample a block; the median of eleven bursts stands above such a jump.
 TEST_F(AudioPulse, InputToOutputLatency)
 {
     blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(7);
