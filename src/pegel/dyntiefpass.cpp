@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "globvar/mehrbreit.h"
 #include "globvar/rnd.h"
 
 namespace {
@@ -35,7 +36,7 @@ const double tunten = std::tan(std::numbers::pi * unten / samplerate);
 
 // Built without trapping maths (see CMakeLists.txt): the compiler may then work out both sides
 // of a choice and take one, and runs this loop on vectors. The values stay the same.
-void entwerfen()
+OHRWALD_AUCH_AVX2 void entwerfen()
 {
     for (int n = 0; n < blocklen; ++n) {
         const double fc = dyngrenzfrq(rausch.grenzfaktor[n]);
