@@ -18,7 +18,7 @@ aufraeumen() {
     rm -rf "$work"
 }
 trap aufraeumen EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; [ -f "$work/ohrwald.log" ] && sed 's/^/  | /' "$work/ohrwald.log" >&2; exit 1; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_umgebung.sh"
 # A new user: no settings anywhere, so they go to the user's settings folder.
@@ -106,7 +106,7 @@ warten 30 ende || fail "program still running 30 s after SIGTERM"
 rc=0
 wait "$ppid" || rc=$?
 ppid=""
-[ "$rc" = 0 ] || { cat "$work/ohrwald.log" >&2; fail "program exited with $rc"; }
+[ "$rc" = 0 ] || fail "program exited with $rc"
 
 f="$XDG_CONFIG_HOME/ohrwald/config.dat"
 [ -f "$f" ] || fail "no config.dat written in $XDG_CONFIG_HOME/ohrwald"

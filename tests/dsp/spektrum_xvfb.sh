@@ -18,7 +18,13 @@ aufraeumen() {
     rm -rf "$work"
 }
 trap aufraeumen EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$datei" ] && cat "$datei" >&2; exit 1; }
+# The program's own output goes with a failure: the work folder, and the log, go at the exit.
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/ohrwald.log" ] && sed 's/^/  | /' "$work/ohrwald.log" >&2
+    [ -f "$datei" ] && cat "$datei" >&2
+    exit 1
+}
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_umgebung.sh"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg"
