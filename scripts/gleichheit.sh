@@ -14,21 +14,12 @@ sekunden=$((minuten * 60))
 dir=$(mktemp -d /tmp/ohrwald-gleich.XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 
-sox -q -n -r 11025 -c 1 -b 16 "$dir/rauschen.wav" synth "$sekunden" whitenoise vol 0.3
-espeak-ng -w "$dir/satz.wav" "The quick brown fox jumps over the lazy dog. Radio check, radio check, how do you copy."
-sox -q "$dir/satz.wav" -r 11025 -c 1 -b 16 "$dir/satz11.wav"
-satz=$(soxi -D "$dir/satz11.wav")
-mal=$(python3 -c "import math; print(math.ceil($sekunden / ($satz + 1.5)))")
-sox -q "$dir/satz11.wav" "$dir/satzpause.wav" pad 0 1.5
-sox -q "$dir/satzpause.wav" "$dir/sprache.wav" repeat "$mal" trim 0 "$sekunden"
-sox -q -m -v 0.8 "$dir/sprache.wav" -v 0.15 "$dir/rauschen.wav" "$dir/spracheimrauschen.wav"
+source scripts/material.sh
+material "$dir" "$sekunden"
 "$ref" -q --demo "$dir/demo.wav"
 
-# Set-ups: every stage of the original chain; the typical SSB listening; everything with the
-# newer stages; the lock-ons alone on wide band filters.
-alle="hpaktiv=1 tpaktiv=1 bf1aktiv=1 bf2aktiv=1 hptpcharakter=1 hpordnung=5 tpordnung=5 hpgrenzfrq=300
- tpgrenzfrq=3000 bf1mittefrq=700 bf2mittefrq=1500 bf1breite=0.1 bf2breite=0.05 bf2sperre=1 bf1einrasten=1
- bf2einrasten=1 tonaktiv=1 tonfrequenz=1520 dynverstaktiv=1 dynvauto=1 rauschpegel=-30 digaus=9"
+# Set-ups: every stage of the original chain (alle, from material.sh); the typical SSB
+# listening; everything with the newer stages; the lock-ons alone on wide band filters.
 typisch="hpaktiv=1 tpaktiv=1 hpgrenzfrq=300 tpgrenzfrq=2700 hpordnung=2 tpordnung=2 bf1aktiv=1 bf1sperre=1
  bf1einrasten=1 bf1mittefrq=1500 bf1breite=0.03 dynverstaktiv=1 rauschpegel=-30 digaus=9"
 zusatz="$alle austaster=1 autonotch=1 entrauscher=1 agc=1"

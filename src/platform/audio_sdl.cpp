@@ -374,10 +374,12 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
     if (!s->bereit_) {
         const std::size_t da = s->fifo_.fuellung();
         s->bereit_ = da >= 1024;
-        // Blocks that piled up while the device opened would stay as delay until the
-        // adjustment wore them off a sample a request; only the newest block is kept.
-        if (s->bereit_ && da > 1024 && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - 1024);
-        if (s->bereit_) s->wartend_.neustart();
+        if (s->bereit_) {
+            // Blocks that piled up while the device opened would stay as delay until the
+            // adjustment wore them off a sample a request; only the newest block is kept.
+            if (da > 1024 && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - 1024);
+            s->wartend_.neustart();
+        }
         std::memset(stream, 0, static_cast<std::size_t>(len));
         return;
     }
