@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "globvar/blocks.h"
-#include "waveiounit/cycle.h"
-#include "waveiounit/denormals.h"
+#include "kern/blocks.h"
+#include "lauf/cycle.h"
+#include "kern/denormals.h"
 
 static void BM_Conversions(benchmark::State& state)
 {

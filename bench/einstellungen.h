@@ -6,10 +6,10 @@
 #include <numbers>
 #include <random>
 
-#include "globvar/blocks.h"
-#include "globvar/settings.h"
-#include "waveiounit/cycle.h"
-#include "waveiounit/signalweg.h"
+#include "kern/blocks.h"
+#include "kern/settings.h"
+#include "lauf/cycle.h"
+#include "lauf/signalweg.h"
 
 namespace benchsetup {
 

@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "fft/analyse.h"
-#include "globvar/kopien.h"
-#include "globvar/settings.h"
+#include "analyse/analyse.h"
+#include "kern/kopien.h"
+#include "kern/settings.h"
 
 namespace {
 

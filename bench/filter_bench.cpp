@@ -7,13 +7,13 @@
 #include <numbers>
 #include <random>
 
-#include "filter/filterdaten.h"
-#include "filter/filterdesign.h"
-#include "filter/filterkette.h"
-#include "globvar/blocks.h"
-#include "globvar/settings.h"
-#include "waveiounit/denormals.h"
-#include "waveiounit/signalweg.h"
+#include "stufen/filter/filterdaten.h"
+#include "stufen/filter/filterdesign.h"
+#include "stufen/filter/filterkette.h"
+#include "kern/blocks.h"
+#include "kern/settings.h"
+#include "kern/denormals.h"
+#include "lauf/signalweg.h"
 
 #if defined(__x86_64__) || defined(__SSE__)
 #include <xmmintrin.h>

@@ -4,15 +4,15 @@
 
 #include <random>
 
-#include "globvar/blocks.h"
-#include "globvar/kopien.h"
-#include "globvar/settings.h"
-#include "pegel/pegelkette.h"
-#include "pegel/pegelmessung.h"
-#include "pegel/rauschreduktion.h"
-#include "pegel/tonreduktion.h"
-#include "waveiounit/denormals.h"
-#include "waveiounit/signalweg.h"
+#include "kern/blocks.h"
+#include "kern/kopien.h"
+#include "kern/settings.h"
+#include "stufen/pegel/pegelkette.h"
+#include "stufen/pegel/pegelmessung.h"
+#include "stufen/pegel/rauschreduktion.h"
+#include "stufen/pegel/tonreduktion.h"
+#include "kern/denormals.h"
+#include "lauf/signalweg.h"
 
 static void BM_Pegelkette(benchmark::State& state)
 {

@@ -3,19 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include "einstellungen.h"
-#include "filter/filterdaten.h"
-#include "filter/filterdesign.h"
-#include "globvar/blocks.h"
-#include "globvar/kopien.h"
-#include "globvar/settings.h"
-#include "pegel/pegelmessung.h"
-#include "pegel/rauschreduktion.h"
-#include "pegel/tonreduktion.h"
-#include "waveiounit/cycle.h"
-#include "waveiounit/denormals.h"
-#include "waveiounit/signalweg.h"
-#include "zusatz/entrauscher.h"
-#include "zusatz/regelung.h"
+#include "stufen/filter/filterdaten.h"
+#include "stufen/filter/filterdesign.h"
+#include "kern/blocks.h"
+#include "kern/kopien.h"
+#include "kern/settings.h"
+#include "stufen/pegel/pegelmessung.h"
+#include "stufen/pegel/rauschreduktion.h"
+#include "stufen/pegel/tonreduktion.h"
+#include "lauf/cycle.h"
+#include "kern/denormals.h"
+#include "lauf/signalweg.h"
+#include "stufen/zusatz/entrauscher.h"
+#include "stufen/zusatz/regelung.h"
 
 namespace {
 

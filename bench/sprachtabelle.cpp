@@ -10,11 +10,11 @@
 #include "sprachmass.h"
 #include "sprachmaterial.h"
 
-#include "filter/filterdesign.h"
-#include "globvar/settings.h"
-#include "waveiounit/denormals.h"
-#include "waveiounit/signalweg.h"
-#include "zusatz/entrauscher.h"
+#include "stufen/filter/filterdesign.h"
+#include "kern/settings.h"
+#include "kern/denormals.h"
+#include "lauf/signalweg.h"
+#include "stufen/zusatz/entrauscher.h"
 
 namespace {
 

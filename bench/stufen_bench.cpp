@@ -6,18 +6,18 @@
 #include <algorithm>
 
 #include "einstellungen.h"
-#include "filter/einrasten.h"
-#include "filter/filterdaten.h"
-#include "filter/filterdesign.h"
-#include "filter/filterkette.h"
-#include "globvar/blocks.h"
-#include "globvar/settings.h"
-#include "pegel/pegelmessung.h"
-#include "pegel/rauschreduktion.h"
-#include "pegel/steuerlauf.h"
-#include "pegel/tonreduktion.h"
-#include "waveiounit/cycle.h"
-#include "waveiounit/denormals.h"
+#include "stufen/filter/einrasten.h"
+#include "stufen/filter/filterdaten.h"
+#include "stufen/filter/filterdesign.h"
+#include "stufen/filter/filterkette.h"
+#include "kern/blocks.h"
+#include "kern/settings.h"
+#include "stufen/pegel/pegelmessung.h"
+#include "stufen/pegel/rauschreduktion.h"
+#include "stufen/pegel/steuerlauf.h"
+#include "stufen/pegel/tonreduktion.h"
+#include "lauf/cycle.h"
+#include "kern/denormals.h"
 
 namespace {
 

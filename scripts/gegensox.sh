@@ -7,7 +7,7 @@
 # median ratio tool / sox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-werkzeug=${1:-build/src/tools/ohrwald-process}
+werkzeug=${1:-build/src/werkzeug/ohrwald-process}
 minuten=${2:-20}
 laeufe=${3:-7}
 sekunden=$((minuten * 60))

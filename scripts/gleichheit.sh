@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ref=${1:?usage: gleichheit.sh REFERENCE [CANDIDATE [MINUTES]]}
-neu=${2:-build/src/tools/ohrwald-process}
+neu=${2:-build/src/werkzeug/ohrwald-process}
 minuten=${3:-20}
 sekunden=$((minuten * 60))
 dir=$(mktemp -d /tmp/ohrwald-gleich.XXXXXX)

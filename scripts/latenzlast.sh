@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 sekunden=${1:-600}
 latenz=${2:-niedrig}
-test=build/tests/platform/audio_pulse_test
+test=build/tests/plattform/audio_pulse_test
 [ -x "$test" ] || { echo "latenzlast: $test is missing; build first" >&2; exit 2; }
 
 dir=$(mktemp -d /tmp/ohrwald-last.XXXXXX)

@@ -29,7 +29,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Room for the window at scale 2.
 xvfb_bildschirm=2400x1600x24
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/dsp/xvfb_umgebung.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/oberflaeche/panel/xvfb_umgebung.sh"
 export QT_SCALE_FACTOR="$skala"
 # Settings of its own, from the defaults: the user's (a window saved open, say) stay out of it.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg"

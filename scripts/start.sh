@@ -4,12 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/src/dsp/ohrwald "$@"
+  exec build/src/oberflaeche/panel/ohrwald "$@"
 fi
 mkdir -p out
 echo "No desktop to show the panel on; running the file tool on the built-in demo reception."
-build/src/tools/ohrwald-process --demo --stats out/demo-processed.wav
-build/src/tools/ohrwald-process --demo --set digaus=9 --set bf1aktiv=0 --set hpaktiv=0 --set tpaktiv=0 \
+build/src/werkzeug/ohrwald-process --demo --stats out/demo-processed.wav
+build/src/werkzeug/ohrwald-process --demo --set digaus=9 --set bf1aktiv=0 --set hpaktiv=0 --set tpaktiv=0 \
   --set dynverstaktiv=0 --quiet out/demo-unprocessed.wav
 echo "Written: out/demo-processed.wav (whistle notched out by the locking band-stop, noise reduced)"
 echo "and out/demo-unprocessed.wav (the same reception untouched), 20 s each at 11025 Hz."

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 stunden=${1:-10}
 shift || true
-tool=build/src/tools/ohrwald-process
+tool=build/src/werkzeug/ohrwald-process
 [ -x "$tool" ] || { echo "$0: build first (scripts/setup.sh build)" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/ohrwald-lang.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -9,11 +9,11 @@
 #include <sndfile.h>
 #include <speex/speex_preprocess.h>
 
-#include "filter/filterdesign.h"
-#include "globvar/blocks.h"
-#include "globvar/settings.h"
-#include "waveiounit/signalweg.h"
-#include "waveiounit/cycle.h"
+#include "stufen/filter/filterdesign.h"
+#include "kern/blocks.h"
+#include "kern/settings.h"
+#include "lauf/signalweg.h"
+#include "lauf/cycle.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "analyse/analyse.h"
+
+Tanalyse analyse{};

@@ -1,0 +1,24 @@
+// Memory buttons: showing a stored name, storing the current filter and noise settings.
+#include <string>
+
+#include "kern/config.h"
+#include "einstellungen/optionshandler.h"
+#include "einstellungen/optionsintern.h"
+
+void tastbelegClick(Teil sender)
+{
+    const std::int32_t k = wahl(Teil::Combotaste);
+    if (k < 0 || k > 5) return;
+    const int n = k + 1;
+    Tspeicher& s = config.speicher[n];
+    if (sender == Teil::Combotaste) {
+        settext(Teil::Edittaste, s.name.utf8()); // only shows the name; no recall
+        return;
+    }
+    s.name.assign(text(Teil::Edittaste)); // cut to 16 characters
+    const std::string name = s.name.utf8();
+    setitem(Teil::Combotaste, k, std::to_string(n) + ":" + name);
+    setlistenwahl(Teil::Combotaste, k);
+    speicherablegen(s);
+    if (anschluesse.namenszeile) anschluesse.namenszeile(n, name);
+}

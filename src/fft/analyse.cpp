@@ -1,3 +1,0 @@
-#include "fft/analyse.h"
-
-Tanalyse analyse{};

@@ -1,4 +1,0 @@
-#include "filter/filterdaten.h"
-
-Tfilterkoeff filterkoeff{};
-Tfilterzustand filterzustand{};

@@ -1,3 +1,0 @@
-#include "globvar/anzeigewerte.h"
-
-Tanzeigewerte anzeigewerte{};

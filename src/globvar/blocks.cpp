@@ -1,4 +1,0 @@
-#include "globvar/blocks.h"
-
-Tblocks blocks{};
-Tring ring{};

@@ -1,3 +1,0 @@
-#include "globvar/settings.h"
-
-Tsettings settings{};

@@ -1,0 +1,3 @@
+#include "kern/anzeigewerte.h"
+
+Tanzeigewerte anzeigewerte{};

@@ -1,0 +1,4 @@
+#include "kern/blocks.h"
+
+Tblocks blocks{};
+Tring ring{};

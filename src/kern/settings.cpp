@@ -1,0 +1,3 @@
+#include "kern/settings.h"
+
+Tsettings settings{};

@@ -1,0 +1,46 @@
+#include "lauf/aufnahme.h"
+
+#include <algorithm>
+
+Taufnahme aufnahme{};
+
+bool Taufnahmequeue::schreiben(const std::int16_t* ein, const std::int16_t* aus) noexcept
+{
+    const std::size_t w = schreib_.load();
+    if (w - lese_.load_acquire() >= plaetze) return false;
+    Taufnahmeblock& b = bloecke_[w % plaetze];
+    std::copy(ein, ein + blocklen, b.ein);
+    std::copy(aus, aus + blocklen, b.aus);
+    schreib_.store_release(w + 1);
+    return true;
+}
+
+const Taufnahmeblock* Taufnahmequeue::vorne() const noexcept
+{
+    const std::size_t r = lese_.load();
+    if (schreib_.load_acquire() == r) return nullptr;
+    return &bloecke_[r % plaetze];
+}
+
+void Taufnahmequeue::weg() noexcept
+{
+    const std::size_t r = lese_.load();
+    if (schreib_.load_acquire() != r) lese_.store_release(r + 1);
+}
+
+std::size_t Taufnahmequeue::fuellung() const noexcept
+{
+    return schreib_.load_acquire() - lese_.load();
+}
+
+void Taufnahmequeue::leeren() noexcept
+{
+    lese_.store_release(schreib_.load_acquire());
+}
+
+void aufnahmeblock(std::int32_t n) noexcept
+{
+    if (!aufnahme.aktiv) return;
+    if (!aufnahme.queue.schreiben(ring.inbuffers[n], ring.outbuffers[n]))
+        aufnahme.verloren = aufnahme.verloren + 1;
+}

@@ -1,0 +1,77 @@
+#include "lauf/cycle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "stufen/filter/filterkette.h"
+#include "kern/anzeigewerte.h"
+#include "kern/rnd.h"
+#include "stufen/pegel/pegelkette.h"
+#include "stufen/zusatz/zusatz.h"
+
+namespace {
+std::int16_t sat16(std::int32_t v)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767));
+}
+
+bool amrand(std::int32_t v)
+{
+    return v <= -32768 || v >= 32767;
+}
+} // namespace
+
+void fetchblock(std::int32_t n)
+{
+    const std::int16_t* in = ring.inbuffers[n];
+    for (int i = 0; i < blocklen; ++i) {
+        blocks.rawblock[i] = in[i];
+        blocks.workblock[i] = in[i];
+    }
+}
+
+// Saturates rather than wrapping: a wrapped sample is a full-scale crack of the wrong sign.
+void storeblock(std::int32_t n)
+{
+    const bool click = blocks.clickflag;
+    if (click) klickton();
+    const double faktor = blocks.ausgangsfaktor;
+    std::int16_t* out = ring.outbuffers[n];
+    std::uint32_t amlimit = 0; // for the display's clipping mark
+    for (int i = 0; i < blocklen; ++i) {
+        std::int32_t v = sat16(rnd(blocks.workblock[i] * faktor));
+        if (click) v = sat16(v + sat16(blocks.clickblock[i]));
+        amlimit += amrand(v);
+        out[i] = static_cast<std::int16_t>(v);
+    }
+    blocks.clickflag = false;
+    if (amlimit) anzeigewerte.uebersteuert = anzeigewerte.uebersteuert + amlimit;
+}
+
+// A buzz at a quarter of the sample rate under a raised-cosine swell: +A, +A, 0, -A.
+void klickton()
+{
+    for (int i = 0; i < blocklen; ++i) {
+        const int phase = i % 4;
+        const double sign = phase < 2 ? -1.0 : (phase == 2 ? 0.0 : 1.0);
+        blocks.clickblock[i] = rnd((std::cos(2.0 + i * std::numbers::pi / 1024.0) - 1.0) * sign * 1000.0);
+    }
+}
+
+void processblock()
+{
+    const std::int32_t n = ring.ringindex;
+    fetchblock(n);
+    zusatzvorfilter();
+    filterstufen();
+    zusatznachfilter();
+    pegelketteeinrastend(); // with the lock-ons filterkette would have run
+    zusatznachsperre();
+    storeblock(n);
+}
+
+double ausgangsfaktorfuerstufe(std::int32_t stufe)
+{
+    return std::ldexp(1.0, stufe - 9);
+}

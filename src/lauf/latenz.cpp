@@ -1,0 +1,3 @@
+#include "lauf/latenz.h"
+
+Tlatenzwahl latenzwahl{};

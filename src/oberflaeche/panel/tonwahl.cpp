@@ -1,0 +1,108 @@
+#include "oberflaeche/panel/tonwahl.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "oberflaeche/panel/dateiquelle.h"
+#include "einstellungen/optionsmodell.h"
+#include "plattform/audio_sdl.h"
+#include "dateien/demosignal.h"
+#include "lauf/waveio.h"
+
+bool tonquelle(const Tprogrammoptionen& o)
+{
+    if (o.demo) {
+        waveio.geraet = &pufferquelle(demosignal());
+        return true;
+    }
+    if (!o.input.empty()) {
+        // Read as it plays: memory stays the same for any length.
+        auto quelle = std::make_unique<Tdateiquelle>(o.input);
+        std::string fehler;
+        std::int16_t probe = 0;
+        if (!quelle->oeffnen(fehler)) {
+            std::fprintf(stderr, "ohrwald: %s\n", fehler.c_str());
+            return false;
+        }
+        if (quelle->lesen(&probe, 1) == 0) {
+            std::fprintf(stderr, "ohrwald: %s holds no sound\n", o.input.c_str());
+            return false;
+        }
+        quelle->vonvorn();
+        waveio.geraet = &stromquelle(std::move(quelle));
+        return true;
+    }
+    waveio.geraet = &soundkarte();
+    return true;
+}
+
+namespace {
+
+void liste(std::FILE* aus, const char* titel, const std::vector<std::string>& namen, const std::string& standard)
+{
+    std::fprintf(aus, "%s:\n", titel);
+    for (const auto& n : namen) std::fprintf(aus, "%s%s\n", n == standard ? "* " : "  ", n.c_str());
+}
+
+} // namespace
+
+int geraetelisteausgeben(std::FILE* aus)
+{
+    const Tgeraeteliste l = audiogeraeteliste();
+    if (!l.fehler.empty()) {
+        std::fprintf(stderr, "ohrwald: no sound devices: %s\n", l.fehler.c_str());
+        return 1;
+    }
+    liste(aus, "Capture devices", l.aufnahme, l.standardaufnahme);
+    liste(aus, "Playback devices", l.wiedergabe, l.standardwiedergabe);
+    return 0;
+}
+
+bool geraetewahl(const Tprogrammoptionen& o)
+{
+    if (o.capture.empty() && o.playback.empty()) return true;
+    const Tgeraeteliste l = audiogeraeteliste();
+    for (bool aufnahme : {true, false}) {
+        const std::string& muster = aufnahme ? o.capture : o.playback;
+        if (muster.empty()) continue;
+        std::string treffer, fehler;
+        if (!audiogeraetsuchen(aufnahme ? l.aufnahme : l.wiedergabe, muster, treffer, fehler)) {
+            std::fprintf(stderr, "ohrwald: --%s: %s\n", aufnahme ? "capture" : "playback",
+                         l.fehler.empty() ? fehler.c_str() : l.fehler.c_str());
+            geraetelisteausgeben(stderr);
+            return false;
+        }
+        audiogeraetwaehlen(aufnahme, treffer);
+    }
+    return true;
+}
+
+void gespeichertegeraete(const Tprogrammoptionen& o)
+{
+    if (o.capture.empty()) audiogeraetwaehlen(true, text(Teil::eingangsgeraet));
+    if (o.playback.empty()) audiogeraetwaehlen(false, text(Teil::ausgangsgeraet));
+}
+
+Taufnahmeschreiber& aufnahmeschreiber()
+{
+    static Taufnahmeschreiber schreiber;
+    return schreiber;
+}
+
+bool aufnahmestarten(const std::string& datei)
+{
+    std::string fehler;
+    const auto art = static_cast<Aufnahmeart>(std::clamp(wahl(Teil::aufnahmequelle), 0, 2));
+    if (aufnahmeschreiber().starten(datei, art, fehler)) return true;
+    std::fprintf(stderr, "ohrwald: %s\n", fehler.c_str());
+    return false;
+}
+
+void aufnahmeende()
+{
+    aufnahmeschreiber().beenden();
+    const std::string fehler = aufnahmeschreiber().fehlerholen();
+    if (!fehler.empty()) std::fprintf(stderr, "ohrwald: %s\n", fehler.c_str());
+}

@@ -1,0 +1,599 @@
+#include "plattform/audio_sdl.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "plattform/audio_sdl_geraet.h"
+#include "kern/denormals.h"
+#include "lauf/latenz.h"
+
+namespace {
+
+// SDL's audio set-up and the stream-name hint are process-wide, so one lock serves every
+// device object. Taken by the program thread and the watchdogs, never by an audio thread.
+std::mutex sdlsteuer;
+bool sdlaudioda = false;
+
+bool sdlaudiostart()
+{
+    if (sdlaudioda) return true;
+    static bool einmal = false;
+    if (!einmal) {
+        // SDL must leave SIGINT and SIGTERM to the program, which saves its settings on them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_APP_NAME, "Ohrwald");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ohrwald");
+        // A monitor is a choice too: an SDR program's output, another program's sound.
+        SDL_SetHint(SDL_HINT_AUDIO_INCLUDE_MONITORS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+        einmal = true;
+    }
+    sdlaudioda = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return sdlaudioda;
+}
+
+// After a sound server restart SDL's connection to it is dead; only a new start finds it.
+void sdlaudioneustart()
+{
+    if (sdlaudioda) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlaudioda = false;
+}
+
+// The chosen devices, [0] playback and [1] capture, empty for the default; a change counts up.
+std::string gewuenscht[2];
+std::uint64_t wahlstand = 0;
+std::atomic<std::uint64_t> geraetestand{0};
+
+bool geraetda(bool aufnahme, const std::string& name)
+{
+    const int n = SDL_GetNumAudioDevices(aufnahme ? 1 : 0);
+    for (int i = 0; i < n; ++i) {
+        const char* g = SDL_GetAudioDeviceName(i, aufnahme ? 1 : 0);
+        if (g && name == g) return true;
+    }
+    return false;
+}
+
+const char* richtung(bool aufnahme) { return aufnahme ? "capture" : "playback"; }
+
+// Every device object alive, for the questions about all of them.
+std::vector<const Tsdlaudio*>& instanzen()
+{
+    static std::vector<const Tsdlaudio*> alle;
+    return alle;
+}
+
+// The steady clock in nanoseconds: a read of the clock, no system call, fit for audio threads.
+std::int64_t nanosekunden() noexcept
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr int pruefms = 100;        // watchdog period
+constexpr int stilleticksmax = 20;  // a started stream silent this long is taken as lost
+constexpr int wiederticksmax = 10;  // retry a lost device this often
+
+} // namespace
+
+Tsdlaudio::Tsdlaudio()
+{
+    in_.standgesehen = out_.standgesehen = geraetestand.load();
+    std::lock_guard g(sdlsteuer);
+    instanzen().push_back(this);
+}
+
+Tsdlaudio::~Tsdlaudio()
+{
+    waechterbeenden();
+    std::lock_guard g(sdlsteuer);
+    std::erase(instanzen(), this);
+    schliessen(true);
+    schliessen(false);
+}
+
+void Tsdlaudio::melden(bool aufnahme, const char* grund)
+{
+    Trichtung& r = aufnahme ? in_ : out_;
+    if (r.gemeldet) return;
+    r.gemeldet = true;
+    std::fprintf(stderr, "ohrwald: sound %s unavailable (%s); running on without it\n",
+                 aufnahme ? "capture" : "playback", grund && *grund ? grund : "unknown reason");
+}
+
+bool Tsdlaudio::oeffnen(bool aufnahme)
+{
+    Trichtung& r = aufnahme ? in_ : out_;
+    if (r.dev) return true;
+    if (format_.bitspersample != 16 || format_.channels == 0) {
+        melden(aufnahme, "unsupported stream format");
+        return false;
+    }
+    if (!sdlaudiostart()) {
+        melden(aufnahme, SDL_GetError());
+        return false;
+    }
+    if (!aufnahme) wiedergabeblock = wiedergabeanfrage(latenzwahl.latenz);
+    SDL_AudioSpec want{};
+    want.freq = static_cast<int>(format_.samplespersec);
+    want.format = AUDIO_S16LSB;
+    want.channels = static_cast<Uint8>(format_.channels);
+    want.samples = aufnahme ? 1024 : wiedergabeblock;
+    want.callback = aufnahme ? aufnahmecallback : wiedergabecallback;
+    want.userdata = this;
+    const SDL_AudioDeviceID d = geraetoeffnen(aufnahme, want);
+    if (!d) {
+        melden(aufnahme, SDL_GetError());
+        return false;
+    }
+    // The new device starts paused, so its callback cannot run yet.
+    if (aufnahme) {
+        fuellstand_ = 0;
+    } else {
+        fifo_.leeren();
+        bereit_ = false;
+        angleich_.einstellen(r.puffer.load(std::memory_order_relaxed));
+    }
+    r.dev = d;
+    r.letzterpuls = r.puls.load(std::memory_order_relaxed);
+    r.stilleticks = 0;
+    if (r.gemeldet) {
+        r.gemeldet = false;
+        std::fprintf(stderr, "ohrwald: sound %s is back\n", aufnahme ? "capture" : "playback");
+    }
+    if (r.laeuft) SDL_PauseAudioDevice(d, 0);
+    return true;
+}
+
+// The chosen device when it is there, else the default; says so once when it is missing.
+SDL_AudioDeviceID Tsdlaudio::geraetoeffnen(bool aufnahme, const SDL_AudioSpec& want)
+{
+    Trichtung& r = aufnahme ? in_ : out_;
+    const std::string& wunsch = gewuenscht[aufnahme ? 1 : 0];
+    r.wahlgesehen = wahlstand;
+    r.standgesehen = geraetestand.load();
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, aufnahme ? "Receiver input" : "Filtered output");
+    SDL_AudioDeviceID d = 0;
+    // No changes allowed: SDL converts whatever the device does into our format.
+    SDL_AudioSpec hat{};
+    if (!wunsch.empty() && geraetda(aufnahme, wunsch))
+        d = SDL_OpenAudioDevice(wunsch.c_str(), aufnahme ? 1 : 0, &want, &hat, 0);
+    const bool ersatz = !wunsch.empty() && !d;
+    if (ersatz && !r.ersatz)
+        std::fprintf(stderr, "ohrwald: sound %s device '%s' is not there; using the default until it is\n",
+                     richtung(aufnahme), wunsch.c_str());
+    if (!d) d = SDL_OpenAudioDevice(nullptr, aufnahme ? 1 : 0, &want, &hat, 0);
+    if (!d) return 0;
+    if (r.ersatz && !ersatz && !wunsch.empty())
+        std::fprintf(stderr, "ohrwald: sound %s device '%s' is there now\n", richtung(aufnahme), wunsch.c_str());
+    r.ersatz = ersatz;
+    r.geoeffnet = ersatz ? std::string() : wunsch;
+    r.puffer.store(hat.samples, std::memory_order_relaxed);
+    return d;
+}
+
+void Tsdlaudio::schliessen(bool aufnahme)
+{
+    Trichtung& r = aufnahme ? in_ : out_;
+    if (!r.dev) return;
+    SDL_CloseAudioDevice(r.dev); // waits for the device's thread
+    r.dev = 0;
+}
+
+// --- capture ---------------------------------------------------------------------------------
+
+bool Tsdlaudio::inopen(const Twaveformat& format, Twaveincallback callback, void* instanz)
+{
+    bool ok;
+    {
+        std::lock_guard g(sdlsteuer);
+        format_ = format;
+        callback_ = callback;
+        instanz_ = instanz;
+        in_.offen = true;
+        in_.laeuft = false;
+        ok = oeffnen(true);
+    }
+    waechterstarten();
+    callback(this, mm_wim_open, instanz, nullptr, 0);
+    return ok;
+}
+
+bool Tsdlaudio::inprepareheader(Twaveheader& h)
+{
+    h.flags |= whdr_prepared;
+    return true;
+}
+
+bool Tsdlaudio::inaddbuffer(Twaveheader& h)
+{
+    h.flags = (h.flags | whdr_inqueue) & ~whdr_done;
+    h.bytesrecorded = 0;
+    queue_.add(&h);
+    return true;
+}
+
+bool Tsdlaudio::instart()
+{
+    std::lock_guard g(sdlsteuer);
+    in_.laeuft = true;
+    in_.stilleticks = 0;
+    if (in_.dev) SDL_PauseAudioDevice(in_.dev, 0);
+    return in_.dev != 0;
+}
+
+void Tsdlaudio::inreset()
+{
+    Twaveheader* zurueck[64];
+    int n = 0;
+    {
+        std::lock_guard g(sdlsteuer);
+        in_.laeuft = false;
+        // Pausing takes the device's lock, which SDL holds around every callback: once this
+        // returns, no callback runs and none will until the next start.
+        if (in_.dev) SDL_PauseAudioDevice(in_.dev, 1);
+        while (Twaveheader* h = queue_.front()) {
+            queue_.pop();
+            if (n < 64) zurueck[n++] = h;
+        }
+        fuellstand_ = 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        zurueck[i]->flags = (zurueck[i]->flags & ~whdr_inqueue) | whdr_done;
+        callback_(this, mm_wim_data, instanz_, zurueck[i], 0);
+    }
+}
+
+void Tsdlaudio::inclose()
+{
+    {
+        std::lock_guard g(sdlsteuer);
+        schliessen(true);
+        in_.offen = false;
+        in_.laeuft = false;
+    }
+    if (!out_.offen) waechterbeenden();
+    if (callback_) callback_(this, mm_wim_close, instanz_, nullptr, 0);
+}
+
+void SDLCALL Tsdlaudio::aufnahmecallback(void* self, Uint8* stream, int len)
+{
+    auto* s = static_cast<Tsdlaudio*>(self);
+    flushdenormals();
+    s->in_.puls.fetch_add(1, std::memory_order_relaxed);
+    while (len > 0) {
+        Twaveheader* h = s->queue_.front();
+        if (!h) { // nothing queued: this sound is lost, as at a full capture queue
+            s->ueberlaeufe_.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+        const std::uint32_t platz = h->bufferlength - s->fuellstand_;
+        const std::uint32_t n = std::min<std::uint32_t>(platz, static_cast<std::uint32_t>(len));
+        std::memcpy(reinterpret_cast<Uint8*>(h->data) + s->fuellstand_, stream, n);
+        stream += n;
+        len -= static_cast<int>(n);
+        s->fuellstand_ += n;
+        if (s->fuellstand_ == h->bufferlength) {
+            s->queue_.pop();
+            s->fuellstand_ = 0;
+            h->bytesrecorded = h->bufferlength;
+            h->flags = (h->flags & ~whdr_inqueue) | whdr_done;
+            s->callback_(s, mm_wim_data, s->instanz_, h, 0);
+        }
+    }
+}
+
+// --- playback --------------------------------------------------------------------------------
+
+bool Tsdlaudio::outopen(const Twaveformat& format)
+{
+    bool ok;
+    {
+        std::lock_guard g(sdlsteuer);
+        format_ = format;
+        out_.offen = true;
+        out_.laeuft = true; // plays silence until the first block comes
+        ok = oeffnen(false);
+    }
+    waechterstarten();
+    return ok;
+}
+
+bool Tsdlaudio::outprepareheader(Twaveheader& h)
+{
+    h.flags |= whdr_prepared;
+    return true;
+}
+
+// Runs on the capture thread. The block is copied, so the slot may be rewritten at once; a
+// block that finds the queue full (playback stalled or slower than capture) is dropped.
+bool Tsdlaudio::outwrite(Twaveheader& h)
+{
+    h.flags |= whdr_done;
+    wartend_.messen(wartezeit(fifo_.fuellung()));
+    return fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
+}
+
+// How long, in samples, a block coming now waits for playback: behind `fuellung` samples
+// and until the next request, due one request after the last. Unlike the count alone, this
+// moves smoothly as two clocks drift apart, so the adjustment sees it coming.
+int Tsdlaudio::wartezeit(std::size_t fuellung) const noexcept
+{
+    const int anfrage = out_.puffer.load(std::memory_order_relaxed);
+    const std::int64_t zuletzt = gelesen_.load(std::memory_order_relaxed);
+    if (zuletzt == 0 || anfrage <= 0) return static_cast<int>(fuellung);
+    const std::int64_t ns = nanosekunden() - zuletzt;
+    const double rate = format_.samplespersec ? format_.samplespersec : 11025;
+    const int seit = static_cast<int>(std::clamp(ns * 1e-9 * rate, 0.0, double(anfrage)));
+    return static_cast<int>(fuellung) + anfrage - seit;
+}
+
+// A block's first sample waits for the block to fill (and for a longer capture request), then
+// behind what is queued for playback, then in the playback device's buffer.
+double Tsdlaudio::latenzms() const
+{
+    if (!out_.dev && !in_.dev) return -1.0;
+    const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - 1024) : 0;
+    const int aus = out_.puffer.load(std::memory_order_relaxed);
+    const double samples = 1024 + ein + wartend_.wert() + aus;
+    return 1000.0 * samples / (format_.samplespersec ? format_.samplespersec : 11025);
+}
+
+void Tsdlaudio::outreset()
+{
+    std::lock_guard g(sdlsteuer);
+    out_.laeuft = false;
+    if (out_.dev) SDL_PauseAudioDevice(out_.dev, 1);
+    fifo_.leeren();
+    bereit_ = false;
+}
+
+void Tsdlaudio::outclose()
+{
+    {
+        std::lock_guard g(sdlsteuer);
+        schliessen(false);
+        out_.offen = false;
+        out_.laeuft = false;
+    }
+    if (!in_.offen) waechterbeenden();
+}
+
+// Waits until a whole block is there, then plays one request of silence on top: that reserve
+// rides out the jitter between capture and playback. After running dry it waits again.
+void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
+{
+    auto* s = static_cast<Tsdlaudio*>(self);
+    s->out_.puls.fetch_add(1, std::memory_order_relaxed);
+    s->gelesen_.store(nanosekunden(), std::memory_order_relaxed);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
+    if (!s->bereit_) {
+        const std::size_t da = s->fifo_.fuellung();
+        s->bereit_ = da >= 1024;
+        if (s->bereit_) {
+            // Blocks that piled up while the device opened would stay as delay until the
+            // adjustment wore them off a sample a request; only the newest block is kept.
+            if (da > 1024 && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - 1024);
+            s->wartend_.neustart();
+        }
+        std::memset(stream, 0, static_cast<std::size_t>(len));
+        return;
+    }
+    const bool angleich = angleichen.load(std::memory_order_relaxed) && s->wartend_.bekannt();
+    if (angleich && auslassen(s->fifo_, s->angleich_, s->wartend_, out, n)) {
+        s->angleiche_.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    const int nimm = angleich ? s->angleich_.nehmen(static_cast<int>(n), s->wartend_.wert()) : static_cast<int>(n);
+    if (nimm == static_cast<int>(n)) {
+        const std::size_t da = s->fifo_.lesen(out, n);
+        if (da < n) s->leerlauf(out, da, n);
+        return;
+    }
+    std::int16_t roh[Tangleich::groesste + 1];
+    const std::size_t da = s->fifo_.lesen(roh, static_cast<std::size_t>(nimm));
+    if (da < static_cast<std::size_t>(nimm)) {
+        std::memcpy(out, roh, std::min(da, n) * sizeof(std::int16_t));
+        s->leerlauf(out, std::min(da, n), n);
+        return;
+    }
+    strecken(roh, nimm, out, static_cast<int>(n));
+    s->angleiche_.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The queue ran dry after `da` samples: silence for the rest, and wait for the reserve again.
+void Tsdlaudio::leerlauf(std::int16_t* out, std::size_t da, std::size_t n) noexcept
+{
+    std::memset(out + da, 0, (n - da) * sizeof(std::int16_t));
+    bereit_ = false;
+    leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
+}
+
+// --- watchdog --------------------------------------------------------------------------------
+
+void Tsdlaudio::waechterstarten()
+{
+    std::lock_guard w(waechtermutex_);
+    if (waechter_.joinable()) return;
+    waechterende_ = false;
+    waechter_ = std::thread([this] { waechter(); });
+}
+
+void Tsdlaudio::waechterbeenden()
+{
+    {
+        std::lock_guard w(waechtermutex_);
+        if (!waechter_.joinable()) return;
+        waechterende_ = true;
+    }
+    waechterwecker_.notify_all();
+    waechter_.join();
+}
+
+void Tsdlaudio::waechter()
+{
+    std::unique_lock w(waechtermutex_);
+    while (!waechterende_) {
+        waechterwecker_.wait_for(w, std::chrono::milliseconds(pruefms));
+        if (waechterende_) break;
+        w.unlock();
+        {
+            std::lock_guard g(sdlsteuer);
+            pruefen();
+        }
+        w.lock();
+    }
+}
+
+void Tsdlaudio::pruefen()
+{
+    bool neuesgeraet = false;
+    SDL_Event ev[8];
+    int n;
+    while ((n = SDL_PeepEvents(ev, 8, SDL_GETEVENT, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED)) > 0) {
+        geraetestand.fetch_add(1);
+        for (int i = 0; i < n; ++i) {
+            if (ev[i].type != SDL_AUDIODEVICEREMOVED) continue;
+            Trichtung& r = ev[i].adevice.iscapture ? in_ : out_;
+            if (r.dev && ev[i].adevice.which == r.dev) {
+                melden(ev[i].adevice.iscapture != 0, "the device was removed");
+                schliessen(ev[i].adevice.iscapture != 0);
+            }
+        }
+    }
+
+    // Another watchdog may have taken the events; the count tells every one of them.
+    for (bool aufnahme : {true, false}) {
+        Trichtung& r = aufnahme ? in_ : out_;
+        const std::uint64_t stand = geraetestand.load();
+        if (r.standgesehen != stand) neuesgeraet = true;
+        r.standgesehen = stand;
+    }
+
+    // A new choice, or the chosen device appeared while the default stood in: switch now.
+    for (bool aufnahme : {true, false}) {
+        Trichtung& r = aufnahme ? in_ : out_;
+        if (!r.offen || !r.dev) continue;
+        const bool neuewahl = r.wahlgesehen != wahlstand;
+        // A new latency setting takes effect with the playback's next opening.
+        const bool neuelatenz = !aufnahme && wiedergabeblock != wiedergabeanfrage(latenzwahl.latenz);
+        if (neuewahl || neuelatenz || (r.ersatz && neuesgeraet && geraetda(aufnahme, gewuenscht[aufnahme ? 1 : 0]))) {
+            schliessen(aufnahme);
+            if (neuewahl) r.ersatz = false;
+            oeffnen(aufnahme);
+        }
+    }
+
+    for (bool aufnahme : {true, false}) {
+        Trichtung& r = aufnahme ? in_ : out_;
+        if (!r.offen || !r.dev) continue;
+        const std::uint64_t p = r.puls.load(std::memory_order_relaxed);
+        r.stilleticks = (r.laeuft && p == r.letzterpuls) ? r.stilleticks + 1 : 0;
+        r.letzterpuls = p;
+        const char* grund = nullptr;
+        if (SDL_GetAudioDeviceStatus(r.dev) == SDL_AUDIO_STOPPED) grund = "the device went away";
+        else if (r.stilleticks >= stilleticksmax) grund = "no sound from the device for two seconds";
+        if (grund) {
+            melden(aufnahme, grund);
+            schliessen(aufnahme);
+            r.wiederticks = 0;
+        }
+    }
+
+    for (bool aufnahme : {true, false}) {
+        Trichtung& r = aufnahme ? in_ : out_;
+        if (!r.offen || r.dev) continue;
+        if (!neuesgeraet && ++r.wiederticks < wiederticksmax) continue;
+        r.wiederticks = 0;
+        if (!in_.dev && !out_.dev) sdlaudioneustart();
+        oeffnen(aufnahme);
+    }
+}
+
+Taudiogeraet& soundkarte()
+{
+    static Tsdlaudio karte;
+    return karte;
+}
+
+// --- device choice ---------------------------------------------------------------------------
+
+Tgeraeteliste audiogeraeteliste()
+{
+    Tgeraeteliste l;
+    std::lock_guard g(sdlsteuer);
+    if (!sdlaudiostart()) {
+        l.fehler = SDL_GetError();
+        return l;
+    }
+    for (bool aufnahme : {true, false}) {
+        auto& namen = aufnahme ? l.aufnahme : l.wiedergabe;
+        const int n = SDL_GetNumAudioDevices(aufnahme ? 1 : 0);
+        for (int i = 0; i < n; ++i)
+            if (const char* name = SDL_GetAudioDeviceName(i, aufnahme ? 1 : 0)) namen.emplace_back(name);
+        char* standard = nullptr;
+        SDL_AudioSpec spec{};
+        if (SDL_GetDefaultAudioInfo(&standard, &spec, aufnahme ? 1 : 0) == 0 && standard) {
+            (aufnahme ? l.standardaufnahme : l.standardwiedergabe) = standard;
+            SDL_free(standard);
+        }
+    }
+    return l;
+}
+
+void audiogeraetwaehlen(bool aufnahme, const std::string& name)
+{
+    std::lock_guard g(sdlsteuer);
+    if (gewuenscht[aufnahme ? 1 : 0] == name) return;
+    gewuenscht[aufnahme ? 1 : 0] = name;
+    ++wahlstand;
+}
+
+std::string audiogeraetgewaehlt(bool aufnahme)
+{
+    std::lock_guard g(sdlsteuer);
+    return gewuenscht[aufnahme ? 1 : 0];
+}
+
+bool audiogeraetersatz(bool aufnahme)
+{
+    std::lock_guard g(sdlsteuer);
+    return std::any_of(instanzen().begin(), instanzen().end(), [&](const Tsdlaudio* a) { return a->ersatz(aufnahme); });
+}
+
+std::uint64_t audiogeraetestand() { return geraetestand.load(); }
+
+bool audiogeraetsuchen(const std::vector<std::string>& namen, std::string_view muster, std::string& treffer,
+                       std::string& fehler)
+{
+    for (const auto& n : namen)
+        if (n == muster) {
+            treffer = n;
+            return true;
+        }
+    auto klein = [](std::string_view s) {
+        std::string k(s);
+        for (auto& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return k;
+    };
+    const std::string m = klein(muster);
+    std::vector<std::string> passend;
+    for (const auto& n : namen)
+        if (!m.empty() && klein(n).find(m) != std::string::npos) passend.push_back(n);
+    if (passend.size() == 1) {
+        treffer = passend[0];
+        return true;
+    }
+    // Piece by piece: g++ 12 misreports chains of string + on -O3.
+    fehler.clear();
+    if (passend.empty()) {
+        fehler.append("no device matches '").append(muster).append("'");
+    } else {
+        fehler.append("'").append(muster).append("' matches ").append(std::to_string(passend.size())).append(" devices");
+    }
+    return false;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The SDL implementation of the sound device operations: one capture and one playback device,
+// the defaults, watched by a thread of their own that reopens them after a loss.
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "plattform/audio_angleich.h"
+#include "plattform/audio_warteschlangen.h"
+#include "lauf/audiogeraet.h"
+
+class Tsdlaudio final : public Taudiogeraet {
+public:
+    Tsdlaudio();
+    ~Tsdlaudio() override;
+    Tsdlaudio(const Tsdlaudio&) = delete;
+    Tsdlaudio& operator=(const Tsdlaudio&) = delete;
+
+    bool outopen(const Twaveformat& format) override;
+    bool outprepareheader(Twaveheader& h) override;
+    bool outwrite(Twaveheader& h) override;
+    void outreset() override;
+    void outclose() override;
+
+    bool inopen(const Twaveformat& format, Twaveincallback callback, void* instanz) override;
+    bool inprepareheader(Twaveheader& h) override;
+    bool inaddbuffer(Twaveheader& h) override;
+    bool instart() override;
+    void inreset() override;
+    void inclose() override;
+
+    // From the device buffers, the block and the samples waiting for playback.
+    double latenzms() const override;
+
+    // Whether a chosen device of an open stream is missing and the default stands in.
+    // With the control lock held.
+    bool ersatz(bool aufnahme) const { return (aufnahme ? in_ : out_).offen && (aufnahme ? in_ : out_).ersatz; }
+
+    // Samples per playback request, from the latency setting at each open; the playback side
+    // keeps one request in reserve.
+    int wiedergabeblock = 512;
+
+    // Playback requests that found nothing to play after playing had begun; capture requests
+    // that found no buffer queued. Both mean a gap in the sound.
+    std::uint64_t leerlaeufe() const noexcept { return leerlaeufe_.load(std::memory_order_relaxed); }
+    std::uint64_t ueberlaeufe() const noexcept { return ueberlaeufe_.load(std::memory_order_relaxed); }
+    // Playback requests stretched or squeezed by a sample to follow the capture clock.
+    std::uint64_t angleiche() const noexcept { return angleiche_.load(std::memory_order_relaxed); }
+    // Off: every request of every device plays exactly what the cycle produced, however the
+    // clocks drift.
+    static inline std::atomic<bool> angleichen{true};
+
+private:
+    struct Trichtung {
+        SDL_AudioDeviceID dev = 0;
+        bool offen = false;   // opened by the program (the device itself may be gone)
+        bool laeuft = false;  // started by the program
+        bool gemeldet = false; // a loss has been reported and not yet its end
+        std::atomic<std::uint64_t> puls{0}; // callbacks so far, for the watchdog
+        std::uint64_t letzterpuls = 0;
+        int stilleticks = 0;
+        int wiederticks = 0;
+        std::string geoeffnet;       // the chosen name in use; empty: the default
+        bool ersatz = false;         // the chosen device is missing; the default stands in
+        std::uint64_t wahlgesehen = 0;
+        std::uint64_t standgesehen = 0;
+        std::atomic<int> puffer{0};  // samples per device request, as SDL gave it
+    };
+
+    static void SDLCALL aufnahmecallback(void* self, Uint8* stream, int len);
+    static void SDLCALL wiedergabecallback(void* self, Uint8* stream, int len);
+    void leerlauf(std::int16_t* out, std::size_t da, std::size_t n) noexcept; // playback thread
+
+    // These run with the control lock held (program thread or watchdog, never an audio thread).
+    bool oeffnen(bool aufnahme);
+    SDL_AudioDeviceID geraetoeffnen(bool aufnahme, const SDL_AudioSpec& want);
+    void schliessen(bool aufnahme);
+    void melden(bool aufnahme, const char* grund);
+    void pruefen();
+    void waechterstarten();
+    void waechterbeenden();
+    void waechter();
+
+    Twaveformat format_{};
+    Twaveincallback callback_ = nullptr;
+    void* instanz_ = nullptr;
+    Trichtung in_, out_;
+
+    Theaderqueue queue_;
+    std::uint32_t fuellstand_ = 0; // bytes already in the first queued buffer; capture thread
+    Tsamplefifo fifo_;
+    bool bereit_ = false; // playback has its reserve; playback thread
+    Twartemass wartend_; // a new block's wait for playback in samples (smoothed)
+    std::atomic<std::int64_t> gelesen_{0}; // steady clock of the last playback request, ns
+    int wartezeit(std::size_t fuellung) const noexcept; // capture thread
+    std::atomic<std::uint64_t> leerlaeufe_{0}, ueberlaeufe_{0};
+    Tangleich angleich_; // playback thread
+    std::atomic<std::uint64_t> angleiche_{0}; // requests stretched or squeezed
+
+    std::thread waechter_;
+    std::mutex waechtermutex_;
+    std::condition_variable waechterwecker_;
+    bool waechterende_ = false;
+};

@@ -1,0 +1,4 @@
+#include "stufen/filter/filterdaten.h"
+
+Tfilterkoeff filterkoeff{};
+Tfilterzustand filterzustand{};

@@ -1,0 +1,13 @@
+#include "stufen/pegel/rauschreduktion.h"
+
+#include "kern/anzeigewerte.h"
+#include "kern/rnd.h"
+
+// The squelch acts on the sound output only; it runs after the meters and display copies.
+void rauschsperre()
+{
+    for (int n = 0; n < blocklen; ++n)
+        blocks.workblock[n] = rnd(blocks.workblock[n] * rausch.sperrfaktor[n]);
+    // Closed for the display: the gain at the block's end is below half.
+    anzeigewerte.sperrezu = rausch.sperrfaktor[blocklen - 1] < 0.5;
+}

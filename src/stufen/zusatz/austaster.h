@@ -1,0 +1,32 @@
+#pragma once
+// Noise blanker: finds impulses (clicks) in the captured block against the level of the
+// signal around them and fills the hit samples by linear prediction from both sides. Runs before the
+// filter chain, which would smear an impulse over many samples. The block leaves delayed by
+// austasterverzug samples: the look-ahead that tells a click from the onset of a real signal.
+#include <cstdint>
+
+#include "kern/blocks.h"
+#include "kern/relaxed.h"
+#include "stufen/zusatz/praediktion.h"
+
+constexpr int austasterverzug = 96;     // samples of look-ahead (8.7 ms)
+constexpr int austastervorlauf = 256;   // samples of history the predictor learns from
+constexpr int austasterordnung = 16;
+constexpr int austasterschwellemin = 10, austasterschwellemax = 40; // dB
+constexpr int austasterpuffer = austastervorlauf + austasterverzug + blocklen;
+
+struct Taustaster {
+    // [0, vorlauf): samples already given out (repaired); [vorlauf, vorlauf + verzug): waiting;
+    // then the newest block.
+    double puffer[austasterpuffer] = {};
+    std::uint8_t treffer[austasterpuffer] = {};  // to be filled
+    std::uint8_t kandidat[austasterpuffer] = {}; // stood above the threshold
+    std::int64_t zeit = 0;    // absolute index of puffer[0]
+    std::int64_t laufanfang = -1, laufletzter = -1; // current run of samples above threshold
+    relaxed<std::int32_t> getastet{0}; // impulses blanked since the start
+};
+
+extern Taustaster austasterzustand;
+
+void austasten();     // audio thread, one block in place on blocks.workblock
+void austasterneu();

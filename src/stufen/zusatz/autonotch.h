@@ -1,0 +1,65 @@
+#pragma once
+// Automatic notch: finds tones that stand steadily above the spectrum around them for more
+// than half a second, anywhere from 200 to 4000 Hz, and cancels each with an adaptive notch
+// that follows its frequency. Speech harmonics and a keyed tone come and go too fast to be
+// taken. Runs after the filter chain on blocks.workblock.
+#include <cstdint>
+
+#include "kern/relaxed.h"
+#include "stufen/zusatz/kleinfft.h"
+
+constexpr int notchmax = 8;
+constexpr int notchkandidatmax = 16;
+constexpr int notchschritt = 256; // samples between two looks at the spectrum (23 ms)
+
+struct Tnotch {
+    bool aktiv = false;
+    double omega = 0.0;            // rad per sample
+    double rre = 1.0, rim = 0.0;   // one sample's turn at omega
+    double drift = 0.0;            // learned change of omega per correction
+    double ore = 1.0, oim = 0.0;   // oscillator at omega
+    double ure = 0.0, uim = 0.0;   // learned tone, complex amplitude against the oscillator
+    double gre = 0.0, gim = 0.0;   // the same smoothed: what the frequency follows
+    double altre = 0.0, altim = 0.0; // that at the last frequency correction
+    std::int32_t fehlt = 0;        // looks in a row without the tone
+};
+
+constexpr int notchhalten = 24; // looks in a row before a tone is notched (0.56 s)
+
+struct Tnotchkandidat {
+    double frequenz = 0.0;  // Hz
+    std::int32_t dauer = 0; // looks in a row it was seen; 0 = free
+    bool gesehen = false;
+    double hz[notchhalten] = {};       // the last looks, by dauer modulo notchhalten
+    double leistung[notchhalten] = {};
+};
+
+// What the display shows: written by the audio thread after every block, read whole by the
+// UI through autonotchbild().
+struct Tnotchanzeige {
+    relaxed<std::uint32_t> folge{0}; // odd while being written
+    relaxed<std::int32_t> anzahl{0};
+    relaxed<float> frequenz[notchmax] = {};
+};
+
+struct Tautonotch {
+    double verlauf[kleinfftlaenge] = {}; // the latest samples of the stage's input
+    double re[kleinfftlaenge] = {}, im[kleinfftlaenge] = {};
+    double leistung[kleinfftlaenge / 2 + 1] = {};
+    Tnotch notch[notchmax] = {};
+    Tnotchkandidat kandidat[notchkandidatmax] = {};
+    bool waran = false;
+};
+
+extern Tautonotch autonotchzustand;
+extern Tnotchanzeige notchanzeige;
+
+void autonotch();     // audio thread, one block in place on blocks.workblock
+void autonotchneu();
+
+// UI thread: the notched tones, frequencies in Hz rising. Returns their number.
+struct Tnotchbild {
+    std::int32_t anzahl = 0;
+    float frequenz[notchmax] = {};
+};
+Tnotchbild autonotchbild();

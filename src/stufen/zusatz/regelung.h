@@ -1,0 +1,37 @@
+#pragma once
+// Level control ("Regelung"): brings the speech's peak envelope to a target level. A look-ahead
+// of regelungvorlauf samples lets the gain come down before a peak reaches the output, so a
+// sudden loud signal neither overshoots nor clips; the gain rises slowly after a hang, and only
+// while the signal stands well above its noise floor, so pauses keep the gain of the speech
+// around them. Runs after the squelch, before the output gain.
+#include <cstdint>
+
+#include "kern/blocks.h"
+
+// Switched by settings.agc; the target by settings.agcziel.
+
+constexpr int regelungvorlauf = 64;       // look-ahead, samples (5.8 ms): the stage's delay
+constexpr double regelunghoechstdb = 30;  // largest gain, dB
+
+struct Tregelung {
+    double faktor[blocklen] = {};         // gain applied to each output sample of the block
+    // State, fresh at start and when switched on.
+    bool lief = false;
+    double verlauf[regelungvorlauf] = {}; // the look-ahead: input waiting for its output time
+    int pos = 0;
+    double spitze = 0;                    // peak envelope of the input, sample units
+    long halten = 0;                      // samples left before the envelope may fall
+    double kurz = 0;                      // short-term mean square of the input
+    double boden = 0;                     // noise floor of that mean square
+    double unterboden[4] = {};            // its minimum in each of the last sub-windows
+    double aktboden = 0;
+    long unterzaehler = 0;
+    long anlauf = 0;                      // samples since the fresh start, up to 0.1 s
+    int unterindex = 0;
+    double gewinndb = 0;                  // current gain, dB
+    long offen = 0;                       // samples the squelch has been open, up to 0.1 s
+};
+extern Tregelung regelung;
+
+void regelungblock();   // audio thread: workblock in place while switched on
+void regelungneu();     // fresh state

@@ -1,3 +1,0 @@
-#include "waveiounit/latenz.h"
-
-Tlatenzwahl latenzwahl{};

@@ -1,0 +1,347 @@
+// The real SDL path on SDL's disk driver: capture reads a raw file, playback writes one, both
+// at the real-time pace of their buffers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "audiotesthilfe.h"
+#include "stufen/filter/filterdesign.h"
+#include "einstellungen/einstellungsnamen.h"
+#include "einstellungen/optionshandler.h"
+#include "kern/settings.h"
+#include "plattform/audio_sdl.h"
+#include "plattform/audio_sdl_geraet.h"
+#include "lauf/latenz.h"
+#include "lauf/signalweg.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Tones, a sweep and noise; never a run of zeros, so the start of the output is unambiguous.
+std::vector<std::int16_t> testsignal(int bloecke, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::normal_distribution<double> rauschen(0.0, 600.0);
+    std::vector<std::int16_t> s(static_cast<std::size_t>(bloecke) * blocklen);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / samplerate;
+        const double v = 5000 * std::sin(2 * M_PI * 440 * t) + 3000 * std::sin(2 * M_PI * 2900 * t)
+                         + 2000 * std::sin(2 * M_PI * (200 + 400 * t) * t) + rauschen(gen);
+        s[i] = static_cast<std::int16_t>(std::lround(v) | 1);
+    }
+    return s;
+}
+
+// Output step 10 and a low-pass and high-pass, so the processing visibly changes the signal.
+void einstellen()
+{
+    blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(10);
+    settings.tpaktiv = true;
+    settings.tpgrenzfrq = 1500;
+    settings.tpordnung = 2;
+    settings.hpaktiv = true;
+    settings.hpgrenzfrq = 150;
+    settings.hptpcharakter = 1;
+    filterupdate();
+}
+
+class AudioDisk : public ::testing::Test {
+protected:
+    fs::path dir;
+    audiotest::Tzaehlrecorder zaehler;
+
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("ohrwald_disk_" + std::to_string(getpid()) + "_"
+                                           + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILEIN", (dir / "ein.raw").c_str(), 1);
+        setenv("SDL_DISKAUDIOFILE", (dir / "aus.raw").c_str(), 1);
+        blocks = {};
+        ring = {};
+        waveio = {};
+        // The disk driver paces capture and playback by separate sleeps, whose drift the
+        // smallest reserve does not absorb; these tests are about the samples, not the delay,
+        // so the playback follows no clock either (the adjustment has tests of its own).
+        latenzwahl.latenz = latenznormal;
+        Tsdlaudio::angleichen = false;
+    }
+    void TearDown() override
+    {
+        waveio = {};
+        Tsdlaudio::angleichen = true;
+        fs::remove_all(dir);
+    }
+
+    void starten(Taudiogeraet& geraet)
+    {
+        waveio.geraet = &geraet;
+        wavestart();
+        waveio.recorder = &zaehler;
+    }
+    void warten(int bloecke)
+    {
+        const auto frist = std::chrono::steady_clock::now() + 30s;
+        while (zaehler.bloecke < bloecke && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(5ms);
+    }
+
+    // Playback trails capture by a few blocks, more on a loaded machine: wait until the output
+    // holds the processed signal from its start for at least `mindestens` samples.
+    void wartenaufausgabe(const std::vector<std::int16_t>& ref, std::size_t mindestens)
+    {
+        const auto frist = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < frist) {
+            const auto aus = audiotest::lesenraw(dir / "aus.raw");
+            const long d = audiotest::fundstelle(aus, ref);
+            if (d >= 0 && aus.size() >= static_cast<std::size_t>(d) + mindestens) return;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    // The output: silence in whole playback requests, then the reference without a gap.
+    static void vergleichen(const std::vector<std::int16_t>& aus, const std::vector<std::int16_t>& ref,
+                            std::size_t mindestens)
+    {
+        const long d = audiotest::fundstelle(aus, ref);
+        ASSERT_GE(d, 0) << "the processed signal never appears in the output";
+        std::cout << "start offset " << d << " samples (" << d * 1000.0 / samplerate << " ms)\n";
+        EXPECT_EQ(d % wiedergabeanfrage(latenzwahl.latenz), 0);
+        for (long i = 0; i < d; ++i) ASSERT_EQ(aus[i], 0) << "at " << i;
+        const std::size_t n = std::min(ref.size(), aus.size() - static_cast<std::size_t>(d));
+        EXPECT_GE(n, mindestens);
+        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(aus[d + i], ref[i]) << "sample " << i << " after the start";
+    }
+};
+
+TEST_F(AudioDisk, SoundCardPathEqualsTheCycleBitForBit)
+{
+    const int bloecke = 24;
+    const auto eingang = testsignal(bloecke, 7);
+    audiotest::schreibenraw(dir / "ein.raw", eingang);
+    const auto ref = audiotest::referenz(eingang, einstellen, dir / "ref.raw");
+    ASSERT_EQ(ref.size(), eingang.size());
+    ASSERT_NE(ref, eingang);
+
+    einstellen();
+    starten(soundkarte());
+    warten(bloecke);
+    wartenaufausgabe(ref, (bloecke - 1) * blocklen);
+    wavestop();
+    ASSERT_GE(zaehler.bloecke, bloecke);
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), ref, (bloecke - 1) * blocklen);
+}
+
+#ifdef OHRWALD_PROCESS_TOOL
+namespace {
+
+// A 16-bit mono WAV at 11025 Hz, header written by hand.
+void schreibenwav(const fs::path& pfad, const std::vector<std::int16_t>& s)
+{
+    auto le = [](std::ofstream& o, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const std::uint32_t daten = static_cast<std::uint32_t>(s.size() * 2);
+    std::ofstream o(pfad, std::ios::binary);
+    o.write("RIFF", 4); le(o, 36 + daten, 4); o.write("WAVEfmt ", 8);
+    le(o, 16, 4); le(o, 1, 2); le(o, 1, 2); le(o, samplerate, 4); le(o, samplerate * 2, 4); le(o, 2, 2); le(o, 16, 2);
+    o.write("data", 4); le(o, daten, 4);
+    o.write(reinterpret_cast<const char*>(s.data()), static_cast<std::streamsize>(daten));
+}
+
+// The samples of a 16-bit mono WAV: the "data" chunk, wherever it stands.
+std::vector<std::int16_t> lesenwav(const fs::path& pfad)
+{
+    std::ifstream in(pfad, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+        return v;
+    };
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint32_t len = u32(at + 4);
+        if (std::string_view(&b[at], 4) == "data") {
+            std::vector<std::int16_t> s(std::min<std::size_t>(len, b.size() - at - 8) / 2);
+            std::memcpy(s.data(), &b[at + 8], s.size() * 2);
+            return s;
+        }
+        at += 8 + len + (len & 1);
+    }
+    return {};
+}
+
+const char* const toolsettings[] = {"tpaktiv=1", "tpgrenzfrq=1500", "tpordnung=2", "hpaktiv=1",
+                                    "hpgrenzfrq=150", "hptpcharakter=1", "digaus=10"};
+
+} // namespace
+
+// What the sound card plays is what the file tool writes for the same recording and settings.
+TEST_F(AudioDisk, SoundCardPathEqualsTheFileTool)
+{
+    const int bloecke = 24;
+    const auto eingang = testsignal(bloecke, 11);
+    audiotest::schreibenraw(dir / "ein.raw", eingang);
+    schreibenwav(dir / "ein.wav", eingang);
+
+    std::string befehl = "cd '" + dir.string() + "' && '" OHRWALD_PROCESS_TOOL "' --quiet";
+    for (const char* z : toolsettings) befehl += std::string(" --set ") + z;
+    befehl += " ein.wav tool.wav";
+    ASSERT_EQ(std::system(befehl.c_str()), 0) << befehl;
+    const auto werkzeug = lesenwav(dir / "tool.wav");
+    ASSERT_EQ(werkzeug.size(), eingang.size());
+    ASSERT_NE(werkzeug, eingang);
+
+    // The same start as the program and the tool: fresh signal state, start values, the
+    // settings, applied once.
+    signalwegneu();
+    ASSERT_FALSE(optionsstart((dir / "kein-config.dat").string()));
+    std::string fehler;
+    for (const char* z : toolsettings) ASSERT_TRUE(einstellungsetzen(std::string_view(z), fehler)) << fehler;
+    einstellungenanwenden();
+    latenzwahl.latenz = latenznormal; // the start set the saved (here: default) latency
+
+    starten(soundkarte());
+    warten(bloecke);
+    wartenaufausgabe(werkzeug, (bloecke - 1) * blocklen);
+    wavestop();
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen);
+}
+#endif
+
+TEST_F(AudioDisk, StopWaitsForACycleStillRunning)
+{
+    audiotest::schreibenraw(dir / "ein.raw", testsignal(20, 3));
+    blocks.ausgangsfaktor = 1.0;
+    zaehler.ersteraufhalten_ms = 400;
+    starten(soundkarte());
+    const auto frist = std::chrono::steady_clock::now() + 20s;
+    while (!zaehler.drin && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(zaehler.drin);
+    wavestop();
+    EXPECT_FALSE(zaehler.drin);
+    EXPECT_EQ(zaehler.bloecke, 1);
+    const std::int32_t index = ring.ringindex;
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(zaehler.bloecke, 1);
+    EXPECT_EQ(ring.ringindex, index);
+}
+
+// One and a half blocks of recording, and what 16 blocks of it looped give through the cycle:
+// every block starts somewhere else in the recording.
+std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>> kurzeaufnahme(const std::filesystem::path& dir)
+{
+    const auto aufnahme = testsignal(2, 11);
+    std::vector<std::int16_t> kurz(aufnahme.begin(), aufnahme.begin() + 1536);
+    std::vector<std::int16_t> geloopt;
+    while (geloopt.size() < 16 * blocklen) geloopt.insert(geloopt.end(), kurz.begin(), kurz.end());
+    geloopt.resize(16 * blocklen);
+    return {kurz, audiotest::referenz(geloopt, einstellen, dir / "ref.raw")};
+}
+
+TEST_F(AudioDisk, RecordingSourceLoopsAtTheRealTimePace)
+{
+    const auto [kurz, ref] = kurzeaufnahme(dir);
+
+    einstellen();
+    const auto start = std::chrono::steady_clock::now();
+    starten(pufferquelle(kurz));
+    warten(16);
+    const auto dauer = std::chrono::steady_clock::now() - start;
+    wartenaufausgabe(ref, 15 * blocklen);
+    wavestop();
+    // Never faster than the sound it stands for: block k comes after k + 1 block periods.
+    EXPECT_GE(dauer, std::chrono::nanoseconds(16ll * 1024 * 1'000'000'000 / samplerate));
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), ref, 15 * blocklen);
+}
+
+// A latency chosen while the sound runs reopens the playback with its request size; the
+// cycle runs on.
+TEST_F(AudioDisk, ANewLatencyTakesEffectWhileRunning)
+{
+    audiotest::schreibenraw(dir / "ein.raw", testsignal(200, 3));
+    einstellen();
+    auto& karte = dynamic_cast<Tsdlaudio&>(soundkarte());
+    starten(karte);
+    warten(3);
+    latenzwahl.latenz = latenzsicher;
+    // The watchdog looks every tenth of a second; a dozen blocks are more than a second.
+    warten(zaehler.bloecke + 12);
+    const int bloecke = zaehler.bloecke;
+    wavestop();
+    EXPECT_GE(bloecke, 15);
+    EXPECT_EQ(karte.wiedergabeblock, wiedergabeanfrage(latenzsicher));
+}
+
+TEST_F(AudioDisk, EmptyRecordingSourcePlaysSilence)
+{
+    blocks.ausgangsfaktor = 1.0;
+    starten(pufferquelle({}));
+    warten(3);
+    wavestop();
+    EXPECT_GE(zaehler.bloecke, 3);
+    for (std::int32_t v : blocks.rawblock) ASSERT_EQ(v, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A recording given in small pieces, counting its starts over.
+class Stueckquelle final : public Tsamplequelle {
+public:
+    explicit Stueckquelle(std::vector<std::int16_t> s) : s_(std::move(s)) {}
+    std::size_t lesen(std::int16_t* ziel, std::size_t n) override
+    {
+        const std::size_t k = std::min({n, std::size_t{100}, s_.size() - pos_});
+        std::copy_n(s_.begin() + static_cast<std::ptrdiff_t>(pos_), k, ziel);
+        pos_ += k;
+        return k;
+    }
+    bool vonvorn() override
+    {
+        pos_ = 0;
+        return true;
+    }
+
+private:
+    std::vector<std::int16_t> s_;
+    std::size_t pos_ = 0;
+};
+
+TEST_F(AudioDisk, StreamedRecordingPlaysAsTheWholeOneDoes)
+{
+    // As the looped recording above, read piece by piece: the same sound, block for block.
+    const auto [kurz, ref] = kurzeaufnahme(dir);
+
+    einstellen();
+    starten(stromquelle(std::make_unique<Stueckquelle>(kurz)));
+    warten(16);
+    wartenaufausgabe(ref, 15 * blocklen);
+    wavestop();
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), ref, 15 * blocklen);
+}
+
+TEST_F(AudioDisk, StreamedRecordingWithoutSoundPlaysSilence)
+{
+    blocks.ausgangsfaktor = 1.0;
+    starten(stromquelle(std::make_unique<Stueckquelle>(std::vector<std::int16_t>{})));
+    warten(3);
+    wavestop();
+    EXPECT_GE(zaehler.bloecke, 3);
+    for (std::int32_t v : blocks.rawblock) ASSERT_EQ(v, 0);
+}
+
+} // namespace

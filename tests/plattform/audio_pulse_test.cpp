@@ -1,0 +1,358 @@
+// The live path through a real sound server (the `pulse` test fixture): a tone played into the
+// receiver sink reaches the program through the default source, is filtered, and is recorded
+// from the monitor of the default sink, where the program plays.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audiotesthilfe.h"
+#include "stufen/filter/filterdesign.h"
+#include "kern/settings.h"
+#include "plattform/audio_sdl.h"
+#include "plattform/audio_sdl_geraet.h"
+#include "lauf/latenz.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+pid_t starte(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+int warte(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void beende(pid_t pid)
+{
+    kill(pid, SIGINT);
+    warte(pid);
+}
+
+int laufe(const std::vector<std::string>& args) { return warte(starte(args)); }
+
+// Records a source as mono 16 bit at 11025 Hz until ended.
+pid_t aufnehmen(const std::string& quelle, const fs::path& datei)
+{
+    return starte({"parec", "-d", quelle, "--rate=11025", "--channels=1", "--format=s16le", "--raw",
+                   "--latency-msec=20", datei.string()});
+}
+
+void abspielen(const std::string& senke, const fs::path& datei)
+{
+    laufe({"pacat", "-d", senke, "--rate=11025", "--channels=1", "--format=s16le", "--raw",
+           "--latency-msec=20", datei.string()});
+}
+
+// A tone with 10 ms fades, after `vorher` seconds of silence.
+std::vector<std::int16_t> ton(double f, double sekunden, double amplitude, double vorher = 0.0)
+{
+    const auto stumm = static_cast<std::size_t>(vorher * samplerate);
+    const auto n = static_cast<std::size_t>(sekunden * samplerate);
+    std::vector<std::int16_t> s(stumm + n, 0);
+    const double rampe = 0.01 * samplerate;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double h = std::min({1.0, i / rampe, (n - i) / rampe});
+        s[stumm + i] = static_cast<std::int16_t>(std::lround(amplitude * h * std::sin(2 * M_PI * f * i / samplerate)));
+    }
+    return s;
+}
+
+// Energy at f: a Hann-windowed DFT term per 1024 samples, summed over the recording.
+double energie(const std::vector<std::int16_t>& s, double f)
+{
+    double summe = 0;
+    for (std::size_t b = 0; b + blocklen <= s.size(); b += blocklen / 2) {
+        double re = 0, im = 0;
+        for (int i = 0; i < blocklen; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2 * M_PI * i / blocklen);
+            const double phi = 2 * M_PI * f * i / samplerate;
+            re += w * s[b + i] * std::cos(phi);
+            im += w * s[b + i] * std::sin(phi);
+        }
+        summe += re * re + im * im;
+    }
+    return summe;
+}
+
+// First sample from `ab` whose magnitude reaches `schwelle`, or -1.
+long einsatz(const std::vector<std::int16_t>& s, std::size_t ab, int schwelle)
+{
+    for (std::size_t i = ab; i < s.size(); ++i)
+        if (std::abs(s[i]) >= schwelle) return static_cast<long>(i);
+    return -1;
+}
+
+// OHRWALD_LATENZ ("niedrig", "normal", "sicher") chooses the latency for a run by hand.
+bool latenzausumgebung()
+{
+    const char* l = std::getenv("OHRWALD_LATENZ");
+    if (!l) return true;
+    const auto* ende = std::end(latenznamen);
+    const auto* gefunden = std::find_if(std::begin(latenznamen), ende, [&](const char* n) { return std::string(n) == l; });
+    if (gefunden == ende) return false;
+    latenzwahl.latenz = static_cast<std::int32_t>(gefunden - std::begin(latenznamen));
+    return true;
+}
+
+class AudioPulse : public ::testing::Test {
+protected:
+    fs::path dir;
+    audiotest::Tzaehlrecorder zaehler;
+
+    void SetUp() override
+    {
+        if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+        dir = fs::temp_directory_path() / ("ohrwald_pulse_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        blocks = {};
+        ring = {};
+        waveio = {};
+        // A Butterworth low-pass at 1000 Hz, order 6; unity output gain.
+        blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(9);
+        settings.tpaktiv = true;
+        settings.tpgrenzfrq = 1000;
+        settings.tpordnung = 3;
+        settings.hptpcharakter = 0;
+        latenzwahl.latenz = latenzniedrig;
+        ASSERT_TRUE(latenzausumgebung()) << "OHRWALD_LATENZ is niedrig, normal or sicher";
+        filterupdate();
+    }
+    void TearDown() override
+    {
+        if (waveio.waveaktiv) wavestop();
+        waveio = {};
+        audiogeraetwaehlen(false, "");
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    void starten()
+    {
+        waveio.geraet = &soundkarte();
+        wavestart();
+        waveio.recorder = &zaehler;
+        const auto frist = std::chrono::steady_clock::now() + 10s;
+        while (zaehler.bloecke < 3 && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(10ms);
+        ASSERT_GE(zaehler.bloecke, 3) << "no blocks from the capture device";
+    }
+
+    // Plays `signal` into the receiver sink; returns what went in and what came out.
+    std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>> durchspielen(
+        const std::vector<std::int16_t>& signal, const std::string& senke = "ohrwald_rx")
+    {
+        audiotest::schreibenraw(dir / "ton.raw", signal);
+        const pid_t ein = aufnehmen("ohrwald_rx.monitor", dir / "ein.raw");
+        const pid_t aus = aufnehmen("ohrwald_out.monitor", dir / "aus.raw");
+        // A monitor delivers even silence, so a recorder is running once its file grows.
+        const auto frist = std::chrono::steady_clock::now() + 10s;
+        std::error_code ec;
+        while ((fs::file_size(dir / "ein.raw", ec) == 0 || ec || fs::file_size(dir / "aus.raw", ec) == 0 || ec)
+               && std::chrono::steady_clock::now() < frist)
+            std::this_thread::sleep_for(10ms);
+        abspielen(senke, dir / "ton.raw");
+        std::this_thread::sleep_for(1500ms); // the program's output comes later
+        beende(ein);
+        beende(aus);
+        return {audiotest::lesenraw(dir / "ein.raw"), audiotest::lesenraw(dir / "aus.raw")};
+    }
+};
+
+TEST_F(AudioPulse, LowPassThroughTheSoundServer)
+{
+    starten();
+    // Both tones at once, so that the passing one keeps the squelch open and the figure for the
+    // other is the filter's alone.
+    auto signal = ton(500, 2.0, 6000);
+    const auto hoch = ton(3000, 2.0, 6000);
+    for (std::size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<std::int16_t>(signal[i] + hoch[i]);
+    const auto [ein, aus] = durchspielen(signal);
+    double db[2];
+    for (int k = 0; k < 2; ++k) {
+        const double f = k == 0 ? 500 : 3000;
+        const double e = energie(ein, f);
+        ASSERT_GT(e, 1e12) << "the tone did not reach the receiver sink";
+        db[k] = 10 * std::log10(std::max(energie(aus, f), 1e-30) / e);
+        std::cout << f << " Hz: " << db[k] << " dB from input to output\n";
+    }
+    EXPECT_NEAR(db[0], 0.0, 1.0);
+    EXPECT_LT(db[1], -40.0);
+}
+
+// The program plays back into the receiver sink it listens to, at a quarter of the level: the
+// receiver's monitor hears each burst once as played and a block and a bit later as the
+// program's output. Both arrive in one recording on one clock, so the distance is the latency
+// from input to output, with no second sink's timing in it. The loop's further rounds come
+// back at a sixteenth and less, below the threshold. Now and then the sound server lets the
+// program's playback run dry (its buffer holds less than one request), and the delay jumps by
+// 10 to 40 ms until the playback leaves the pile out, or, below half a request, wears it off a
+// sample a block; the median of eleven bursts stands above such a jump.
+TEST_F(AudioPulse, InputToOutputLatency)
+{
+    blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(7);
+    audiogeraetwaehlen(false, "Receiver");
+    starten();
+    // Measured as it runs, not while the sound server settles the new streams.
+    std::this_thread::sleep_for(3s);
+    std::cout << "delay readout " << dynamic_cast<Tsdlaudio&>(soundkarte()).latenzms() << " ms\n";
+
+    constexpr int stoesse = 11;
+    constexpr double pegel = 12000;
+    std::vector<std::int16_t> signal;
+    for (int k = 0; k < stoesse; ++k) {
+        const auto stoss = ton(500, 0.04, pegel, 0.8);
+        signal.insert(signal.end(), stoss.begin(), stoss.end());
+    }
+    const auto ein = durchspielen(signal).first;
+    audiogeraetwaehlen(false, "");
+
+    // Onsets at half of each one's level, so that the 10 ms fades cancel out.
+    std::vector<double> ms;
+    std::size_t ab = 0;
+    for (int k = 0; k < stoesse; ++k) {
+        const long direkt = einsatz(ein, ab, static_cast<int>(pegel / 2));
+        ASSERT_GE(direkt, 0) << "burst " << k << " not heard as played";
+        const long verarbeitet = einsatz(ein, static_cast<std::size_t>(direkt) + 600, static_cast<int>(pegel / 8));
+        ASSERT_GE(verarbeitet, 0) << "burst " << k << " not heard through the program";
+        ms.push_back((verarbeitet - direkt) * 1000.0 / samplerate);
+        ab = static_cast<std::size_t>(verarbeitet) + 2000;
+    }
+    std::cout << "input-to-output latency per burst, ms:";
+    for (const double m : ms) std::cout << ' ' << m;
+    std::cout << '\n';
+    std::sort(ms.begin(), ms.end());
+    std::cout << "input-to-output latency, lowest / median / highest: " << ms.front() << " / " << ms[stoesse / 2]
+              << " / " << ms.back() << " ms\n";
+    RecordProperty("latency_ms", std::to_string(ms[stoesse / 2]));
+    // A block must fill before it can be processed (92.9 ms); the default "niedrig" keeps
+    // its wait for playback at one and three quarters to two requests of 11.6 ms, and the
+    // sound server buffers about one more.
+    EXPECT_GE(ms[stoesse / 2], 1000.0 * blocklen / samplerate);
+    EXPECT_LE(ms[stoesse / 2], 135.0);
+}
+
+} // namespace
+
+namespace {
+
+// The sound server goes away under the running program and comes back: the program reopens the
+// default devices by itself and filters again, without a restart.
+TEST_F(AudioPulse, CarriesOnAfterTheSoundServerRestarts)
+{
+    starten();
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(laufe({"bash", OHRWALD_PULSE_FIXTURE, "start", OHRWALD_PULSE_DIR}), 0);
+    const int vorher = zaehler.bloecke;
+    const auto frist = std::chrono::steady_clock::now() + 20s;
+    while (zaehler.bloecke < vorher + 5 && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(20ms);
+    ASSERT_GE(zaehler.bloecke, vorher + 5) << "capture did not come back";
+
+    const auto [ein, aus] = durchspielen(ton(500, 1.5, 8000));
+    const std::string meldungen = ::testing::internal::GetCapturedStderr();
+    std::cout << meldungen;
+    const double db = 10 * std::log10(energie(aus, 500) / energie(ein, 500));
+    std::cout << "500 Hz after the restart: " << db << " dB\n";
+    EXPECT_NEAR(db, 0.0, 1.0);
+    EXPECT_NE(meldungen.find("ohrwald: sound capture unavailable"), std::string::npos);
+    EXPECT_NE(meldungen.find("ohrwald: sound capture is back"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The long run under load, not part of the suite: scripts/latenzlast.sh starts it with busy
+// processes on every core. A steady tone for OHRWALD_DAUERLAUF_S seconds (default 600) at the
+// latency OHRWALD_LATENZ ("niedrig", "normal", "sicher"; default "niedrig") must come out
+// without a single gap: no playback request unfilled, no capture request without a buffer,
+// and no stretch of the recorded output that falls silent.
+TEST_F(AudioPulse, DISABLED_LongRunWithoutAGap)
+{
+    const char* dauer = std::getenv("OHRWALD_DAUERLAUF_S");
+    const double sekunden = dauer ? std::atof(dauer) : 600.0;
+    ASSERT_GT(sekunden, 0.0);
+    ASSERT_TRUE(latenzausumgebung());
+    starten();
+    auto& karte = dynamic_cast<Tsdlaudio&>(soundkarte());
+    std::cout << "latency " << latenznamen[latenzwahl.latenz] << ": playback requests of " << karte.wiedergabeblock
+              << " samples, " << sekunden << " s\n";
+    // Pulse starts in the quiet before the tone; only the tone's stretch is judged.
+    // The delay every 10 s: a playback clock that runs apart from the capture clock shows as
+    // a steady climb or fall.
+    std::atomic<bool> fertig{false};
+    std::thread verlauf([&] {
+        for (int t = 0; !fertig; ++t) {
+            for (int i = 0; i < 100 && !fertig; ++i) std::this_thread::sleep_for(100ms);
+            std::cout << "after " << (t + 1) * 10 << " s: " << karte.latenzms() << " ms, underruns "
+                      << karte.leerlaeufe() << ", adjusted requests " << karte.angleiche() << std::endl;
+        }
+    });
+    const auto [ein, aus] = durchspielen(ton(500, sekunden, 8000, 1.0));
+    fertig = true;
+    verlauf.join();
+    const std::uint64_t leer = karte.leerlaeufe(), ueber = karte.ueberlaeufe();
+
+    const auto laenge = static_cast<long>(sekunden * samplerate);
+    // Windows of 5 ms inside the tone (its 10 ms fades left out) whose sine peaks are missing;
+    // the first one's time into the tone, or -1.
+    constexpr int fenster = 55;
+    auto stille = [&](const std::vector<std::int16_t>& x, long anfang, long& erste) {
+        long n = 0;
+        erste = -1;
+        for (long i = anfang + 2 * fenster; i + fenster < anfang + laenge - 2 * fenster; i += fenster) {
+            int spitze = 0;
+            for (long j = i; j < i + fenster; ++j) spitze = std::max(spitze, std::abs(int(x[std::size_t(j)])));
+            if (spitze < 4000) {
+                ++n;
+                if (erste < 0) erste = i - anfang;
+            }
+        }
+        return n;
+    };
+    const long anfang = einsatz(aus, 0, 4000);
+    ASSERT_GE(anfang, 0) << "the tone never came out";
+    ASSERT_GE(static_cast<long>(aus.size()), anfang + laenge) << "the output is shorter than the tone";
+    long erste = -1;
+    const long luecken = stille(aus, anfang, erste);
+    // The tone's player is an ordinary client too: on a busy machine its own gaps reach the
+    // program's input, and pass through it. Those are counted apart.
+    const long einanfang = einsatz(ein, 0, 4000);
+    long ersteein = -1;
+    const long einluecken = einanfang >= 0 && static_cast<long>(ein.size()) >= einanfang + laenge
+                                ? stille(ein, einanfang, ersteein)
+                                : -1;
+    std::cout << "playback underruns " << leer << ", capture overruns " << ueber << ", silent 5 ms windows " << luecken
+              << (erste >= 0 ? ", the first " + std::to_string(erste * 1000.0 / samplerate) + " ms into the tone" : "")
+              << "; in the input already " << einluecken << "\n";
+    EXPECT_EQ(leer, 0u);
+    EXPECT_EQ(ueber, 0u);
+    EXPECT_GE(einluecken, 0) << "the input recording is incomplete";
+    EXPECT_LE(luecken, einluecken) << "gaps the program added";
+}
+
+} // namespace
