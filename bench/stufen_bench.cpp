@@ -59,10 +59,10 @@ void messen(benchmark::State& state, void (*bis)(), void (*stufe)())
 
 // The chain up to each stage, as filterkette and pegelkette run it.
 void vortiefpass() {}
-void vorhochpass() { tiefpass(); }
-void vorband1() { vorhochpass(); hochpass(); }
-void vorband2() { vorband1(); bandfilter1(); }
-void voreinrasten() { vorband2(); bandfilter2(); }
+void vorhochpass() { tiefpass(blocks.workblock); }
+void vorband1() { vorhochpass(); hochpass(blocks.workblock); }
+void vorband2() { vorband1(); bandfilter1(blocks.workblock); }
+void voreinrasten() { vorband2(); bandfilter2(blocks.workblock); }
 void vorton() { filterkette(); }
 void vorsteuerung() { vorton(); tonreduktion(); }
 void vordyntp() { vorsteuerung(); rauschboden(); hfdetektor(); dynsteuerung(); }
@@ -89,6 +89,10 @@ void verstaerkungen()
     dynverstaerkung();
     rauschsperre();
 }
+void tiefpassblock() { tiefpass(blocks.workblock); }
+void hochpassblock() { hochpass(blocks.workblock); }
+void bandfilter1block() { bandfilter1(blocks.workblock); }
+void bandfilter2block() { bandfilter2(blocks.workblock); }
 void wandlung()
 {
     fetchblock(2);
@@ -96,10 +100,10 @@ void wandlung()
 }
 
 void BM_Stufe_Wandlung(benchmark::State& s) { messen(s, nullptr, wandlung); }
-void BM_Stufe_Tiefpass10(benchmark::State& s) { messen(s, vortiefpass, tiefpass); }
-void BM_Stufe_Hochpass10(benchmark::State& s) { messen(s, vorhochpass, hochpass); }
-void BM_Stufe_Bandpass1(benchmark::State& s) { messen(s, vorband1, bandfilter1); }
-void BM_Stufe_Bandsperre2(benchmark::State& s) { messen(s, vorband2, bandfilter2); }
+void BM_Stufe_Tiefpass10(benchmark::State& s) { messen(s, vortiefpass, tiefpassblock); }
+void BM_Stufe_Hochpass10(benchmark::State& s) { messen(s, vorhochpass, hochpassblock); }
+void BM_Stufe_Bandpass1(benchmark::State& s) { messen(s, vorband1, bandfilter1block); }
+void BM_Stufe_Bandsperre2(benchmark::State& s) { messen(s, vorband2, bandfilter2block); }
 void BM_Stufe_Einrasten1(benchmark::State& s) { messen(s, voreinrasten, einrasten1); }
 void BM_Stufe_EinrastenBeide(benchmark::State& s) { messen(s, voreinrasten, einrastenstufe); }
 void BM_Stufe_Tonreduktion(benchmark::State& s) { messen(s, vorton, tonreduktion); }

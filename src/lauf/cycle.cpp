@@ -4,11 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "stufen/filter/filterkette.h"
 #include "kern/anzeigewerte.h"
 #include "kern/rnd.h"
-#include "stufen/pegel/pegelkette.h"
-#include "stufen/zusatz/zusatz.h"
+#include "stufen/kette.h"
 
 namespace {
 std::int16_t sat16(std::int32_t v)
@@ -63,11 +61,7 @@ void processblock()
 {
     const std::int32_t n = ring.ringindex;
     fetchblock(n);
-    zusatzvorfilter();
-    filterstufen();
-    zusatznachfilter();
-    pegelketteeinrastend(); // with the lock-ons filterkette would have run
-    zusatznachsperre();
+    ketteverarbeiten(blocks);
     storeblock(n);
 }
 

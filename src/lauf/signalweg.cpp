@@ -1,14 +1,11 @@
 #include "lauf/signalweg.h"
 
 #include "stufen/filter/filterdaten.h"
+#include "stufen/kette.h"
 #include "kern/anzeigewerte.h"
 #include "kern/blocks.h"
 #include "kern/blockring.h"
 #include "kern/kopien.h"
-#include "stufen/pegel/pegelmessung.h"
-#include "stufen/pegel/rauschreduktion.h"
-#include "stufen/pegel/tonreduktion.h"
-#include "stufen/zusatz/zusatz.h"
 
 void signalwegneu()
 {
@@ -17,10 +14,6 @@ void signalwegneu()
     kopien = {};
     blockring = {};
     filterkoeff = {};
-    filterzustand = {};
-    rausch = {};
-    pegelmesser = {};
-    ton = {};
     anzeigewerte = {};
-    zusatzneu();
+    kettezuruecksetzen(); // every stage's memories
 }

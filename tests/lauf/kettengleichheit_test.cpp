@@ -17,7 +17,10 @@
 #include "lauf/cycle.h"
 #include "kern/denormals.h"
 #include "lauf/signalweg.h"
-#include "stufen/zusatz/zusatz.h"
+#include "stufen/zusatz/austaster.h"
+#include "stufen/zusatz/autonotch.h"
+#include "stufen/zusatz/entrauscher.h"
+#include "stufen/zusatz/regelung.h"
 
 namespace {
 
@@ -57,11 +60,12 @@ Tlauf laufen(bool stufenweise, void (*einstellen)())
         ring.ringindex = slot;
         if (stufenweise) {
             fetchblock(slot);
-            zusatzvorfilter();
+            austasten(blocks.workblock);
             filterkette();
-            zusatznachfilter();
+            autonotch(blocks.workblock);
+            entrauscher(blocks.workblock);
             pegelkette();
-            zusatznachsperre();
+            regelungblock(blocks.workblock);
             storeblock(slot);
         } else {
             processblock();

@@ -6,6 +6,7 @@
 #include "kern/kopien.h"
 #include "kern/settings.h"
 #include "stufen/pegel/pegelmessung.h"
+#include "stufen/pegel/rauschreduktion.h"
 #include "stufen/pegel/steuerlauf.h"
 #include "stufen/pegel/tonreduktion.h"
 
@@ -44,4 +45,17 @@ void pegelkette()
 void pegelketteeinrastend()
 {
     einrastenmit([](auto&& schritt) { kette(schritt); });
+}
+
+void Tpegelstufe::verarbeiten(Tblocks& b) noexcept
+{
+    (void)b; // the fused pass reads `blocks`, the one object the cycle hands every stage
+    pegelketteeinrastend();
+}
+
+void Tpegelstufe::zuruecksetzen() noexcept
+{
+    rausch = {};
+    pegelmesser = {};
+    ton = {};
 }

@@ -80,7 +80,7 @@ void fuellen(Taustaster& z, int von, int bis)
     luefuellen(z.puffer, von, bis, a, ordnung, rechts);
 }
 
-void weiterschieben(Taustaster& z)
+void weiterschieben(Taustaster& z, const std::int32_t* block)
 {
     constexpr int bleibt = vorlauf + verzug;
     std::memmove(z.puffer, z.puffer + blocklen, bleibt * sizeof(double));
@@ -88,7 +88,7 @@ void weiterschieben(Taustaster& z)
     std::memmove(z.kandidat, z.kandidat + blocklen, bleibt);
     z.zeit += blocklen;
     for (int n = 0; n < blocklen; ++n) {
-        z.puffer[bleibt + n] = blocks.workblock[n];
+        z.puffer[bleibt + n] = block[n];
         z.treffer[bleibt + n] = 0;
         z.kandidat[bleibt + n] = 0;
     }
@@ -98,10 +98,10 @@ void weiterschieben(Taustaster& z)
 
 // Off: the history still follows the input, so that switching on starts with it in place;
 // the block itself is not touched.
-void austasten()
+void austasten(std::int32_t* block)
 {
     Taustaster& z = austasterzustand;
-    weiterschieben(z);
+    weiterschieben(z, block);
     if (!settings.austaster) {
         z.laufanfang = -1;
         return;
@@ -117,7 +117,11 @@ void austasten()
         for (int k = i; k <= bis; ++k) z.treffer[k] = 0;
         i = bis;
     }
-    for (int n = 0; n < blocklen; ++n) blocks.workblock[n] = rnd(z.puffer[vorlauf + n]);
+    for (int n = 0; n < blocklen; ++n) block[n] = rnd(z.puffer[vorlauf + n]);
 }
 
 void austasterneu() { austasterzustand = {}; }
+
+void Taustasterstufe::verarbeiten(Tblocks& b) noexcept { austasten(b.workblock); }
+void Taustasterstufe::zuruecksetzen() noexcept { austasterneu(); }
+int Taustasterstufe::verzoegerung() const noexcept { return settings.austaster ? austasterverzug : 0; }

@@ -7,6 +7,7 @@
 
 #include "kern/blocks.h"
 #include "kern/relaxed.h"
+#include "stufen/stufe.h"
 #include "stufen/zusatz/praediktion.h"
 
 constexpr int austasterverzug = 96;     // samples of look-ahead (8.7 ms)
@@ -28,5 +29,14 @@ struct Taustaster {
 
 extern Taustaster austasterzustand;
 
-void austasten();     // audio thread, one block in place on blocks.workblock
+void austasten(std::int32_t* block); // audio thread, one block in place
 void austasterneu();
+
+// The stage in the chain.
+class Taustasterstufe final : public Tstufe {
+public:
+    const char* name() const noexcept override { return "austaster"; }
+    void verarbeiten(Tblocks& b) noexcept override;
+    void zuruecksetzen() noexcept override;
+    int verzoegerung() const noexcept override;
+};

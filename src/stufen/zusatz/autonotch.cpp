@@ -272,7 +272,7 @@ void anzeigen(const Tautonotch& z)
 
 } // namespace
 
-void autonotch()
+void autonotch(std::int32_t* block)
 {
     Tautonotch& z = autonotchzustand;
     if (!settings.autonotch) {
@@ -282,10 +282,10 @@ void autonotch()
     z.waran = true;
     for (int teil = 0; teil < blocklen; teil += notchschritt) {
         std::memmove(z.verlauf, z.verlauf + notchschritt, (lang - notchschritt) * sizeof(double));
-        for (int i = 0; i < notchschritt; ++i) z.verlauf[lang - notchschritt + i] = blocks.workblock[teil + i];
+        for (int i = 0; i < notchschritt; ++i) z.verlauf[lang - notchschritt + i] = block[teil + i];
         schauen(z);
         doppelteloesen(z);
-        notchen(z, blocks.workblock + teil, notchschritt);
+        notchen(z, block + teil, notchschritt);
     }
     anzeigen(z);
 }
@@ -310,3 +310,8 @@ Tnotchbild autonotchbild()
     std::sort(b.frequenz, b.frequenz + b.anzahl);
     return b;
 }
+
+// The notches follow their tones within a block: no delay.
+void Tautonotchstufe::verarbeiten(Tblocks& b) noexcept { autonotch(b.workblock); }
+void Tautonotchstufe::zuruecksetzen() noexcept { autonotchneu(); }
+int Tautonotchstufe::verzoegerung() const noexcept { return 0; }

@@ -2,10 +2,11 @@
 // Automatic notch: finds tones that stand steadily above the spectrum around them for more
 // than half a second, anywhere from 200 to 4000 Hz, and cancels each with an adaptive notch
 // that follows its frequency. Speech harmonics and a keyed tone come and go too fast to be
-// taken. Runs after the filter chain on blocks.workblock.
+// taken. Runs after the filter chain.
 #include <cstdint>
 
 #include "kern/relaxed.h"
+#include "stufen/stufe.h"
 #include "stufen/zusatz/kleinfft.h"
 
 constexpr int notchmax = 8;
@@ -54,8 +55,17 @@ struct Tautonotch {
 extern Tautonotch autonotchzustand;
 extern Tnotchanzeige notchanzeige;
 
-void autonotch();     // audio thread, one block in place on blocks.workblock
+void autonotch(std::int32_t* block); // audio thread, one block in place
 void autonotchneu();
+
+// The stage in the chain.
+class Tautonotchstufe final : public Tstufe {
+public:
+    const char* name() const noexcept override { return "autonotch"; }
+    void verarbeiten(Tblocks& b) noexcept override;
+    void zuruecksetzen() noexcept override;
+    int verzoegerung() const noexcept override;
+};
 
 // UI thread: the notched tones, frequencies in Hz rising. Returns their number.
 struct Tnotchbild {

@@ -211,7 +211,7 @@ void entrauscherbereiten()
     (void)geplant;
 }
 
-void entrauscher()
+void entrauscher(std::int32_t* block)
 {
     if (!settings.entrauscher) {
         ez.lief = false;
@@ -221,10 +221,15 @@ void entrauscher()
         entrauscherneu();
         ez.lief = true;
     }
-    for (int s = 0; s < blocklen; s += nh) schritt(blocks.workblock + s);
+    for (int s = 0; s < blocklen; s += nh) schritt(block + s);
 }
 
 void entrauscherneu()
 {
     std::construct_at(&ez); // in place: no block-sized temporary on the audio thread
 }
+
+void Tentrauscherstufe::vorbereiten() { entrauscherbereiten(); }
+void Tentrauscherstufe::verarbeiten(Tblocks& b) noexcept { entrauscher(b.workblock); }
+void Tentrauscherstufe::zuruecksetzen() noexcept { entrauscherneu(); }
+int Tentrauscherstufe::verzoegerung() const noexcept { return settings.entrauscher ? entrauscherverzug : 0; }

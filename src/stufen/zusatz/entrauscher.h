@@ -8,6 +8,8 @@
 // Runs after the filter chain; delay 256 samples (23.2 ms).
 #include <cstdint>
 
+#include "stufen/stufe.h"
+
 // Switched by settings.entrauscher; the floor of the gain by settings.entrauscherdb.
 
 constexpr int entrauscherfenster = 384;                          // samples per spectrum
@@ -15,5 +17,15 @@ constexpr int entrauscherschritt = 128;                          // samples betw
 constexpr int entrauscherverzug = entrauscherfenster - entrauscherschritt; // delay, samples
 
 void entrauscherbereiten(); // UI thread, before the first block: transform plans (done at load too)
-void entrauscher();         // audio thread: workblock in place while switched on
+void entrauscher(std::int32_t* block); // audio thread: the block in place while switched on
 void entrauscherneu();      // fresh state: noise learnt anew, history silent
+
+// The stage in the chain.
+class Tentrauscherstufe final : public Tstufe {
+public:
+    const char* name() const noexcept override { return "entrauscher"; }
+    void vorbereiten() override;
+    void verarbeiten(Tblocks& b) noexcept override;
+    void zuruecksetzen() noexcept override;
+    int verzoegerung() const noexcept override;
+};

@@ -26,7 +26,7 @@ constexpr long anlaufzeit = samplerate / 10; // 0.1 s
 
 } // namespace
 
-void regelungblock()
+void regelungblock(std::int32_t* block)
 {
     Tregelung& r = regelung;
     if (!settings.agc) {
@@ -45,7 +45,7 @@ void regelungblock()
     const double schwelle = std::pow(10.0, abstanddb / 10.0);
 
     for (int n = 0; n < blocklen; ++n) {
-        const double x = blocks.workblock[n];
+        const double x = block[n];
         const double ax = std::abs(x);
 
         // Peak envelope with hang, from the newest sample: it sees a peak regelungvorlauf
@@ -90,7 +90,7 @@ void regelungblock()
         double g = std::pow(10.0, r.gewinndb / 20.0);
         if (std::abs(raus) * g > vollaussteuerung) g = vollaussteuerung / std::abs(raus);
         r.faktor[n] = g;
-        blocks.workblock[n] = rnd(raus * g);
+        block[n] = rnd(raus * g);
     }
 }
 
@@ -100,3 +100,7 @@ void regelungneu()
     regelung.aktboden = 1e300;
     for (double& b : regelung.unterboden) b = 1e300;
 }
+
+void Tregelungsstufe::verarbeiten(Tblocks& b) noexcept { regelungblock(b.workblock); }
+void Tregelungsstufe::zuruecksetzen() noexcept { regelungneu(); }
+int Tregelungsstufe::verzoegerung() const noexcept { return settings.agc ? regelungvorlauf : 0; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "kern/blocks.h"
+#include "stufen/stufe.h"
 
 // Switched by settings.agc; the target by settings.agcziel.
 
@@ -33,5 +34,14 @@ struct Tregelung {
 };
 extern Tregelung regelung;
 
-void regelungblock();   // audio thread: workblock in place while switched on
+void regelungblock(std::int32_t* block); // audio thread: the block in place while switched on
 void regelungneu();     // fresh state
+
+// The stage in the chain.
+class Tregelungsstufe final : public Tstufe {
+public:
+    const char* name() const noexcept override { return "regelung"; }
+    void verarbeiten(Tblocks& b) noexcept override;
+    void zuruecksetzen() noexcept override;
+    int verzoegerung() const noexcept override;
+};

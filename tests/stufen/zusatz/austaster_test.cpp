@@ -12,7 +12,7 @@ class Austaster : public Zusatz {
 protected:
     std::vector<std::int32_t> tasten(const std::vector<std::int32_t>& ein)
     {
-        return durch(ein, austasten);
+        return durch(ein, [] { austasten(blocks.workblock); });
     }
     static constexpr std::size_t v = austasterverzug;
 };
@@ -107,7 +107,7 @@ TEST_F(Austaster, SwitchingBetweenBlocks)
     for (std::size_t b = 0; b < n; b += blocklen) {
         settings.austaster = (b / blocklen) % 4 >= 2;
         std::copy_n(ein.begin() + b, blocklen, blocks.workblock);
-        austasten();
+        austasten(blocks.workblock);
         std::copy_n(blocks.workblock, blocklen, aus.begin() + b);
     }
     for (std::size_t i = 0; i < n; ++i) {

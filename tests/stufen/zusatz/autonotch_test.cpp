@@ -15,7 +15,7 @@ protected:
     std::vector<std::int32_t> notchen(const std::vector<std::int32_t>& ein)
     {
         return durch(ein, [this] {
-            autonotch();
+            autonotch(blocks.workblock);
             hoechstzahl = std::max(hoechstzahl, autonotchbild().anzahl);
         });
     }
@@ -109,7 +109,7 @@ TEST_F(Autonotch, NotchIsLetGoWhenItsToneStops)
     const auto ein = proben(stoer::summe(stoer::rauschen(n, 300, 6), t));
     std::vector<std::int32_t> anzahl;
     durch(ein, [&] {
-        autonotch();
+        autonotch(blocks.workblock);
         anzahl.push_back(autonotchbild().anzahl);
     });
     EXPECT_EQ(anzahl[std::size_t(1.5 * fs / blocklen)], 1);
@@ -126,7 +126,7 @@ TEST_F(Autonotch, SwitchingOffClearsTheDisplay)
     EXPECT_EQ(autonotchbild().anzahl, 1);
     settings.autonotch = false;
     std::copy_n(ein.begin(), blocklen, blocks.workblock);
-    autonotch();
+    autonotch(blocks.workblock);
     EXPECT_EQ(autonotchbild().anzahl, 0);
     EXPECT_TRUE(std::equal(ein.begin(), ein.begin() + blocklen, blocks.workblock));
 }

@@ -20,7 +20,7 @@
 #include "kern/denormals.h"
 #include "lauf/signalweg.h"
 #include "stufen/zusatz/entrauscher.h"
-#include "stufen/zusatz/zusatz.h"
+#include "stufen/kette.h"
 
 namespace {
 
@@ -57,13 +57,13 @@ protected:
 std::vector<double> stufe(const std::vector<double>& x, int db)
 {
     settings.entrauscher = false;
-    zusatznachfilter();
+    entrauscher(blocks.workblock);
     settings.entrauscher = true;
     settings.entrauscherdb = db;
     std::vector<double> y;
     for (std::size_t s = 0; s + blocklen <= x.size(); s += blocklen) {
         for (int i = 0; i < blocklen; ++i) blocks.workblock[i] = static_cast<std::int32_t>(std::lrint(x[s + i]));
-        zusatznachfilter();
+        entrauscher(blocks.workblock);
         y.insert(y.end(), blocks.workblock, blocks.workblock + blocklen);
     }
     settings.entrauscher = false;
@@ -196,12 +196,12 @@ TEST_F(Entrauscher, OffLeavesTheChainBitForBit)
     settings.entrauscher = true;
     for (int b = 0; b < 10; ++b) {
         for (auto& s : blocks.workblock) s = static_cast<std::int32_t>(rausch(gen));
-        zusatznachfilter();
+        entrauscher(blocks.workblock);
     }
     settings.entrauscher = false;
     for (auto& s : blocks.workblock) s = static_cast<std::int32_t>(rausch(gen));
     std::vector<std::int32_t> vorher(blocks.workblock, blocks.workblock + blocklen);
-    zusatznachfilter();
+    entrauscher(blocks.workblock);
     EXPECT_EQ(std::vector<std::int32_t>(blocks.workblock, blocks.workblock + blocklen), vorher);
 }
 

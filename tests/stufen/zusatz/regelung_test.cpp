@@ -15,7 +15,7 @@
 #include "stufen/pegel/rauschreduktion.h"
 #include "kern/denormals.h"
 #include "stufen/zusatz/regelung.h"
-#include "stufen/zusatz/zusatz.h"
+#include "stufen/kette.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
         for (std::size_t s = 0; s < x.size(); s += blocklen) {
             for (int i = 0; i < blocklen; ++i)
                 blocks.workblock[i] = s + i < x.size() ? static_cast<std::int32_t>(std::lrint(x[s + i])) : 0;
-            regelungblock();
+            regelungblock(blocks.workblock);
             y.insert(y.end(), blocks.workblock, blocks.workblock + blocklen);
             faktoren.insert(faktoren.end(), regelung.faktor, regelung.faktor + blocklen);
         }
@@ -204,7 +204,7 @@ TEST_F(Regelung, NoiseAfterTheSquelchOpensAgainIsNotLifted)
         std::fill(std::begin(::rausch.sperrfaktor), std::end(::rausch.sperrfaktor), zu ? 0.01 : 1.0);
         for (int i = 0; i < blocklen; ++i)
             blocks.workblock[i] = static_cast<std::int32_t>(std::lrint(30 * r[s + i] * (zu ? 0.01 : 1.0)));
-        regelungblock();
+        regelungblock(blocks.workblock);
         for (double g : regelung.faktor) hoechst = std::max(hoechst, g);
     }
     EXPECT_LT(20 * std::log10(hoechst), 3.0);
@@ -225,6 +225,6 @@ TEST_F(Regelung, TargetSetsTheLevelAndOffLeavesTheBlock)
     std::mt19937 gen(1);
     for (auto& s : blocks.workblock) s = static_cast<std::int32_t>(gen() % 60000) - 30000;
     const std::vector<std::int32_t> vorher(blocks.workblock, blocks.workblock + blocklen);
-    zusatznachsperre();
+    regelungblock(blocks.workblock);
     EXPECT_EQ(std::vector<std::int32_t>(blocks.workblock, blocks.workblock + blocklen), vorher);
 }

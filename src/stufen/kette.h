@@ -1,0 +1,13 @@
+#pragma once
+// The processing chain: every stage in the order it runs, built in one place (kette.cpp).
+// The cycle runs it between the input and the output conversion.
+#include <span>
+
+#include "stufen/stufe.h"
+
+std::span<Tstufe* const> kette() noexcept;
+
+void kettevorbereiten();                     // UI thread, before the first block
+void ketteverarbeiten(Tblocks& b) noexcept;  // audio thread: one block through every stage
+void kettezuruecksetzen() noexcept;          // every stage fresh
+int ketteverzoegerung() noexcept;            // samples, the stages' delays added up
