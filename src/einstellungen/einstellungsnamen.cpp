@@ -14,65 +14,33 @@ namespace {
 
 using U = Umrechnung;
 
-// Adding a setting: give it a control (a Teil with its range in optionsmodell.cpp, on a dialog
-// page or hidden), then add one row here: the name --set takes, the control, how the value
-// maps to it, the range and unit, and the "ohrwald.toml" table that stores it (one table per
-// subject, e.g. "geraete", "aufnahme", or the stage's own name). Nothing else: --set,
-// --list-settings, ohrwald.toml and the dialog all reach the setting through its row.
-// - on/off: U::schalter over an Art::haken; a slider or number: U::direkt (or dezibel, prozent)
-//   over an Art::regler, whose min/max clamp.
-// - a text (device name, folder, window geometry): U::text over an Art::text control.
-// - a choice of words ("niedrig", "normal", "sicher"): U::auswahl over an Art::gruppe whose
-//   items are the words (or an Art::liste); the file stores the word.
-// Rows without a table live in config.dat's record (configinit/configupdate); every other row
-// names a table, since the record has no room (the filters' orders and character among them:
-// the record's memories hold only cut-offs and switches).
-const Teinstellung tabelle[] = {
-    {"hpgrenzfrq", Teil::hpgrenz, U::direkt, 20, 1000, "Hz"},
-    {"tpgrenzfrq", Teil::tpgrenz, U::direkt, 1000, 4000, "Hz"},
-    {"hpordnung", Teil::hpord, U::direkt, 1, 5, "order/2", "filter"},
-    {"tpordnung", Teil::tpord, U::direkt, 1, 5, "order/2", "filter"},
-    {"hptpcharakter", Teil::filtercharackt, U::direkt, 0, 1, "0 Butterworth, 1 Chebyshev 3 dB", "filter"},
-    {"bf1mittefrq", Teil::bf1mitte, U::direkt, 100, 4000, "Hz"},
-    {"bf2mittefrq", Teil::bf2mitte, U::direkt, 100, 4000, "Hz"},
-    {"bf1breite", Teil::bf1breit, U::prozent, 0.01, 0.21, "relative bandwidth"},
-    {"bf2breite", Teil::bf2breit, U::prozent, 0.01, 0.21, "relative bandwidth"},
-    {"hpaktiv", Teil::hpein, U::schalter, 0, 1, "on/off"},
-    {"tpaktiv", Teil::Tpein, U::schalter, 0, 1, "on/off"},
-    {"bf1aktiv", Teil::bf1ein, U::schalter, 0, 1, "on/off"},
-    {"bf2aktiv", Teil::bf2ein, U::schalter, 0, 1, "on/off"},
-    {"bf1sperre", Teil::bfsperr1, U::schalter, 0, 1, "on/off"},
-    {"bf2sperre", Teil::bfsperr2, U::schalter, 0, 1, "on/off"},
-    {"bf1einrasten", Teil::pll1checkbox, U::schalter, 0, 1, "on/off"},
-    {"bf2einrasten", Teil::pll2checkbox, U::schalter, 0, 1, "on/off"},
-    {"dynverstaktiv", Teil::checkboxdynverst, U::schalter, 0, 1, "on/off"},
-    {"dynvauto", Teil::CheckBoxdynvauto, U::schalter, 0, 1, "on/off"},
-    {"rauschpegel", Teil::TrackBarrausch, U::dezibel, -50, -10, "dB"},
-    {"sperrpegel", Teil::TrackBar2, U::dezibel, -50, -10, "dB", "rauschsperre"},
-    {"tonaktiv", Teil::CheckBox2, U::schalter, 0, 1, "on/off", "tonreduktion"},
-    {"tonfrequenz", Teil::TrackBar3, U::direkt, 1, 4000, "Hz", "tonreduktion"},
-    {"entrauscher", Teil::entrauscherein, U::schalter, 0, 1, "on/off", "entrauscher"},
-    {"entrauscherdb", Teil::entrauscherregler, U::direkt, 0, 40, "dB, largest noise reduction", "entrauscher"},
-    {"agc", Teil::agcein, U::schalter, 0, 1, "on/off", "regelung"},
-    {"agcziel", Teil::agcregler, U::direkt, -30, -6, "dBFS, target peak level", "regelung"},
-    {"fftglaettung", Teil::fftglatt, U::direkt, 0, 3, "0 Keine, 1 Mittel, 2 Hoch, 3 Spitzen"},
-    {"levelmodus", Teil::Radiolevel, U::direkt, 0, 2, "0 Spitze, 1 Effektiv, 2 Dynamik"},
-    {"digaus", Teil::TrackBardigaus, U::stufe, 0, 10, "output step, 9 = unity gain"},
-    {"austaster", Teil::austasterein, U::schalter, 0, 1, "on/off", "austaster"},
-    {"austasterschwelle", Teil::austasterregler, U::direkt, 10, 40, "dB above the level around", "austaster"},
-    {"autonotch", Teil::autonotchein, U::schalter, 0, 1, "on/off", "autonotch"},
-    {"latenz", Teil::latenz, U::auswahl, 0, 2, "niedrig, normal or sicher", "geraete"},
-    {"eingangsgeraet", Teil::eingangsgeraet, U::text, 0, 0, "capture device, empty: the default", "geraete"},
-    {"ausgangsgeraet", Teil::ausgangsgeraet, U::text, 0, 0, "playback device, empty: the default", "geraete"},
-    {"aufnahmeordner", Teil::aufnahmeordner, U::text, 0, 0, "folder, empty: the music folder's Ohrwald", "aufnahme"},
-    {"aufnahmequelle", Teil::aufnahmequelle, U::auswahl, 0, 2, "ausgang, eingang or beide (stereo: left input)", "aufnahme"},
-    {"aufnahmeformat", Teil::aufnahmeformat, U::auswahl, 0, 1, "flac or wav", "aufnahme"},
-    {"spektrumoffen", Teil::spektrumoffen, U::schalter, 0, 1, "on/off, the window open at the start", "spektrum"},
-    {"spektrumlage", Teil::spektrumlage, U::text, 0, 0, "x,y,width,height in pixels; empty: placed anew", "spektrum"},
-    {"spektrumquelle", Teil::spektrumquelle, U::auswahl, 0, 1, "ausgang or eingang, what the waterfall shows", "spektrum"},
-    {"spektrumunten", Teil::spektrumunten, U::direkt, -160, -10, "dBFS, bottom of the waterfall's colour scale", "spektrum"},
-    {"spektrumoben", Teil::spektrumoben, U::direkt, -150, 0, "dBFS, top of the waterfall's colour scale", "spektrum"},
-};
+// The rows, in the order of the controls, each with its range mapped from the control's.
+std::vector<Teinstellung> tabellebauen()
+{
+    std::vector<Teinstellung> v;
+    for (int i = 0; i < teilanzahl; ++i) {
+        const Teil t = static_cast<Teil>(i);
+        const Teilinfo& c = info(t);
+        if (!c.einstellung) continue;
+        double min = c.art == Art::gruppe ? 0 : c.min, max = c.max;
+        switch (c.umrechnung) {
+        case U::prozent: min *= 0.01; max *= 0.01; break;
+        case U::dezibel: min -= 50; max -= 50; break;
+        case U::schalter: min = 0; max = 1; break;
+        case U::stufe: { const double m = min; min = 10 - max; max = 10 - m; break; }
+        case U::text: min = max = 0; break;
+        default: break;
+        }
+        v.push_back({c.einstellung, t, c.umrechnung, min, max, c.einheit, c.datei});
+    }
+    return v;
+}
+
+const std::vector<Teinstellung>& tabelle()
+{
+    static const std::vector<Teinstellung> t = tabellebauen();
+    return t;
+}
 
 // Setting unit -> control value, before the control's own clamping.
 std::int32_t steuerwert(const Teinstellung& e, double v)
@@ -115,11 +83,11 @@ bool zahllesen(std::string_view wert, double& v)
 
 bool textwertig(const Teinstellung& e) { return e.umrechnung == U::text || e.umrechnung == U::auswahl; }
 
-std::span<const Teinstellung> einstellungen() { return tabelle; }
+std::span<const Teinstellung> einstellungen() { return tabelle(); }
 
 const Teinstellung* einstellungsuchen(std::string_view name)
 {
-    for (const auto& e : tabelle)
+    for (const auto& e : tabelle())
         if (name == e.name) return &e;
     return nullptr;
 }

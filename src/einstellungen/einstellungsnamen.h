@@ -1,27 +1,18 @@
 #pragma once
 // The working settings by name, as a command line sets them: each name stands for the dialog
-// control that feeds it, with that control's clamping. UI thread only.
+// control that feeds it, with that control's clamping. The rows are made from the controls'
+// table (optionsmodell.cpp), where each setting is declared once. UI thread only.
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "einstellungen/optionsmodell.h"
 
-enum class Umrechnung : unsigned char {
-    direkt,  // value = position or selected item
-    prozent, // value = position x 0.01
-    dezibel, // value = position - 50
-    schalter,// value 0 or 1 = tick
-    stufe,   // value = 10 - position (output step)
-    text,    // value = the text of an edit box (Art::text); no range
-    auswahl, // value = the selected item's text of a radio group; its index is accepted too
-};
-
 struct Teinstellung {
     const char* name;
     Teil teil;
     Umrechnung umrechnung;
-    double min, max; // range in the setting's own unit (numbers only)
+    double min, max; // range in the setting's own unit (numbers only): the control's, mapped
     const char* einheit;
     // Table of "ohrwald.toml" that stores the setting under its name; nullptr: it lives in
     // config.dat's record (configinit/configupdate).

@@ -54,6 +54,17 @@ enum class Teil : int {
 constexpr int teilanzahl = static_cast<int>(Teil::anzahl);
 
 enum class Art : std::uint8_t { regler, haken, gruppe, liste, text, knopf, ausloeser };
+
+// How a control's value maps to the unit of the setting it feeds.
+enum class Umrechnung : unsigned char {
+    direkt,  // value = position or selected item
+    prozent, // value = position x 0.01
+    dezibel, // value = position - 50
+    schalter,// value 0 or 1 = tick
+    stufe,   // value = 10 - position (output step)
+    text,    // value = the text of an edit box (Art::text); no range
+    auswahl, // value = the selected item's text of a radio group; its index is accepted too
+};
 enum class Handler : std::uint8_t {
     keiner, optionsupdate, filtmodusupdate, bgfarbeClick, colorchoiceClick, mixerupdate,
     zfoptions, einmessenClick, tastbelegClick
@@ -66,6 +77,12 @@ struct Teilinfo {
     std::int32_t tickstep, linestep, pagestep; // sliders; 0 = no tick marks
     Handler handler;
     std::vector<const char*> items; // radio group items
+    // The setting the control feeds, if any.
+    const char* einstellung = nullptr; // its name for --set, --list-settings and ohrwald.toml
+    Umrechnung umrechnung = Umrechnung::direkt;
+    const char* einheit = nullptr;     // the unit, as --list-settings shows it
+    const char* datei = nullptr;       // its ohrwald.toml table; nullptr: config.dat's record
+    const char* hinweis = nullptr;     // tooltip, German; English in context "Toptions"
 };
 
 const Teilinfo& info(Teil t);
