@@ -5,6 +5,9 @@
 
 #include "einstellungen/optionshandler.h"
 #include "kern/uebersetzbar.h"
+#include "stufen/zusatz/austaster.h"
+#include "stufen/zusatz/entrauscher.h"
+#include "stufen/zusatz/regelung.h"
 
 Toptionen optionen{};
 Toptionsanschluesse anschluesse{};
@@ -135,7 +138,7 @@ const Teilinfo tabelle[] = {
 
     {"austasterein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
      "austaster", U::schalter, "on/off", "austaster", UEBERSETZBAR("Toptions", "Schaltet den Störaustaster ein: kurze Knackse werden vor den Filtern erkannt und überbrückt.")},
-    {"austasterregler", A::regler, 10, 40, 18, 5, 1, 5, H::optionsupdate, {},
+    {"austasterregler", A::regler, austasterschwellemin, austasterschwellemax, 18, 5, 1, 5, H::optionsupdate, {},
      "austasterschwelle", U::direkt, "dB above the level around", "austaster", UEBERSETZBAR("Toptions", "Schwelle des Störaustasters: wie weit ein Knack über dem Pegel ringsum stehen muss.")},
     {"autonotchein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
      "autonotch", U::schalter, "on/off", "autonotch", UEBERSETZBAR("Toptions", "Schaltet die Autonotch ein: gleichbleibende und langsam wandernde Pfeiftöne werden gefunden und entfernt.")},
@@ -146,11 +149,11 @@ const Teilinfo tabelle[] = {
 
     {"entrauscherein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
      "entrauscher", U::schalter, "on/off", "entrauscher", UEBERSETZBAR("Toptions", "Schaltet den Entrauscher ein: er lernt das Rauschen im Spektrum binnen etwa 1,5 s, folgt ihm und senkt es zwischen den Lauten.")},
-    {"entrauscherregler", A::regler, 0, 40, 20, 10, 1, 5, H::optionsupdate, {},
+    {"entrauscherregler", A::regler, entrauscherdbmin, entrauscherdbmax, 20, 10, 1, 5, H::optionsupdate, {},
      "entrauscherdb", U::direkt, "dB, largest noise reduction", "entrauscher", UEBERSETZBAR("Toptions", "Größte Absenkung des Entrauschers: um so viel wird reines Rauschen höchstens leiser.")},
     {"agcein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
      "agc", U::schalter, "on/off", "regelung", UEBERSETZBAR("Toptions", "Schaltet die Regelung ein: sie gleicht Schwund aus und hebt das Rauschen in den Pausen nicht an.")},
-    {"agcregler", A::regler, -30, -6, -16, 6, 1, 3, H::optionsupdate, {},
+    {"agcregler", A::regler, agczielmin, agczielmax, -16, 6, 1, 3, H::optionsupdate, {},
      "agcziel", U::direkt, "dBFS, target peak level", "regelung", UEBERSETZBAR("Toptions", "Zielpegel der Regelung in dB unter Vollaussteuerung: auf diese Höhe bringt sie die Spitzen des Signals.")},
 
     {"eingangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {},

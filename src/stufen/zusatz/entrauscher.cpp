@@ -81,7 +81,7 @@ void spektrumbearbeiten()
     const double minbias = 1.6 - 0.4 * lage;
     const double delta = 5.0;             // speech where the power is 5 x the minimum
     const double qmax = 0.9;              // largest a-priori probability of speech absence
-    const double gmin = std::pow(10.0, -std::clamp<std::int32_t>(settings.entrauscherdb, 0, 40) / 20.0);
+    const double gmin = std::pow(10.0, -std::clamp<std::int32_t>(settings.entrauscherdb, entrauscherdbmin, entrauscherdbmax) / 20.0);
     const bool erster = ez.rahmen == 0;
     double summeleistung = 0, summerauschen = 0, summeboden = 0;
 

@@ -15,6 +15,7 @@
 constexpr int entrauscherfenster = 384;                          // samples per spectrum
 constexpr int entrauscherschritt = 128;                          // samples between spectra
 constexpr int entrauscherverzug = entrauscherfenster - entrauscherschritt; // delay, samples
+constexpr int entrauscherdbmin = 0, entrauscherdbmax = 40; // dB, the largest reduction's range
 
 void entrauscherbereiten(); // UI thread, before the first block: transform plans (done at load too)
 void entrauscher(std::int32_t* block); // audio thread: the block in place while switched on

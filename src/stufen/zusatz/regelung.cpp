@@ -37,7 +37,7 @@ void regelungblock(std::int32_t* block)
         regelungneu();
         r.lief = true;
     }
-    const double ziel = vollaussteuerung * std::pow(10.0, std::clamp<std::int32_t>(settings.agcziel, -30, -6) / 20.0);
+    const double ziel = vollaussteuerung * std::pow(10.0, std::clamp<std::int32_t>(settings.agcziel, agczielmin, agczielmax) / 20.0);
     const double abfall = std::pow(10.0, -abfalldbs / 20.0 / fs);
     const double kurzglatt = proschritt(0.03);
     const double angriff = proschritt(regelungvorlauf / 5.0 / fs); // within the look-ahead

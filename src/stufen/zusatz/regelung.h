@@ -13,6 +13,7 @@
 
 constexpr int regelungvorlauf = 64;       // look-ahead, samples (5.8 ms): the stage's delay
 constexpr double regelunghoechstdb = 30;  // largest gain, dB
+constexpr int agczielmin = -30, agczielmax = -6; // dBFS, the target's range
 
 struct Tregelung {
     double faktor[blocklen] = {};         // gain applied to each output sample of the block
