@@ -12,6 +12,7 @@
 #include "dsp/tonwahl.h"
 #include "globvar/config.h"
 #include "globvar/einstellungsordner.h"
+#include "globvar/einstellungssperre.h"
 #include "globvar/optionshandler.h"
 #include "optionen/anschluss.h"
 #include "platform/mixer_alsa.h"
@@ -63,7 +64,9 @@ int ohnefenster(int argc, char** argv)
     if (!geraetewahl(o)) return 2;
     if (!tonquelle(o)) return 1;
 
-    const std::string config = einstellungsdatei(einstellungsordner(o.configdir), configdateiname);
+    const std::string ordner = einstellungsordner(o.configdir);
+    const std::string config = einstellungsdatei(ordner, configdateiname);
+    programmsperrenehmen(ordner, "ohrwald");
     mixerattach(alsamixeropen());
     mixeranschliessen();
     optionsstart(config);

@@ -16,6 +16,7 @@
 #include "dsp/verdrahtung.h"
 #include "globvar/config.h"
 #include "globvar/einstellungsordner.h"
+#include "globvar/einstellungssperre.h"
 #include "grafik/grafik.h"
 #include "platform/mixer_alsa.h"
 #include "platform/sprache.h"
@@ -75,7 +76,9 @@ int main(int argc, char** argv)
     };
     panelverdrahten(form);
     mixerattach(alsamixeropen());
-    dialogstart(einstellungsdatei(einstellungsordner(optionen.configdir), configdateiname));
+    const std::string ordner = einstellungsordner(optionen.configdir);
+    programmsperrenehmen(ordner, "ohrwald");
+    dialogstart(einstellungsdatei(ordner, configdateiname));
     // Both need the saved settings; the sound starts with the panel's first tick.
     gespeichertegeraete(optionen);
     if (!optionen.record.empty() && !aufnahmestarten(optionen.record)) {

@@ -9,6 +9,8 @@
 
 #include "fft/analyse.h"
 #include "globvar/blocks.h"
+#include "globvar/einstellungsordner.h"
+#include "globvar/einstellungssperre.h"
 #include "globvar/kopien.h"
 #include "globvar/optionshandler.h"
 #include "globvar/speicheraustausch.h"
@@ -69,6 +71,15 @@ int main(int argc, char** argv)
     if (o.version) {
         std::printf("ohrwald-process %s\n", ohrwaldversion());
         return 0;
+    }
+
+    // A save takes the folder's lock before anything is read, so that what it writes is what it
+    // read plus its own changes: a running program is refused, another tool waited for.
+    Teinstellungssperre sperre;
+    if (o.writeconfig) {
+        const std::string ordner = std::filesystem::path(recordpfad(o.config, o.configdir)).parent_path().string();
+        if (!einstellungsordneranlegen(ordner, error) || !sperre.nehmen(ordner, "ohrwald-process", error, 30000))
+            return fehler(1, error);
     }
 
     std::string starthinweis;
