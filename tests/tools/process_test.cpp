@@ -920,6 +920,7 @@ TEST_F(Process, SavesReplaceOnlyRegularFilesAndLeaveEverythingElseAsItWas)
         {"a named settings file", "eigene.toml", {"--config-dir", "cfg", "--settings", "eigene.toml", "--write-config"}},
         {"the memories export", "speicher.toml", {"--config-dir", "cfg", "--export-memories", "speicher.toml"}},
         {"the tool's output", "aus.wav", {"--config-dir", "cfg", "in.wav", "aus.wav"}},
+        {"the passband curve", "kurve.csv", {"--config-dir", "cfg", "in.wav", "aus.wav", "--passband-csv", "kurve.csv"}},
         {"the recording", "aufnahme.wav", {}},
     };
     const struct {
