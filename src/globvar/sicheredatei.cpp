@@ -123,7 +123,7 @@ bool eigenesziel(const std::string& path, std::string& ziel, std::string& error)
 
 std::string temporaeranfang(const std::string& ziel) { return ziel + ".tmp-"; }
 
-int temporaeroeffnen(const std::string& ziel, std::string& tmp)
+int temporaeroeffnen(const std::string& ziel, std::string& tmp, mode_t neu)
 {
     // Unique per process and attempt: two saves, in one program or two, never share a name.
     static std::atomic<unsigned> zaehler{0};
@@ -134,7 +134,7 @@ int temporaeroeffnen(const std::string& ziel, std::string& tmp)
         std::snprintf(ende, sizeof ende, "%ld-%u-%04x", static_cast<long>(::getpid()), zaehler.fetch_add(1),
                       static_cast<unsigned>(std::random_device{}() & 0xffff));
         tmp = temporaeranfang(ziel) + ende;
-        fd = ::open(tmp.c_str(), flags, 0666);
+        fd = ::open(tmp.c_str(), flags, neu);
         if (fd < 0 && errno != EEXIST) return -1;
     }
     if (fd < 0) return -1;

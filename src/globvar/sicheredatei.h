@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include <sys/types.h>
+
 enum class Tlesestand {
     gelesen, // `inhalt` holds the file's first bytes
     fehlt,   // no such file: not an error, the caller starts from its defaults
@@ -40,6 +42,6 @@ std::string temporaeranfang(const std::string& ziel);
 bool dateisichern(const std::string& path, const void* daten, std::size_t n, std::string& error);
 
 // Creates a temporary file beside `ziel` for a save of it: exclusive, never through a link,
-// with the mode and owner of the regular file at `ziel` when there is one (else 0666 less the
+// with the mode and owner of the regular file at `ziel` when there is one (else `neu` less the
 // umask). Returns the open descriptor and its name in `tmp`, or -1 with errno set.
-int temporaeroeffnen(const std::string& ziel, std::string& tmp);
+int temporaeroeffnen(const std::string& ziel, std::string& tmp, mode_t neu = 0644);

@@ -78,8 +78,11 @@ int main(int argc, char** argv)
     Teinstellungssperre sperre;
     if (o.writeconfig) {
         const std::string ordner = std::filesystem::path(recordpfad(o.config, o.configdir)).parent_path().string();
-        if (!einstellungsordneranlegen(ordner, error) || !sperre.nehmen(ordner, "ohrwald-process", error, 30000))
-            return fehler(1, error);
+        // A named record must exist, and so its folder; without one the start below says so.
+        std::error_code ec;
+        const bool da = ordner.empty() || std::filesystem::is_directory(ordner, ec);
+        if (o.config.empty() && !einstellungsordneranlegen(ordner, error)) return fehler(1, error);
+        if ((o.config.empty() || da) && !sperre.nehmen(ordner, "ohrwald-process", error, 30000)) return fehler(1, error);
     }
 
     std::string starthinweis;

@@ -70,7 +70,7 @@ bool Tpassbandcsv::open(const std::string& path, std::string& error)
         error = "cannot write '" + path + "': " + grund;
         return false;
     }
-    const int fd = temporaeroeffnen(ziel_, temp_);
+    const int fd = temporaeroeffnen(ziel_, temp_, 0666);
     f_ = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (!f_) {
         error = "cannot write '" + path + "': " + std::strerror(errno);

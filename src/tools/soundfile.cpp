@@ -134,7 +134,7 @@ bool Tsoundwriter::open(const std::string& path, int rate, std::string& error)
             error = "cannot write '" + path + "': " + grund;
             return false;
         }
-        fd = temporaeroeffnen(ziel, tempname_);
+        fd = temporaeroeffnen(ziel, tempname_, 0666);
         if (fd < 0) {
             error = "cannot write '" + path + "': " + std::strerror(errno);
             tempname_.clear();
