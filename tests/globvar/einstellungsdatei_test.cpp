@@ -1,7 +1,10 @@
 #include "optionsmodell_fixture.h"
 
 #include <algorithm>
+#include <csignal>
 #include <random>
+
+#include <sys/resource.h>
 
 #define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
@@ -552,4 +555,32 @@ TEST_F(Tomldatei, AFileNestedHalfAMillionDeepIsRefusedBeforeParsing)
         EXPECT_EQ(lesen(toml + ".bad"), inhalt);
         EXPECT_TRUE(geparst(toml).contains("tonreduktion"));
     }
+}
+
+// The damaged file is only kept aside together with the new one in its place: when the new
+// one cannot be written (here a file size limit, which stops root too), the damaged file
+// stays at its name and no ".bad" is left behind; nothing is ever without a settings file.
+TEST_F(Tomldatei, ADamagedFileStaysWhereItIsWhenTheNewOneCannotBeWritten)
+{
+    schreiben(toml, "kaputt = \n");
+    configstartwerte();
+    optionsstart(file);
+    struct rlimit alt {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
+    const auto altsignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit klein = alt;
+    klein.rlim_cur = 100; // below the record's and the new settings file's size
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
+    std::string fehler;
+    const bool ok = optionsende(fehler, file);
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, altsignal);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(fehler.find(toml), std::string::npos) << fehler;
+    EXPECT_EQ(lesen(toml), "kaputt = \n");
+    EXPECT_FALSE(fs::exists(toml + ".bad"));
+    // The next end can: the damaged file goes aside and the new one takes its place.
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+    EXPECT_EQ(lesen(toml + ".bad"), "kaputt = \n");
+    EXPECT_TRUE(geparst(toml).contains("tonreduktion"));
 }
