@@ -316,9 +316,10 @@ TEST(Bildschirm, WindowsLandWhollyOnTheScreenTheyOverlapMostOrTheNearest)
         {"above the lower right one", beide, {2500, 0}, {2500, 200}},
         {"no screens at all", {}, {123, 456}, {123, 456}},
         // From a damaged record: the ends of int, where differences overflow an int.
-        {"bottom left end of int", beide, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 183},
+        // (Kept one short of the end: QRect's own constructor adds the size before taking 1.)
+        {"bottom left end of int", beide, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 184},
          {0, 1050 - 184}},
-        {"top right end of int", beide, {std::numeric_limits<int>::max() - 539, std::numeric_limits<int>::min()},
+        {"top right end of int", beide, {std::numeric_limits<int>::max() - 540, std::numeric_limits<int>::min()},
          {3200 - 540, 200}},
     };
     for (const auto& f : faelle)
