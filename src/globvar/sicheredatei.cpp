@@ -175,9 +175,10 @@ bool dateisichern(const std::string& path, const void* daten, std::size_t n, std
     }
     // Once more right before the rename: something put there meanwhile is not replaced either.
     std::string nochmal;
-    if (!eigenesziel(path, nochmal, error) || nochmal != ziel) {
+    const bool frei = eigenesziel(path, nochmal, error);
+    if (!frei || nochmal != ziel) {
         ::unlink(tmp.c_str());
-        if (nochmal != ziel) error = meldung(path, "cannot write", "it was changed while saving");
+        if (frei) error = meldung(path, "cannot write", "it was changed while saving");
         return false;
     }
     if (std::rename(tmp.c_str(), ziel.c_str()) != 0) {
