@@ -89,7 +89,7 @@ std::string aufnahmedateiname(const std::string& ordner, Aufnahmeformat f, std::
 
 Taufnahmeschreiber::~Taufnahmeschreiber() { beenden(); }
 
-bool Taufnahmeschreiber::starten(const std::string& pfad, Aufnahmeart art, std::string& fehler, bool neu)
+bool Taufnahmeschreiber::starten(const std::string& pfad, Aufnahmeart art, std::string& fehler)
 {
     beenden();
     const auto format = aufnahmeformatfuer(pfad);
@@ -107,9 +107,11 @@ bool Taufnahmeschreiber::starten(const std::string& pfad, Aufnahmeart art, std::
 
     std::string name = pfad;
     int fd = -1;
+    // O_EXCL never follows a link and never opens what is there: a recording, the input being
+    // played, a device. One rule for the dialog and the command line.
     for (int nummer = 2; fd < 0; ++nummer) {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (neu ? O_EXCL : O_TRUNC), 0644);
-        if (fd >= 0 || !neu || errno != EEXIST || nummer > 999) break;
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST || nummer > 999) break;
         const fs::path p(pfad);
         name = (p.parent_path() / (p.stem().string() + "-" + std::to_string(nummer) + p.extension().string())).string();
     }
@@ -181,7 +183,10 @@ std::string Taufnahmeschreiber::fehlerholen()
 void Taufnahmeschreiber::lauf()
 {
     using namespace std::chrono;
-    auto naechsterkopf = steady_clock::now() + seconds(kopfsekunden);
+    // The header after every half second of sound: after a kill the file is read whole but
+    // for that much. The sync, which may take long on a slow disk, only every few seconds.
+    auto naechsterkopf = steady_clock::now() + milliseconds(kopfmillisekunden);
+    auto naechstersync = steady_clock::now() + seconds(kopfsekunden);
     for (;;) {
         bool ende;
         {
@@ -191,10 +196,14 @@ void Taufnahmeschreiber::lauf()
         }
         if (!leeren()) return;
         if (ende) break;
-        if (steady_clock::now() >= naechsterkopf) {
-            naechsterkopf += seconds(kopfsekunden);
-            auto* sf = static_cast<SNDFILE*>(sf_);
-            if (wav_) sf_command(sf, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+        const auto jetzt = steady_clock::now();
+        auto* sf = static_cast<SNDFILE*>(sf_);
+        if (wav_ && jetzt >= naechsterkopf) {
+            naechsterkopf = jetzt + milliseconds(kopfmillisekunden);
+            sf_command(sf, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+        }
+        if (jetzt >= naechstersync) {
+            naechstersync = jetzt + seconds(kopfsekunden);
             sf_write_sync(sf);
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Recording to a file: a writer thread takes the blocks the capture callback queues
 // (lauf/aufnahme.h) and writes them at 11025 Hz, 16 bit, as FLAC or WAV. The file is
-// written in place and kept readable while it grows: a WAV header is brought up to date and
-// the data synced every few seconds, a FLAC stream is readable frame by frame, so a crash or
+// written in place and kept readable while it grows: a WAV header is brought up to date every
+// half second and the data synced every few seconds, a FLAC stream is readable frame by frame, so a crash or
 // a power cut loses only the last seconds. A write that fails (a full disk) stops the
 // recording with a message; the sound goes on.
 #include <condition_variable>
@@ -28,17 +28,19 @@ std::string aufnahmedateiname(const std::string& ordner, Aufnahmeformat f, std::
 
 class Taufnahmeschreiber {
 public:
-    static constexpr int kopfsekunden = 2; // header update and sync period
+    static constexpr int kopfsekunden = 2;         // sync period
+    static constexpr int kopfmillisekunden = 500;  // WAV header update period
 
     Taufnahmeschreiber() = default;
     ~Taufnahmeschreiber();
     Taufnahmeschreiber(const Taufnahmeschreiber&) = delete;
     Taufnahmeschreiber& operator=(const Taufnahmeschreiber&) = delete;
 
-    // Opens `pfad` (creating its folder; an existing file is replaced, or, with `neu`, kept and
+    // Opens `pfad` (creating its folder; nothing at that name is ever replaced or written
+    // through: when anything is there, a file, a link or a device, the name is numbered
     // the name numbered "-2", "-3", ...), then starts the writer and the tap. The format follows
     // the extension. False with a message naming the file when it cannot be opened.
-    bool starten(const std::string& pfad, Aufnahmeart art, std::string& fehler, bool neu = false);
+    bool starten(const std::string& pfad, Aufnahmeart art, std::string& fehler);
     // Stops the tap, writes what is still queued and closes the file properly; a recording
     // that got no sound at all leaves no file. Call after the sound has stopped to keep every
     // last block.

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <sndfile.h>
 
 #include "kern/blocks.h"
 #include "kern/rnd.h"
+#include "einstellungen/sicheredatei.h"
 #include "dateien/resample.h"
 #include "dateien/soundleser.h"
 #include "dateien/soundtext.h"
@@ -113,26 +116,30 @@ bool Tsoundwriter::open(const std::string& path, int rate, std::string& error)
         error = "cannot tell the format of '" + path + "' from its extension (use .wav, .flac, .ogg, .aiff, ...)";
         return false;
     }
-    // The temporary file sits beside the target so that the rename stays on one file system.
-    const std::filesystem::path target(path);
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     int fd = -1;
-    for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
-        std::string name(".");
-        name += target.filename().string();
-        name += '.';
-        name += std::to_string(::getpid());
-        name += '-';
-        name += std::to_string(versuch);
-        name += ".tmp";
-        tempname_ = (dir / name).string();
-        fd = ::open(tempname_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
-        tempname_.clear();
-        return false;
+    std::string ziel;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3)) {
+        // The null device, asked for on purpose (a run for its figures only): written into as
+        // it is, never replaced.
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            error = "cannot write '" + path + "': " + std::strerror(errno);
+            return false;
+        }
+    } else {
+        // Only a regular file or nothing is replaced; the temporary file sits beside the end of
+        // any link, so that the rename stays on one file system and the link stays a link.
+        if (const std::string grund = zielhindernis(path, ziel); !grund.empty()) {
+            error = "cannot write '" + path + "': " + grund;
+            return false;
+        }
+        fd = temporaeroeffnen(ziel, tempname_, 0666);
+        if (fd < 0) {
+            error = "cannot write '" + path + "': " + std::strerror(errno);
+            tempname_.clear();
+            return false;
+        }
     }
     SF_INFO info{};
     info.samplerate = rate;
@@ -147,6 +154,7 @@ bool Tsoundwriter::open(const std::string& path, int rate, std::string& error)
     }
     sf_ = sf;
     path_ = path;
+    ziel_ = ziel;
     return true;
 }
 
@@ -181,7 +189,15 @@ bool Tsoundwriter::commit(std::string& error)
         discard();
         return false;
     }
-    if (std::rename(tempname_.c_str(), path_.c_str()) != 0) {
+    if (tempname_.empty()) return true; // the null device: nothing to put in place
+    // Once more before the rename: what was put there meanwhile is not replaced either.
+    std::string nochmal;
+    if (const std::string grund = zielhindernis(path_, nochmal); !grund.empty() || nochmal != ziel_) {
+        error = "cannot write '" + path_ + "': " + (grund.empty() ? std::string("it was changed while writing") : grund);
+        discard();
+        return false;
+    }
+    if (std::rename(tempname_.c_str(), ziel_.c_str()) != 0) {
         error = "cannot write '" + path_ + "': " + std::strerror(errno);
         discard();
         return false;

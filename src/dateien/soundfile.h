@@ -31,7 +31,9 @@ int soundformatfor(const std::string& path);
 
 // A mono 16-bit output file, written to a temporary file beside `path` and renamed over it by
 // commit(), so an interrupted or failed run never leaves a partial file behind. Destroying
-// it without a commit removes the temporary file.
+// it without a commit removes the temporary file. Only a regular file or nothing is replaced
+// (a linked one through its link, keeping its owner and mode); anything else is refused by
+// open(), except the null device, which is written into as it is.
 class Tsoundwriter {
 public:
     Tsoundwriter() = default;
@@ -47,7 +49,7 @@ public:
 
 private:
     void* sf_ = nullptr;
-    std::string path_, tempname_;
+    std::string path_, tempname_, ziel_;
 };
 
 // Whole-file convenience: open, write, commit.

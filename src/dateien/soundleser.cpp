@@ -2,16 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kern/blocks.h"
 #include "dateien/soundtext.h"
 
 namespace {
-// Frames per piece read from the file.
+// Samples per piece read from the file, all channels together: a header with a thousand
+// channels gets fewer frames per piece, not a thousand times the memory.
 constexpr std::size_t stueck = 8192;
+
+const char* keinedatei(mode_t m)
+{
+    if (S_ISDIR(m)) return "is a folder, not a file";
+    if (S_ISFIFO(m)) return "is a pipe, not a file";
+    if (S_ISCHR(m) || S_ISBLK(m)) return "is a device, not a file";
+    if (S_ISSOCK(m)) return "is a socket, not a file";
+    return "is not a regular file";
+}
 
 // libsndfile trims a sound chunk that runs past the end of the file to what is there, and notes
 // the size the header gave ("data : 88200 (should be 40000)") in its log.
@@ -36,13 +51,28 @@ bool kuerzeralsangegeben(SNDFILE* sf)
 Tsoundleser::~Tsoundleser()
 {
     if (sf_) sf_close(static_cast<SNDFILE*>(sf_));
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool Tsoundleser::open(const std::string& path, std::string& error)
 {
     path_ = path;
+    if (fd_ >= 0) ::close(fd_);
+    // Without O_NONBLOCK opening a pipe waits for a writer, deaf to every signal; a device is
+    // no recording either. Only a regular file is read.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+        error = "cannot read '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot read '" + path + "': " + (S_ISREG(st.st_mode) ? std::strerror(errno) : keinedatei(st.st_mode));
+        return false;
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     SF_INFO info{};
-    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* sf = sf_open_fd(fd_, SFM_READ, &info, SF_FALSE);
     if (!sf) {
         error = "cannot read '" + path + "': " + sfgrund(nullptr);
         return false;
@@ -75,7 +105,8 @@ bool Tsoundleser::open(const std::string& path, std::string& error)
             return false;
         }
     }
-    if (!direkt_) roh_.resize(stueck * static_cast<std::size_t>(channels_));
+    stueckframes_ = std::max<std::size_t>(1, stueck / static_cast<std::size_t>(channels_));
+    if (!direkt_) roh_.resize(stueckframes_ * static_cast<std::size_t>(channels_));
     return true;
 }
 
@@ -94,11 +125,16 @@ bool Tsoundleser::nachfuellen()
     auto* sf = static_cast<SNDFILE*>(sf_);
     puffer_.erase(puffer_.begin(), puffer_.begin() + static_cast<std::ptrdiff_t>(pufferpos_));
     pufferpos_ = 0;
-    const sf_count_t got = sf_readf_double(sf, roh_.data(), static_cast<sf_count_t>(stueck));
+    const sf_count_t got = sf_readf_double(sf, roh_.data(), static_cast<sf_count_t>(stueckframes_));
     if (got <= 0) {
         if (sf_error(sf) != SF_ERR_NO_ERROR) {
-            fehler_ = "cannot read '" + path_ + "': " + sfgrund(sf);
-            return false;
+            // A file cut off while being written (a full disk, a kill, a copy that stopped)
+            // still gives the sound that is there.
+            if (frames_ == 0) {
+                fehler_ = "cannot read '" + path_ + "': " + sfgrund(sf);
+                return false;
+            }
+            gekuerzt_ = true;
         }
         if (resample_) {
             konvertiert_.clear();
@@ -151,8 +187,11 @@ std::size_t Tsoundleser::lesen(std::int16_t* ziel, std::size_t n)
         }
         frames_ += static_cast<long long>(got);
         if (got < n && sf_error(sf) != SF_ERR_NO_ERROR) {
-            fehler_ = "cannot read '" + path_ + "': " + sfgrund(sf);
-            return 0;
+            if (frames_ == 0) {
+                fehler_ = "cannot read '" + path_ + "': " + sfgrund(sf);
+                return 0;
+            }
+            gekuerzt_ = true;
         }
         return got;
     }

@@ -21,7 +21,8 @@ public:
     Tsoundleser(const Tsoundleser&) = delete;
     Tsoundleser& operator=(const Tsoundleser&) = delete;
 
-    // Opens any format libsndfile reads. Refuses files without channels and rates outside
+    // Opens any format libsndfile reads, from a regular file only (a pipe or a device is refused
+    // at once, never waited for). Refuses files without channels and rates outside
     // kleinsterate..groessterate. `error` names the file.
     bool open(const std::string& path, std::string& error);
 
@@ -37,7 +38,8 @@ public:
     long long erwartet() const;                        // samples at 11025 Hz the header promises
     long long nichtendlich() const { return nichtendlich_; } // NaN and infinite values read as 0
     bool direkt() const { return direkt_; }            // read as it stands: no conversion at all
-    // The header declares more sound than the file holds (cut off while being written or copied).
+    // The header declares more sound than the file holds, or the file breaks off in the middle
+    // (cut off while being written or copied): what is there is given all the same.
     bool gekuerzt() const { return gekuerzt_; }
 
 private:
@@ -45,6 +47,8 @@ private:
     void abgeben(double v);
 
     void* sf_ = nullptr;
+    int fd_ = -1;
+    std::size_t stueckframes_ = 0; // frames per piece
     std::string path_, fehler_;
     int rate_ = 0, channels_ = 0;
     long long frames_ = 0, angegeben_ = 0, nichtendlich_ = 0;

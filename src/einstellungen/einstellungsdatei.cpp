@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
 
 #include "einstellungen/einstellungsordner.h"
 #include "kern/settings.h"
 #include "einstellungen/sicheredatei.h"
+#include "einstellungen/tomltiefe.h"
 #include "kern/verketten.h"
 
 Ttomldatei tomldatei{};
@@ -28,10 +32,10 @@ std::string zahltext(double v)
 
 std::string ort(const Teinstellung& e) { return verketten({"[", e.datei, "] ", e.name}); }
 
-void melden(std::string_view text)
+void melden(std::string_view text, bool beschaedigt = true)
 {
     tomldatei.meldungen.push_back(verketten({"\"", tomldatei.pfad, "\": ", text}));
-    tomldatei.beschaedigt = true;
+    if (beschaedigt) tomldatei.beschaedigt = true;
 }
 
 // Puts one value from the file into its row's control; a wrong type or a refused value leaves
@@ -61,9 +65,13 @@ void wertsetzen(const Teinstellung& e, const toml::node& n)
     }
     if (!einstellungsetzen(e, v, fehler)) return melden(verketten({fehler, "; using the default"}));
     const double ist = einstellungswert(e);
-    if (std::abs(ist - v) > 1e-9 * std::max(1.0, std::abs(v)))
+    // Clamped, not damaged: the file keeps its place and gets the clamped value at the end.
+    if (std::abs(ist - v) > 1e-9 * std::max(1.0, std::abs(v))) {
         melden(verketten({ort(e), " = ", zahltext(v), " is outside ", zahltext(e.min), "..", zahltext(e.max),
-                          e.einheit && e.einheit[0] ? " " : "", e.einheit ? e.einheit : "", "; using ", zahltext(ist)}));
+                          e.einheit && e.einheit[0] ? " " : "", e.einheit ? e.einheit : "", "; using ", zahltext(ist)}),
+               false);
+        tomldatei.geklemmt = true;
+    }
 }
 
 // The row's current value as the file stores it.
@@ -104,6 +112,34 @@ toml::table mitwerten(toml::table t, std::span<const Teinstellung> zeilen)
     return t;
 }
 
+// A second name for the damaged regular file `ziel`: "<ziel>.bad", else "<ziel>.bad-2", ...,
+// never one that is taken. A hard link where the file system has them, else a copy. Nothing
+// at `ziel` needs nothing (`bad` stays empty).
+bool beiseitelegen(const std::string& ziel, std::string& bad, std::string& error)
+{
+    bad.clear();
+    struct stat st {};
+    if (::lstat(ziel.c_str(), &st) != 0) return true;
+    for (int nummer = 1; nummer < 1000; ++nummer) {
+        const std::string name = ziel + ".bad" + (nummer == 1 ? std::string() : "-" + std::to_string(nummer));
+        if (::link(ziel.c_str(), name.c_str()) == 0) {
+            bad = name;
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        std::error_code ec;
+        if (std::filesystem::copy_file(ziel, name, std::filesystem::copy_options::none, ec)) {
+            bad = name;
+            return true;
+        }
+        if (ec == std::errc::file_exists) continue;
+        error = ec.message();
+        return false;
+    }
+    error = std::strerror(EEXIST);
+    return false;
+}
+
 } // namespace
 
 std::string einstellungsdateipfad(const std::string& configpfad)
@@ -127,6 +163,8 @@ void einstellungsdateiladen(const std::string& pfad, std::span<const Teinstellun
     if (inhalt.size() > einstellungsdateigrenze)
         return melden(verketten({"larger than ", std::to_string(einstellungsdateigrenze >> 20), " MiB; using the defaults"}));
     if (inhalt.empty()) return melden("empty; using the defaults");
+    if (tomltiefe(inhalt) > tomltiefengrenze)
+        return melden(verketten({"nested deeper than ", std::to_string(tomltiefengrenze), " levels; using the defaults"}));
     auto r = toml::parse(std::string_view(inhalt), std::string_view(pfad));
     if (!r) {
         const auto& f = r.error();
@@ -160,24 +198,27 @@ std::string einstellungsdateitext(std::span<const Teinstellung> zeilen)
 bool einstellungsdateispeichern(std::string& error, std::span<const Teinstellung> zeilen)
 {
     const std::string& pfad = tomldatei.pfad;
-    if (tomldatei.vorhanden && !tomldatei.beschaedigt && werte(zeilen) == tomldatei.stand)
+    if (tomldatei.vorhanden && !tomldatei.beschaedigt && !tomldatei.geklemmt && werte(zeilen) == tomldatei.stand)
         return true;
-    if (tomldatei.beschaedigt) {
-        // A linked file's target is what gets replaced, so that is what is kept.
-        const std::string ziel = speicherziel(pfad);
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(ziel, ec)) &&
-            std::rename(ziel.c_str(), (ziel + ".bad").c_str()) != 0) {
-            error = verketten({"\"", pfad, "\": cannot keep the damaged file as \"", ziel, ".bad\": ", std::strerror(errno)});
-            return false;
-        }
+    // The damaged file gets a second name of its own before the new one takes its place, so
+    // that no kill in between loses it or leaves no settings file at all.
+    std::string ziel, bad;
+    if (!eigenesziel(pfad, ziel, error)) return false;
+    if (tomldatei.beschaedigt && !beiseitelegen(ziel, bad, error)) {
+        error = verketten({"\"", pfad, "\": cannot keep the damaged file: ", error});
+        return false;
     }
     std::string text = einstellungsdateitext(zeilen);
-    if (!dateisichern(pfad, text.data(), text.size(), error)) return false;
+    if (!dateisichern(pfad, text.data(), text.size(), error)) {
+        if (!bad.empty()) ::unlink(bad.c_str());
+        return false;
+    }
+    if (!bad.empty()) tomldatei.meldungen.push_back(verketten({"\"", pfad, "\": the damaged file is kept as \"", bad, "\""}));
     // What is on disk now: a second save compares with it and moves nothing aside.
     tomldatei.original = std::move(text);
     tomldatei.vorhanden = true;
     tomldatei.stand = werte(zeilen);
     tomldatei.beschaedigt = false;
+    tomldatei.geklemmt = false;
     return true;
 }

@@ -17,6 +17,7 @@ struct Ttomldatei {
     std::string original;  // the file's text as read when it parsed; empty otherwise
     bool vorhanden = false;   // the file was there and parsed
     bool beschaedigt = false; // a message was given: kept as ".bad" before it is replaced
+    bool geklemmt = false;    // a value was out of range: written back clamped
     std::vector<std::string> meldungen; // one line each, naming the file
     std::vector<std::string> stand; // each row's value as text right after reading
 };
@@ -37,6 +38,8 @@ void einstellungsdateiladen(const std::string& pfad, std::span<const Teinstellun
 std::string einstellungsdateitext(std::span<const Teinstellung> zeilen = einstellungen());
 
 // Writes the file atomically, unless it was read undamaged and no row's value changed since
-// (then it stays byte for byte, comments and missing keys included). A damaged file is first renamed to
-// "ohrwald.toml.bad"; when that fails nothing is written. False with `error` on failure.
+// (then it stays byte for byte, comments and missing keys included). A damaged file keeps a
+// second name of its own, "ohrwald.toml.bad" or the first free "ohrwald.toml.bad-N", made
+// before the new file replaces it; when that fails nothing is written. Only a regular file
+// (or nothing) is replaced. False with `error` on failure.
 bool einstellungsdateispeichern(std::string& error, std::span<const Teinstellung> zeilen = einstellungen());

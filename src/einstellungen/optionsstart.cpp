@@ -8,6 +8,7 @@
 #include "einstellungen/configdatei.h"
 #include "einstellungen/einstellungsdatei.h"
 #include "einstellungen/einstellungsordner.h"
+#include "einstellungen/einstellungssperre.h"
 #include "einstellungen/optionshandler.h"
 #include "einstellungen/optionsintern.h"
 #include "kern/settings.h"
@@ -149,7 +150,9 @@ bool optionsstart(const std::string& path, std::string* error, const std::string
     settings.optionsbereit = false;
 
     configstartwerte();
-    const bool geladen = configladen(path, error);
+    std::string hinweis;
+    const bool geladen = configladen(path, error, &hinweis);
+    if (!hinweis.empty()) std::fprintf(stderr, "ohrwald: %s\n", hinweis.c_str());
 
     if (anschluesse.mixerinit) anschluesse.mixerinit();
     if (anschluesse.mixersave) anschluesse.mixersave();
@@ -180,6 +183,11 @@ bool optionsstart(const std::string& path, std::string* error, const std::string
 bool optionsende(std::string& error, const std::string& path)
 {
     configupdate();
+    // Another program holds the folder (said at start): its saves are not undone by ours.
+    if (einstellungennurlesen) {
+        if (anschluesse.mixerrestore) anschluesse.mixerrestore();
+        return true;
+    }
     // The settings folder may not exist yet on a first run.
     const std::string ordner = std::filesystem::path(path).parent_path().string();
     bool ok = einstellungsordneranlegen(ordner, error);

@@ -1,9 +1,11 @@
 #include "einstellungen/sicheredatei.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,22 +94,73 @@ std::string speicherziel(const std::string& path)
     return p.string();
 }
 
+std::string zielhindernis(const std::string& path, std::string& ziel)
+{
+    ziel = speicherziel(path);
+    struct stat st {};
+    if (::lstat(ziel.c_str(), &st) != 0) {
+        if (errno != ENOENT) return std::strerror(errno);
+        // Nothing at the name itself is a first save; a link to nothing would create a file
+        // wherever it points.
+        if (ziel != path) return "is a link to \"" + ziel + "\", which does not exist";
+        return {};
+    }
+    if (S_ISLNK(st.st_mode)) return std::strerror(ELOOP);
+    if (!S_ISREG(st.st_mode)) {
+        const std::string art = artvon(st.st_mode);
+        return ziel == path ? art : "is a link to \"" + ziel + "\", which " + art;
+    }
+    return {};
+}
+
+bool eigenesziel(const std::string& path, std::string& ziel, std::string& error)
+{
+    const std::string grund = zielhindernis(path, ziel);
+    if (grund.empty()) return true;
+    error = meldung(path, "cannot write", grund);
+    return false;
+}
+
+std::string temporaeranfang(const std::string& ziel) { return ziel + ".tmp-"; }
+
+int temporaeroeffnen(const std::string& ziel, std::string& tmp, mode_t neu)
+{
+    // Unique per process and attempt: two saves, in one program or two, never share a name.
+    static std::atomic<unsigned> zaehler{0};
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = -1;
+    for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
+        char ende[48];
+        std::snprintf(ende, sizeof ende, "%ld-%u-%04x", static_cast<long>(::getpid()), zaehler.fetch_add(1),
+                      static_cast<unsigned>(std::random_device{}() & 0xffff));
+        tmp = temporaeranfang(ziel) + ende;
+        fd = ::open(tmp.c_str(), flags, neu);
+        if (fd < 0 && errno != EEXIST) return -1;
+    }
+    if (fd < 0) return -1;
+    // A replaced file keeps its owner and permissions (the owner first: chown clears set-id bits).
+    struct stat alt {};
+    if (::stat(ziel.c_str(), &alt) == 0 && S_ISREG(alt.st_mode)) {
+        if (alt.st_uid != ::geteuid() || alt.st_gid != ::getegid()) {
+            const int r = ::fchown(fd, alt.st_uid, alt.st_gid);
+            (void)r; // only root may give a file away; the new one is then the saver's own
+        }
+        ::fchmod(fd, alt.st_mode & 07777);
+    }
+    return fd;
+}
+
 bool dateisichern(const std::string& path, const void* daten, std::size_t n, std::string& error)
 {
     auto fail = [&](const char* was, int err) {
         error = meldung(path, was, std::strerror(err));
         return false;
     };
-    const std::string ziel = speicherziel(path);
-    const std::string tmp = ziel + ".tmp";
-    // O_EXCL | O_NOFOLLOW: never write into whatever a leftover name points to.
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(tmp.c_str(), flags, 0644);
-    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0) fd = ::open(tmp.c_str(), flags, 0644);
-    if (fd < 0) return fail("cannot write", errno == EEXIST ? EISDIR : errno);
-    // A replaced file keeps the permissions it had.
-    struct stat alt {};
-    if (::stat(ziel.c_str(), &alt) == 0 && S_ISREG(alt.st_mode)) ::fchmod(fd, alt.st_mode & 07777);
+    std::string ziel;
+    if (!eigenesziel(path, ziel, error)) return false;
+    std::string tmp;
+    const int fd = temporaeroeffnen(ziel, tmp);
+    if (fd < 0) return fail("cannot write", errno);
     if (!allesschreiben(fd, static_cast<const char*>(daten), n)) {
         const int err = errno;
         ::close(fd);
@@ -119,6 +172,14 @@ bool dateisichern(const std::string& path, const void* daten, std::size_t n, std
     if (synced || closed) {
         ::unlink(tmp.c_str());
         return fail("cannot write", synced ? synced : closed);
+    }
+    // Once more right before the rename: something put there meanwhile is not replaced either.
+    std::string nochmal;
+    const bool frei = eigenesziel(path, nochmal, error);
+    if (!frei || nochmal != ziel) {
+        ::unlink(tmp.c_str());
+        if (frei) error = meldung(path, "cannot write", "it was changed while saving");
+        return false;
     }
     if (std::rename(tmp.c_str(), ziel.c_str()) != 0) {
         const int err = errno;

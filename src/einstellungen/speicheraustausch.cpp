@@ -14,6 +14,7 @@
 #include "kern/rnd.h"
 #include "kern/settings.h"
 #include "einstellungen/sicheredatei.h"
+#include "einstellungen/tomltiefe.h"
 #include "kern/verketten.h"
 
 namespace {
@@ -158,6 +159,10 @@ std::string speichertext()
 
 bool speicheruebernehmen(std::string_view text, const std::string& quelle, std::string& fehler)
 {
+    if (tomltiefe(text) > tomltiefengrenze) {
+        fehler = verketten({"\"", quelle, "\": nested deeper than ", std::to_string(tomltiefengrenze), " levels"});
+        return false;
+    }
     auto r = toml::parse(text, std::string_view(quelle));
     if (!r) {
         const auto& f = r.error();

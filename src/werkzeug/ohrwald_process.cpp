@@ -9,6 +9,8 @@
 
 #include "analyse/analyse.h"
 #include "kern/blocks.h"
+#include "einstellungen/einstellungsordner.h"
+#include "einstellungen/einstellungssperre.h"
 #include "kern/kopien.h"
 #include "einstellungen/optionshandler.h"
 #include "einstellungen/speicheraustausch.h"
@@ -69,6 +71,18 @@ int main(int argc, char** argv)
     if (o.version) {
         std::printf("ohrwald-process %s\n", ohrwaldversion());
         return 0;
+    }
+
+    // A save takes the folder's lock before anything is read, so that what it writes is what it
+    // read plus its own changes: a running program is refused, another tool waited for.
+    Teinstellungssperre sperre;
+    if (o.writeconfig) {
+        const std::string ordner = std::filesystem::path(recordpfad(o.config, o.configdir)).parent_path().string();
+        // A named record must exist, and so its folder; without one the start below says so.
+        std::error_code ec;
+        const bool da = ordner.empty() || std::filesystem::is_directory(ordner, ec);
+        if (o.config.empty() && !einstellungsordneranlegen(ordner, error)) return fehler(1, error);
+        if ((o.config.empty() || da) && !sperre.nehmen(ordner, "ohrwald-process", error, 30000)) return fehler(1, error);
     }
 
     std::string starthinweis;

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "analyse/analyse.h"
 #include "kern/blocks.h"
 #include "kern/kopien.h"
+#include "einstellungen/sicheredatei.h"
 #include "kern/settings.h"
 #include "werkzeug/anzeigetakt.h"
 
@@ -61,9 +64,21 @@ Tpassbandcsv::~Tpassbandcsv()
 bool Tpassbandcsv::open(const std::string& path, std::string& error)
 {
     path_ = path;
-    temp_ = path + ".part.tmp";
-    f_ = std::fopen(temp_.c_str(), "w");
-    if (!f_) error = "cannot write '" + path + "': " + std::strerror(errno);
+    // Only a regular file or nothing is replaced, through its link if it has one; the
+    // temporary file is our own, never a name something else may already stand at.
+    if (const std::string grund = zielhindernis(path, ziel_); !grund.empty()) {
+        error = "cannot write '" + path + "': " + grund;
+        return false;
+    }
+    const int fd = temporaeroeffnen(ziel_, temp_, 0666);
+    f_ = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (!f_) {
+        error = "cannot write '" + path + "': " + std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+            std::remove(temp_.c_str());
+        }
+    }
     return f_ != nullptr;
 }
 
@@ -78,7 +93,14 @@ bool Tpassbandcsv::schreiben(std::string& error)
     const int fehler = errno;
     std::fclose(f_);
     f_ = nullptr;
-    if (!ok || std::rename(temp_.c_str(), path_.c_str()) != 0) {
+    std::string nochmal;
+    const std::string grund = ok ? zielhindernis(path_, nochmal) : std::string();
+    if (!grund.empty() || (ok && nochmal != ziel_)) {
+        error = "cannot write '" + path_ + "': " + (grund.empty() ? std::string("it was changed while writing") : grund);
+        std::remove(temp_.c_str());
+        return false;
+    }
+    if (!ok || std::rename(temp_.c_str(), ziel_.c_str()) != 0) {
         error = "cannot write '" + path_ + "': " + std::strerror(ok ? errno : fehler);
         std::remove(temp_.c_str());
         return false;

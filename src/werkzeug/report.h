@@ -32,5 +32,5 @@ public:
 
 private:
     std::FILE* f_ = nullptr;
-    std::string path_, temp_;
+    std::string path_, temp_, ziel_;
 };

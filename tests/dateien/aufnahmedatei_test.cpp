@@ -5,13 +5,16 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
 #include "testsignal.h"
@@ -169,23 +172,41 @@ TEST_F(Aufnahmedatei, WritesWhatWasChosenInTheFormatOfTheExtension)
     }
 }
 
-TEST_F(Aufnahmedatei, ANewNameIsNumberedAndAnExplicitOneReplaced)
+// Whatever is at the name, the dialog's or one given on the command line (an older recording,
+// the input being played, a link, a pipe), stays as it is: the recording takes the next number.
+TEST_F(Aufnahmedatei, NothingAtTheNameIsEverReplacedTheNameIsNumbered)
 {
     const std::string pfad = (dir / "ohrwald-20261215-092405.flac").string();
-    std::ofstream(pfad) << "alt";
-    Taufnahmeschreiber schreiber;
-    std::string fehler;
-    ASSERT_TRUE(schreiber.starten(pfad, Aufnahmeart::ausgang, fehler, true)) << fehler;
-    EXPECT_EQ(schreiber.pfad(), (dir / "ohrwald-20261215-092405-2.flac").string());
-    schreiber.beenden();
-    EXPECT_EQ(fs::file_size(pfad), 3u) << "the older file was touched";
-    EXPECT_FALSE(fs::exists(schreiber.pfad())) << "a recording without sound left a file";
-
-    ASSERT_TRUE(schreiber.starten(pfad, Aufnahmeart::ausgang, fehler)) << fehler;
-    EXPECT_EQ(schreiber.pfad(), pfad);
-    liefern(0, 3);
-    schreiber.beenden();
-    EXPECT_EQ(lies(pfad).info.frames, 3 * blocklen);
+    const std::string zweiter = (dir / "ohrwald-20261215-092405-2.flac").string();
+    const std::string dritter = (dir / "ohrwald-20261215-092405-3.flac").string();
+    std::ofstream(dir / "anderswo") << "fremd";
+    const struct {
+        const char* name;
+        std::function<void()> anlegen;
+    } faelle[] = {
+        {"an older recording", [&] { std::ofstream(pfad) << "alt"; }},
+        {"a link to a file", [&] { fs::create_symlink(dir / "anderswo", pfad); }},
+        {"a dangling link", [&] { fs::create_symlink(dir / "nirgends.flac", pfad); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(pfad.c_str(), 0644), 0); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (const auto& p : {pfad, zweiter, dritter}) fs::remove(p);
+        f.anlegen();
+        const auto vorher = fs::symlink_status(pfad).type();
+        std::ofstream(zweiter) << "auch alt";
+        Taufnahmeschreiber schreiber;
+        std::string fehler;
+        ASSERT_TRUE(schreiber.starten(pfad, Aufnahmeart::ausgang, fehler)) << fehler;
+        EXPECT_EQ(schreiber.pfad(), dritter);
+        liefern(0, 3);
+        schreiber.beenden();
+        EXPECT_EQ(lies(dritter).info.frames, 3 * blocklen);
+        EXPECT_EQ(fs::symlink_status(pfad).type(), vorher);
+        EXPECT_EQ(fs::file_size(zweiter), 8u);
+        EXPECT_EQ(fs::file_size(dir / "anderswo"), 5u);
+        EXPECT_FALSE(fs::exists(dir / "nirgends.flac"));
+    }
 }
 
 TEST_F(Aufnahmedatei, UnusableNamesAndFoldersAreRefusedWithAMessage)
@@ -230,6 +251,44 @@ std::vector<std::int16_t> nachkill(const fs::path& pfad, int bloecke)
     std::string fehler;
     EXPECT_TRUE(soundfileload(pfad.string(), s, fehler)) << fehler;
     return s;
+}
+
+// A WAV killed while sound streams in at its real pace: what its header declares lags what
+// the file holds by at most a second (readers that trust the header lose no more).
+TEST_F(Aufnahmedatei, AfterAHardKillTheWavHeaderLagsTheDataByAtMostASecond)
+{
+    for (const int bloecke : {23, 47, 61}) {
+        SCOPED_TRACE(bloecke);
+        const fs::path pfad = dir / ("takt" + std::to_string(bloecke) + ".wav");
+        const pid_t kind = fork();
+        if (kind == 0) {
+            Taufnahmeschreiber schreiber;
+            std::string fehler;
+            if (!schreiber.starten(pfad.string(), Aufnahmeart::ausgang, fehler)) _exit(3);
+            const auto start = std::chrono::steady_clock::now();
+            for (int k = 0; k < bloecke; ++k) {
+                // The capture's pace: one block every 1024/11025 s.
+                std::this_thread::sleep_until(start + k * 1024 * 1000000us / 11025);
+                liefern(k, k + 1);
+            }
+            raise(SIGKILL);
+            _exit(4);
+        }
+        int status = 0;
+        waitpid(kind, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        std::ifstream in(pfad, std::ios::binary);
+        const std::string roh{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_GE(roh.size(), 44u);
+        ASSERT_EQ(roh.substr(36, 4), "data");
+        std::uint32_t angegeben = 0;
+        for (int i = 3; i >= 0; --i) angegeben = angegeben << 8 | static_cast<unsigned char>(roh[40 + i]);
+        const double da = static_cast<double>(roh.size() - 44) / 2 / 11025;
+        const double kopf = static_cast<double>(angegeben) / 2 / 11025;
+        std::cout << bloecke << " blocks: " << da << " s in the file, " << kopf << " s in the header\n";
+        EXPECT_LE(da - kopf, 1.0);
+        EXPECT_LE(kopf, da);
+    }
 }
 
 TEST_F(Aufnahmedatei, AHardKillLeavesAReadableFile)

@@ -6,6 +6,15 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <algorithm>
 
@@ -383,6 +392,109 @@ TEST_F(Soundfile, RatesThatNoRecordingHasAreRefused)
         if (!f.ok) {
             EXPECT_NE(error.find(std::to_string(f.rate) + " Hz"), std::string::npos) << error;
             EXPECT_NE(error.find(pfad("r.wav")), std::string::npos) << error;
+        }
+    }
+}
+
+namespace {
+
+// Opens and reads `path` whole on another thread; nothing when that does not end in time
+// (a reader that blocks fails the test instead of hanging it).
+struct Gelesen {
+    bool offen = false;
+    std::string fehler;
+    std::vector<std::int16_t> samples;
+    bool gekuerzt = false;
+};
+std::optional<Gelesen> lesenmitfrist(const std::string& path)
+{
+    auto ergebnis = std::make_shared<std::promise<Gelesen>>();
+    auto zukunft = ergebnis->get_future();
+    std::thread([path, ergebnis] {
+        Gelesen g;
+        Tsoundleser leser;
+        g.offen = leser.open(path, g.fehler);
+        if (g.offen) {
+            std::int16_t puffer[1024];
+            while (const std::size_t n = leser.lesen(puffer, 1024)) g.samples.insert(g.samples.end(), puffer, puffer + n);
+            g.fehler = leser.fehler();
+            g.gekuerzt = leser.gekuerzt();
+        }
+        ergebnis->set_value(std::move(g));
+    }).detach();
+    if (zukunft.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return std::nullopt;
+    return zukunft.get();
+}
+
+} // namespace
+
+// A pipe never gets a writer, a device never ends: neither is waited for, each is refused at
+// once by what it is. (The test's own nodes.)
+TEST_F(Soundfile, PipesDevicesAndFoldersAreRefusedNotWaitedFor)
+{
+    ASSERT_EQ(::mkfifo(pfad("pipe.wav").c_str(), 0644), 0);
+    fs::create_directories(pfad("ordner.wav"));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mknod(pfad("geraet.wav").c_str(), S_IFCHR | 0644, makedev(1, 5)), 0);
+    }
+    const std::pair<const char*, const char*> faelle[] = {
+        {"pipe.wav", "is a pipe"}, {"ordner.wav", "is a folder"}, {"geraet.wav", "is a device"}};
+    for (const auto& [name, says] : faelle) {
+        if (!root && std::string(name) == "geraet.wav") continue;
+        SCOPED_TRACE(name);
+        const auto g = lesenmitfrist(pfad(name));
+        ASSERT_TRUE(g.has_value()) << "the open blocked";
+        EXPECT_FALSE(g->offen);
+        EXPECT_NE(g->fehler.find(says), std::string::npos) << g->fehler;
+        EXPECT_NE(g->fehler.find(pfad(name)), std::string::npos) << g->fehler;
+    }
+}
+
+// A header of a thousand channels reads as fast and as small as one channel: the pieces are
+// counted in samples, not frames.
+TEST_F(Soundfile, AThousandChannelsAreMixedDownWithoutAThousandfoldPiece)
+{
+    constexpr int kanaele = 1000, frames = 300;
+    std::vector<double> v(static_cast<std::size_t>(kanaele) * frames);
+    for (int f = 0; f < frames; ++f)
+        for (int c = 0; c < kanaele; ++c) v[static_cast<std::size_t>(f) * kanaele + c] = (c % 2 ? 3000.0 : 1000.0) + f;
+    ASSERT_TRUE(schreibe(pfad("viele.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, kanaele, v));
+    const auto g = lesenmitfrist(pfad("viele.wav"));
+    ASSERT_TRUE(g.has_value()) << "the read did not end";
+    ASSERT_TRUE(g->offen) << g->fehler;
+    EXPECT_EQ(g->fehler, "");
+    ASSERT_EQ(g->samples.size(), static_cast<std::size_t>(frames));
+    for (int f = 0; f < frames; ++f) ASSERT_EQ(g->samples[static_cast<std::size_t>(f)], 2000 + f) << f;
+}
+
+// A FLAC or WAV cut off anywhere (a full disk, a kill, a copy that stopped) gives the sound
+// up to the cut, said as cut short, never an error.
+TEST_F(Soundfile, ACutShortFlacOrWavGivesTheSoundThatIsThere)
+{
+    const auto ton = sinus(440.0, 8000.0, 11025, 11025 * 3);
+    for (const auto& [name, format] : {std::pair<const char*, int>{"ganz.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                                       std::pair<const char*, int>{"ganz.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16}}) {
+        ASSERT_TRUE(schreibe(pfad(name), format, 11025, 1, ton));
+        std::stringstream t;
+        t << std::ifstream(pfad(name), std::ios::binary).rdbuf();
+        const std::string ganz = t.str();
+        for (const double anteil : {0.3, 0.5, 0.77, 0.99}) {
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(anteil));
+            const std::size_t laenge = static_cast<std::size_t>(anteil * static_cast<double>(ganz.size()));
+            std::ofstream(pfad("kurz"), std::ios::binary) << ganz.substr(0, laenge);
+            fs::rename(pfad("kurz"), pfad(std::string("kurz") + fs::path(name).extension().string()));
+            const auto g = lesenmitfrist(pfad(std::string("kurz") + fs::path(name).extension().string()));
+            ASSERT_TRUE(g.has_value());
+            ASSERT_TRUE(g->offen) << g->fehler;
+            EXPECT_EQ(g->fehler, "");
+            EXPECT_TRUE(g->gekuerzt);
+            // At least the whole frames before the cut, less one FLAC frame of 4096 samples.
+            const double erwartet = anteil * static_cast<double>(ton.size());
+            EXPECT_GE(static_cast<double>(g->samples.size()), erwartet * 0.9 - 4096);
+            EXPECT_LT(g->samples.size(), ton.size());
+            for (std::size_t i = 0; i < g->samples.size(); ++i)
+                ASSERT_EQ(g->samples[i], static_cast<std::int16_t>(std::lrint(ton[i]))) << i;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,15 @@ TEST(ConfigSync, SaveSyncsTheNewFileAndThenItsFolder)
     fs::create_directories(dir / "echt");
     // Through a link the folder that holds the target is the one to sync.
     fs::create_symlink("echt/config.dat", dir / "config.dat");
+    { std::ofstream(dir / "echt" / "config.dat") << "alt"; }
     configstartwerte();
     gesynct.clear();
     std::string err;
     ASSERT_TRUE(configspeichern(err, (dir / "config.dat").string())) << err;
-    EXPECT_EQ(gesynct, (std::vector<std::string>{(dir / "echt" / "config.dat.tmp").string(), (dir / "echt").string()}));
+    // The new file under its temporary name of its own, then the folder.
+    ASSERT_EQ(gesynct.size(), 2u);
+    const std::string anfang = (dir / "echt" / "config.dat.tmp-").string();
+    EXPECT_EQ(gesynct[0].rfind(anfang, 0), 0u) << gesynct[0];
+    EXPECT_EQ(gesynct[1], (dir / "echt").string());
     fs::remove_all(dir);
 }

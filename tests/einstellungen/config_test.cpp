@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +62,15 @@ protected:
     fs::path dir;
     std::string file;
 };
+
+// Names of save temporaries left anywhere under `dir`.
+std::vector<std::string> temporaere(const fs::path& dir)
+{
+    std::vector<std::string> v;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp-") != std::string::npos) v.push_back(e.path().string());
+    return v;
+}
 
 std::vector<std::uint8_t> randombytes(std::size_t n, unsigned seed)
 {
@@ -144,6 +156,29 @@ TEST_F(ConfigFile, LongerFileIgnoresTheExcessAndSavesExactSize)
     EXPECT_TRUE(std::equal(saved.begin(), saved.end(), bytes.begin()));
 }
 
+// A record of another length is taken as far as it goes, and said.
+TEST_F(ConfigFile, ARecordOfAnotherLengthIsTakenWithANote)
+{
+    const struct {
+        std::size_t bytes;
+        const char* says; // nullptr: no note
+    } faelle[] = {{19644, nullptr}, {0, "0 bytes where 19644 are expected"}, {8, "8 bytes where 19644"},
+                  {19643, "19643 bytes where"}, {19645, "longer than 19644 bytes"}, {3 * 19644, "longer than"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.bytes);
+        writefile(randombytes(f.bytes, 7));
+        std::string fehler, hinweis;
+        EXPECT_TRUE(configladen(file, &fehler, &hinweis));
+        EXPECT_EQ(fehler, "");
+        if (!f.says) {
+            EXPECT_EQ(hinweis, "");
+            continue;
+        }
+        EXPECT_NE(hinweis.find(f.says), std::string::npos) << hinweis;
+        EXPECT_NE(hinweis.find(file), std::string::npos) << hinweis;
+    }
+}
+
 TEST_F(ConfigFile, SaveReproducesALoadedFileByteForByte)
 {
     // Random bytes, padding and reserve included, survive load and save unchanged.
@@ -153,7 +188,7 @@ TEST_F(ConfigFile, SaveReproducesALoadedFileByteForByte)
     std::string err;
     ASSERT_TRUE(configspeichern(err, file)) << err;
     EXPECT_EQ(readfile(file), bytes);
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_TRUE(temporaere(dir).empty());
 }
 
 TEST_F(ConfigFile, FailedSaveKeepsTheOldFileAndNamesIt)
@@ -171,15 +206,24 @@ TEST_F(ConfigFile, FailedSaveKeepsTheOldFileAndNamesIt)
 
 TEST_F(ConfigFile, FailedWriteOfTheNewFileKeepsTheOldOne)
 {
-    // The new file cannot be created (its name is taken by a directory); root is stopped too.
+    // The new file cannot be written whole (a file size limit stops root too).
     auto bytes = randombytes(19644, 5);
     writefile(bytes);
     configstartwerte();
-    fs::create_directories(file + ".tmp");
+    struct rlimit alt {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
+    const auto altsignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit klein = alt;
+    klein.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
     std::string err;
-    EXPECT_FALSE(configspeichern(err, file));
+    const bool ok = configspeichern(err, file);
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, altsignal);
+    EXPECT_FALSE(ok);
     EXPECT_NE(err.find(file), std::string::npos) << err;
     EXPECT_EQ(readfile(file), bytes);
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "config.dat");
 }
 
 TEST_F(ConfigFile, FailedSaveIntoMissingDirectoryNamesTheFile)
@@ -200,7 +244,7 @@ TEST_F(ConfigFile, SaveOverADirectoryInTheWayKeepsIt)
     EXPECT_FALSE(configspeichern(err, file));
     EXPECT_NE(err.find(file), std::string::npos) << err;
     EXPECT_TRUE(fs::is_directory(dir / "config.dat" / "inside"));
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_TRUE(temporaere(dir).empty());
 }
 
 namespace {
@@ -305,8 +349,10 @@ TEST_F(ConfigFile, UnreadableFileIsAnErrorWithItsName)
 
 TEST_F(ConfigFile, SaveThroughASymlinkWritesItsTargetAndKeepsTheLink)
 {
-    // Relative links resolve from the link's folder, chains to their end.
+    // Relative links resolve from the link's folder, chains to their end (a regular file: a
+    // link to nothing is refused, see the tool's tests).
     fs::create_directories(dir / "echt");
+    std::ofstream(dir / "echt" / "ziel.dat") << "alt";
     fs::create_symlink("echt/ziel.dat", dir / "zwischen.dat");
     fs::create_symlink("zwischen.dat", file);
     config.mainleft = 1234;
@@ -315,8 +361,7 @@ TEST_F(ConfigFile, SaveThroughASymlinkWritesItsTargetAndKeepsTheLink)
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_TRUE(fs::is_symlink(dir / "zwischen.dat"));
     ASSERT_EQ(readfile((dir / "echt" / "ziel.dat").string()), image());
-    EXPECT_FALSE(fs::exists(dir / "echt" / "ziel.dat.tmp"));
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_TRUE(temporaere(dir).empty());
 }
 
 TEST_F(ConfigFile, SaveIgnoresWhatALeftoverTemporaryNamePointsTo)
@@ -340,7 +385,6 @@ TEST_F(ConfigFile, SaveIgnoresWhatALeftoverTemporaryNamePointsTo)
         std::string err;
         ASSERT_TRUE(configspeichern(err, file)) << err;
         EXPECT_EQ(readfile(file), image());
-        EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".tmp")));
         EXPECT_FALSE(fs::exists(dir / "neu"));
         std::ifstream in(opfer);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");

@@ -1,12 +1,16 @@
 #include "optionsmodell_fixture.h"
 
 #include <algorithm>
+#include <csignal>
 #include <random>
+
+#include <sys/resource.h>
 
 #define TOML_EXCEPTIONS 0
 #include <toml++/toml.h>
 
 #include "einstellungen/einstellungsdatei.h"
+#include "einstellungen/tomltiefe.h"
 #include "lauf/latenz.h"
 
 namespace {
@@ -268,7 +272,8 @@ TEST_F(Tomldatei, UnknownKeysAndTablesAreWrittenBackWhenAValueChanges)
 }
 
 // Each damaged file: its message naming the file, defaults or clamped values, the file kept as
-// ".bad" before the new one is written.
+// ".bad" before the new one is written. Values out of range are clamped with a note only: the
+// file stays where it is and gets the clamped values.
 TEST_F(Tomldatei, DamagedFilesGiveAMessageStartWithDefaultsAndAreKeptAsBad)
 {
     std::string riesig(einstellungsdateigrenze + 10, '#');
@@ -281,6 +286,7 @@ TEST_F(Tomldatei, DamagedFilesGiveAMessageStartWithDefaultsAndAreKeptAsBad)
         const char* meldung;
         bool tonaktiv;
         std::int32_t tonfrequenz, sperrpegel;
+        bool beiseite = true;
     };
     const Fall faelle[] = {
         {"not TOML", "Dies ist keine Tomldatei.\nNur Text.\n", "line 1, column", false, 1, -50},
@@ -291,9 +297,9 @@ TEST_F(Tomldatei, DamagedFilesGiveAMessageStartWithDefaultsAndAreKeptAsBad)
         {"table is a value", "tonreduktion = 5\n[rauschsperre]\nsperrpegel = -30\n", "[tonreduktion] must be a table",
          false, 1, -30},
         {"out of range", "[tonreduktion]\ntonaktiv = true\ntonfrequenz = 9000\n[rauschsperre]\nsperrpegel = -5\n",
-         "tonfrequenz = 9000 is outside 1..4000 Hz; using 4000", true, 4000, -10},
+         "tonfrequenz = 9000 is outside 1..4000 Hz; using 4000", true, 4000, -10, false},
         {"below range", "[rauschsperre]\nsperrpegel = -80.4\n", "sperrpegel = -80.4 is outside -50..-10 dB; using -50",
-         false, 1, -50},
+         false, 1, -50, false},
         {"huge", riesig, "larger than 1 MiB", false, 1, -50},
         {"binary junk", binaer, "line 1, column", false, 1, -50},
         {"empty", "", "empty", false, 1, -50},
@@ -321,24 +327,33 @@ TEST_F(Tomldatei, DamagedFilesGiveAMessageStartWithDefaultsAndAreKeptAsBad)
 
         std::string fehler;
         ASSERT_TRUE(optionsende(fehler, file)) << fehler;
-        EXPECT_EQ(lesen(toml + ".bad"), f.inhalt);
+        if (f.beiseite) EXPECT_EQ(lesen(toml + ".bad"), f.inhalt);
+        else EXPECT_FALSE(fs::exists(toml + ".bad"));
         const toml::table t = geparst(toml);
         EXPECT_EQ(t["tonreduktion"]["tonfrequenz"].value<std::int64_t>(), f.tonfrequenz);
         EXPECT_EQ(t["rauschsperre"]["sperrpegel"].value<std::int64_t>(), f.sperrpegel);
     }
 }
 
-TEST_F(Tomldatei, WhatCannotBeKeptAsBadIsNotOverwritten)
+// Every damage is kept: a ".bad" name that is taken (an earlier damaged file, or anything
+// else) is never overwritten, the next number is.
+TEST_F(Tomldatei, EveryDamagedFileIsKeptUnderANameOfItsOwn)
 {
-    schreiben(toml, "kaputt = \n");
     fs::create_directories(toml + ".bad/voll");
-    configstartwerte();
-    optionsstart(file);
-    std::string fehler;
-    EXPECT_FALSE(optionsende(fehler, file));
-    EXPECT_NE(fehler.find(".bad"), std::string::npos) << fehler;
-    EXPECT_EQ(lesen(toml), "kaputt = \n");
-    EXPECT_EQ(rufe["mixerrestore"], 1);
+    const std::string inhalte[] = {"kaputt = \n", "[tonreduktion\n", "= 3\n"};
+    for (const auto& inhalt : inhalte) {
+        schreiben(toml, inhalt);
+        configstartwerte();
+        optionsstart(file);
+        std::string fehler;
+        ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+        EXPECT_TRUE(geparst(toml).contains("tonreduktion"));
+    }
+    EXPECT_TRUE(fs::is_directory(toml + ".bad/voll"));
+    EXPECT_EQ(lesen(toml + ".bad-2"), inhalte[0]);
+    EXPECT_EQ(lesen(toml + ".bad-3"), inhalte[1]);
+    EXPECT_EQ(lesen(toml + ".bad-4"), inhalte[2]);
+    EXPECT_EQ(rufe["mixerrestore"], 3);
 }
 
 TEST_F(Tomldatei, AFolderInPlaceOfTheFileGivesAMessage)
@@ -514,4 +529,95 @@ TEST_F(Tomldatei, EverySettingSurvivesARestart)
     ASSERT_TRUE(optionsstart(file));
     EXPECT_TRUE(tomldatei.meldungen.empty());
     for (const auto& [e, text] : gesetzt) EXPECT_EQ(einstellungstext(*e), text) << e->name;
+}
+
+namespace {
+
+std::string wiederholt(std::string_view teil, std::size_t n)
+{
+    std::string s;
+    s.reserve(teil.size() * n);
+    for (std::size_t i = 0; i < n; ++i) s += teil;
+    return s;
+}
+
+} // namespace
+
+TEST(Tomltiefe, CountsBracketsAndKeyPartsButNotStringsCommentsOrNumbers)
+{
+    const std::pair<std::string, std::size_t> faelle[] = {
+        {"", 0},
+        {"a = 1\n", 0},
+        {"[tonreduktion]\ntonfrequenz = 1.5\n", 1},
+        {"[geraete.eingang]\nname = \"a.b.c[[[{{{\"\n", 2},
+        {"x = '[[[[' # [[[[ a.b.c\n", 0},
+        {"x = \"\"\"\n[[[[\n\"\"\"\n", 0},
+        {"x = \"\\\"[[[\"\n", 0},
+        {"a.b.c = 1979-05-27T07:32:00.999\n", 2},
+        {"x = [[1, 2], [3.25]]\n", 2},
+        {"x = {a = {b = 1}}\n", 2},
+        {wiederholt("[", 100), 100},
+    };
+    for (const auto& [text, tiefe] : faelle) EXPECT_EQ(tomltiefe(text), tiefe) << text;
+}
+
+// Half a million levels, well under the size limit, in every shape that nests: the start
+// gives a message instead of overflowing the stack, and the file is kept aside at the end.
+TEST_F(Tomldatei, AFileNestedHalfAMillionDeepIsRefusedBeforeParsing)
+{
+    constexpr std::size_t n = 500000;
+    const auto teile = [](std::initializer_list<std::string_view> l) {
+        std::string s;
+        for (const auto t : l) s.append(t);
+        return s;
+    };
+    const std::string punkte = wiederholt("a.", n), klammern = wiederholt("[", n), zu = wiederholt("]", n);
+    const std::string tabellen = wiederholt("{a=", n / 2), tabellenzu = wiederholt("}", n / 2);
+    const std::string faelle[] = {
+        teile({"[", punkte, "a]\n"}),
+        teile({punkte, "a = 1\n"}),
+        teile({"x = ", tabellen, "1", tabellenzu, "\n"}),
+        teile({"x = ", klammern, zu, "\n"}),
+    };
+    for (const auto& inhalt : faelle) {
+        ASSERT_LE(inhalt.size(), einstellungsdateigrenze);
+        fs::remove(toml + ".bad");
+        schreiben(toml, inhalt);
+        configstartwerte();
+        optionsstart(file);
+        ASSERT_EQ(tomldatei.meldungen.size(), 1u);
+        EXPECT_NE(tomldatei.meldungen[0].find("nested deeper than 64 levels"), std::string::npos) << tomldatei.meldungen[0];
+        std::string fehler;
+        ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+        EXPECT_EQ(lesen(toml + ".bad"), inhalt);
+        EXPECT_TRUE(geparst(toml).contains("tonreduktion"));
+    }
+}
+
+// The damaged file is only kept aside together with the new one in its place: when the new
+// one cannot be written (here a file size limit, which stops root too), the damaged file
+// stays at its name and no ".bad" is left behind; nothing is ever without a settings file.
+TEST_F(Tomldatei, ADamagedFileStaysWhereItIsWhenTheNewOneCannotBeWritten)
+{
+    schreiben(toml, "kaputt = \n");
+    configstartwerte();
+    optionsstart(file);
+    struct rlimit alt {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
+    const auto altsignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit klein = alt;
+    klein.rlim_cur = 100; // below the record's and the new settings file's size
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &klein), 0);
+    std::string fehler;
+    const bool ok = optionsende(fehler, file);
+    ::setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, altsignal);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(fehler.find(toml), std::string::npos) << fehler;
+    EXPECT_EQ(lesen(toml), "kaputt = \n");
+    EXPECT_FALSE(fs::exists(toml + ".bad"));
+    // The next end can: the damaged file goes aside and the new one takes its place.
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+    EXPECT_EQ(lesen(toml + ".bad"), "kaputt = \n");
+    EXPECT_TRUE(geparst(toml).contains("tonreduktion"));
 }

@@ -110,6 +110,8 @@ TEST_F(Speicheraustausch, ADamagedOrPartialFileChangesNothingAndNamesTheKey)
          "[speicher.2] name is longer than 16 characters"},
         {"name a number", ersetzen("[speicher.2]\nname = ", "[speicher.2]\nname = 5 #"), "[speicher.2] name must be a text"},
         {"memory a value", ersetzen("[speicher.4]\n", "[speicher.x]\n"), "[speicher.x]: unknown memory"},
+        {"nested half a million deep", gut + "x = " + std::string(500000, '[') + std::string(500000, ']') + "\n",
+         "nested deeper than 64 levels"},
     };
     configstartwerte();
     config.speicher[3].name.assign("bleibt");

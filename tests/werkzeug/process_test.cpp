@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,11 +16,14 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <numbers>
 
 #include "testsignal.h"
+#include "einstellungen/einstellungssperre.h"
+#include "dateien/aufnahmedatei.h"
 
 namespace fs = std::filesystem;
 extern char** environ;
@@ -857,4 +861,257 @@ TEST_F(Process, ASettingsFileThatIsNoFileGivesANoteAndTheStartValues)
         EXPECT_EQ(m.status, 1) << m.err;
         EXPECT_NE(m.err.find(f.says), std::string::npos) << m.err;
     }
+}
+
+namespace {
+
+// What is at a name, as far as a save could change it.
+struct Stand {
+    fs::file_type art = fs::file_type::not_found;
+    ino_t ino = 0;
+    dev_t rdev = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+    std::string link, inhalt;
+    bool operator==(const Stand&) const = default;
+};
+
+Stand standvon(const fs::path& p)
+{
+    Stand s;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return s;
+    std::error_code ec;
+    s.art = fs::symlink_status(p, ec).type();
+    s.ino = st.st_ino;
+    s.rdev = st.st_rdev;
+    s.uid = st.st_uid;
+    s.gid = st.st_gid;
+    s.mode = st.st_mode;
+    if (S_ISLNK(st.st_mode)) s.link = fs::read_symlink(p, ec).string();
+    if (S_ISREG(st.st_mode)) {
+        std::stringstream t;
+        t << std::ifstream(p, std::ios::binary).rdbuf();
+        s.inhalt = t.str();
+    }
+    if (S_ISDIR(st.st_mode))
+        for (const auto& e : fs::directory_iterator(p)) s.inhalt += e.path().filename().string() + "\n";
+    return s;
+}
+
+} // namespace
+
+// Every save of the tool and the recording, pointed at what is not a regular file of ours (a
+// device node, a pipe, a folder, a link to nothing, each as a link and some at the name
+// itself) leaves it exactly as it was and says which file it refused; a link to a regular
+// file elsewhere stays a link and that file is replaced with its owner and mode. Root, in the
+// test's own folder with its own device nodes.
+TEST_F(Process, SavesReplaceOnlyRegularFilesAndLeaveEverythingElseAsItWas)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "device nodes and other owners need root";
+    const struct {
+        const char* name;
+        std::string datei;               // the name the save is given, in dir
+        std::vector<std::string> args;   // empty: the recording
+    } speicherer[] = {
+        {"the record", "cfg/config.dat", {"--config-dir", "cfg", "--write-config"}},
+        {"the settings file", "cfg/ohrwald.toml", {"--config-dir", "cfg", "--write-config"}},
+        {"a named settings file", "eigene.toml", {"--config-dir", "cfg", "--settings", "eigene.toml", "--write-config"}},
+        {"the memories export", "speicher.toml", {"--config-dir", "cfg", "--export-memories", "speicher.toml"}},
+        {"the tool's output", "aus.wav", {"--config-dir", "cfg", "in.wav", "aus.wav"}},
+        {"the passband curve", "kurve.csv", {"--config-dir", "cfg", "in.wav", "aus.wav", "--passband-csv", "kurve.csv"}},
+        {"the recording", "aufnahme.wav", {}},
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& name, const fs::path& ziele)> anlegen;
+        bool regulaer;
+    } faelle[] = {
+        {"link to a device",
+         [](const fs::path& n, const fs::path& z) {
+             ASSERT_EQ(::mknod((z / "geraet").c_str(), S_IFCHR | 0644, makedev(1, 7)), 0);
+             fs::create_symlink(z / "geraet", n);
+         },
+         false},
+        {"link to a pipe",
+         [](const fs::path& n, const fs::path& z) {
+             ASSERT_EQ(::mkfifo((z / "pipe").c_str(), 0644), 0);
+             fs::create_symlink(z / "pipe", n);
+         },
+         false},
+        {"link to a folder",
+         [](const fs::path& n, const fs::path& z) {
+             fs::create_directories(z / "ordner");
+             std::ofstream(z / "ordner" / "drin") << "x";
+             fs::create_symlink(z / "ordner", n);
+         },
+         false},
+        {"dangling link", [](const fs::path& n, const fs::path& z) { fs::create_symlink(z / "nichts", n); }, false},
+        {"a device itself",
+         [](const fs::path& n, const fs::path&) {
+             ASSERT_EQ(::mknod(n.c_str(), S_IFCHR | 0644, makedev(1, 7)), 0);
+         },
+         false},
+        {"a pipe itself", [](const fs::path& n, const fs::path&) { ASSERT_EQ(::mkfifo(n.c_str(), 0644), 0); }, false},
+        {"link to a regular file elsewhere",
+         [](const fs::path& n, const fs::path& z) {
+             std::ofstream(z / "datei") << "alt";
+             ASSERT_EQ(::chown((z / "datei").c_str(), 1234, 5678), 0);
+             ASSERT_EQ(::chmod((z / "datei").c_str(), 0640), 0);
+             fs::create_symlink(z / "datei", n);
+         },
+         true},
+    };
+    for (const auto& s : speicherer) {
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string(s.name) + ", " + f.name);
+            fs::remove_all(dir);
+            fs::create_directories(dir / "cfg");
+            fs::create_directories(dir / "ziele");
+            sinuswav("in.wav", 440.0, 1000.0, 2000);
+            const fs::path name = dir / s.datei;
+            f.anlegen(name, dir / "ziele");
+            if (::testing::Test::HasFatalFailure()) return;
+            const Stand vorher = standvon(name);
+            std::map<std::string, Stand> ziele;
+            for (const auto& e : fs::directory_iterator(dir / "ziele")) ziele[e.path().string()] = standvon(e.path());
+
+            if (s.args.empty()) {
+                Taufnahmeschreiber schreiber;
+                std::string fehler;
+                ASSERT_TRUE(schreiber.starten(name.string(), Aufnahmeart::ausgang, fehler)) << fehler;
+                EXPECT_EQ(schreiber.pfad(), (dir / "aufnahme-2.wav").string());
+                schreiber.beenden();
+                EXPECT_EQ(standvon(name), vorher);
+                for (const auto& [p, st] : ziele) EXPECT_EQ(standvon(p), st) << p;
+                continue;
+            }
+            const auto l = lauf(s.args);
+            EXPECT_EQ(standvon(name), vorher) << "the name itself was changed";
+            if (!f.regulaer) {
+                EXPECT_EQ(l.status, 1) << l.err;
+                EXPECT_NE(l.err.find(s.datei), std::string::npos) << l.err;
+                for (const auto& [p, st] : ziele) EXPECT_EQ(standvon(p), st) << p;
+                EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "ziele" / "nichts")));
+            } else {
+                EXPECT_EQ(l.status, 0) << l.err;
+                const Stand alt = ziele.at((dir / "ziele" / "datei").string());
+                const Stand neu = standvon(dir / "ziele" / "datei");
+                EXPECT_EQ(neu.art, fs::file_type::regular);
+                EXPECT_NE(neu.ino, alt.ino) << "not replaced as a whole";
+                EXPECT_NE(neu.inhalt, "alt");
+                EXPECT_EQ(neu.uid, 1234u);
+                EXPECT_EQ(neu.gid, 5678u);
+                EXPECT_EQ(neu.mode & 07777, 0640u);
+            }
+            for (const auto& e : fs::recursive_directory_iterator(dir))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        }
+    }
+}
+
+// The tool's output may be the null device on purpose, a run for its figures only: it is
+// written into and stays the node it is. (The test's own node, with the null device's number.)
+TEST_F(Process, OutputToTheNullDeviceIsWrittenIntoNotReplaced)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "device nodes need root";
+    sinuswav("in.wav", 440.0, 1000.0, 2000);
+    ASSERT_EQ(::mknod(pfad("null.wav").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    fs::create_symlink("null.wav", pfad("weiter.wav"));
+    for (const char* aus : {"null.wav", "weiter.wav"}) {
+        const Stand vorher = standvon(pfad("null.wav"));
+        const auto l = lauf({"in.wav", aus, "--stats"});
+        EXPECT_EQ(l.status, 0) << l.err;
+        EXPECT_EQ(jsonzahl(l.out, "blocks"), 2);
+        EXPECT_EQ(standvon(pfad("null.wav")), vorher);
+        EXPECT_TRUE(fs::is_symlink(pfad("weiter.wav")));
+    }
+}
+
+// A running program holds its settings folder: an import saved into it would be undone at the
+// program's end, so the tool refuses it and names the program. Nothing in the folder changes.
+TEST_F(Process, ASaveIntoAFolderTheProgramHoldsIsRefusedWithItsName)
+{
+    fs::create_directories(dir / "cfg");
+    ASSERT_EQ(lauf({"--config-dir", "cfg", "--export-memories", "m.toml"}).status, 0);
+    ASSERT_EQ(lauf({"--config-dir", "cfg", "--write-config"}).status, 0);
+    const Stand record = standvon(dir / "cfg" / "config.dat"), datei = standvon(dir / "cfg" / "ohrwald.toml");
+    Teinstellungssperre programm;
+    std::string fehler;
+    ASSERT_TRUE(programm.nehmen((dir / "cfg").string(), "ohrwald", fehler)) << fehler;
+    const std::string wer = "settings in use by ohrwald (pid " + std::to_string(::getpid()) + ")";
+    for (const auto& args : {std::vector<std::string>{"--config-dir", "cfg", "--import-memories", "m.toml", "--write-config"},
+                             std::vector<std::string>{"--config-dir", "cfg", "--set", "tpgrenzfrq=1200", "--write-config"},
+                             std::vector<std::string>{"--config", "cfg/config.dat", "--write-config"}}) {
+        const auto l = lauf(args);
+        EXPECT_EQ(l.status, 1);
+        EXPECT_NE(l.err.find(wer), std::string::npos) << l.err;
+        EXPECT_EQ(standvon(dir / "cfg" / "config.dat"), record);
+        EXPECT_EQ(standvon(dir / "cfg" / "ohrwald.toml"), datei);
+    }
+    // Reading and processing stay allowed.
+    sinuswav("in.wav", 440.0, 1000.0, 2000);
+    EXPECT_EQ(lauf({"--config-dir", "cfg", "--import-memories", "m.toml", "in.wav", "aus.wav"}).status, 0);
+    programm.freigeben();
+    EXPECT_EQ(lauf({"--config-dir", "cfg", "--import-memories", "m.toml", "--write-config"}).status, 0);
+}
+
+// Pairs of saves into one folder at the same moment: each waits for the other, each reports
+// success only with its whole file in place, and the folder ends as one of them left it.
+TEST_F(Process, SimultaneousSavesNeverFailSilentlyNorMixTheirFiles)
+{
+    const std::vector<std::string> sets[2] = {{"--set", "tpgrenzfrq=1000", "--set", "tonfrequenz=500"},
+                                              {"--set", "tpgrenzfrq=2000", "--set", "tonfrequenz=600"}};
+    // What each leaves when it runs alone.
+    std::string erwartet[2][2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string d = "allein" + std::to_string(k);
+        auto args = sets[k];
+        args.insert(args.end(), {"--config-dir", d, "--write-config"});
+        ASSERT_EQ(lauf(args).status, 0);
+        erwartet[k][0] = standvon(dir / d / "config.dat").inhalt;
+        erwartet[k][1] = standvon(dir / d / "ohrwald.toml").inhalt;
+        ASSERT_EQ(erwartet[k][0].size(), 19644u);
+    }
+    ASSERT_NE(erwartet[0][0], erwartet[1][0]);
+    ASSERT_NE(erwartet[0][1], erwartet[1][1]);
+
+    constexpr int paare = 200;
+    int gescheitert = 0;
+    for (int p = 0; p < paare; ++p) {
+        const std::string d = "paar";
+        fs::remove_all(dir / d);
+        pid_t pid[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            std::vector<std::string> args = {OHRWALD_PROCESS};
+            args.insert(args.end(), sets[k].begin(), sets[k].end());
+            args.insert(args.end(), {"--config-dir", (dir / d).string(), "--write-config"});
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t fa;
+            posix_spawn_file_actions_init(&fa);
+            const std::string fehlerdatei = pfad("fehler" + std::to_string(k));
+            posix_spawn_file_actions_addopen(&fa, 2, fehlerdatei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_EQ(posix_spawn(&pid[k], argv[0], &fa, nullptr, argv.data(), environ), 0);
+            posix_spawn_file_actions_destroy(&fa);
+        }
+        for (int k = 0; k < 2; ++k) {
+            int st = 0;
+            waitpid(pid[k], &st, 0);
+            const bool ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+            gescheitert += !ok;
+            EXPECT_TRUE(ok) << "pair " << p << ": " << standvon(pfad("fehler" + std::to_string(k))).inhalt;
+        }
+        const std::string record = standvon(dir / d / "config.dat").inhalt;
+        const std::string datei = standvon(dir / d / "ohrwald.toml").inhalt;
+        const bool erster = record == erwartet[0][0] && datei == erwartet[0][1];
+        const bool zweiter = record == erwartet[1][0] && datei == erwartet[1][1];
+        ASSERT_TRUE(erster || zweiter) << "pair " << p << ": a record of " << record.size() << " bytes, settings:\n"
+                                       << datei;
+        for (const auto& e : fs::directory_iterator(dir / d))
+            ASSERT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(gescheitert, 0);
 }

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -215,7 +216,18 @@ private:
         latenz_->setText(ms > 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "Verzögerung: %1 ms")).arg(std::lround(ms)) : QString());
 
         const std::string fehler = rufen(audioanschluss.aufnahmefehler);
-        if (!fehler.empty()) status_->setText(q(fehler));
+        if (!fehler.empty()) {
+            status_->setText(q(fehler));
+            // With the dialog closed nobody would see it: a recording that stopped by itself
+            // (a full disk) says so over the panel, without stopping anything.
+            if (!status_->isVisible()) {
+                auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Ohrwald"), q(fehler));
+                box->setObjectName(QStringLiteral("aufnahmehinweis"));
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->setModal(false);
+                box->show();
+            }
+        }
         const bool laeuft = rufen(audioanschluss.aufnahmelaeuft);
         if (schalter_->isChecked() != laeuft) {
             const QSignalBlocker sperre(schalter_);

@@ -45,7 +45,7 @@ void audioanschliessen()
     a.aufnahmestarten = [](const std::string& ordner, std::int32_t art, std::int32_t format, std::string& fehler) {
         const auto f = format == 1 ? Aufnahmeformat::wav : Aufnahmeformat::flac;
         const std::string name = aufnahmedateiname(ordner, f, std::time(nullptr));
-        if (!aufnahmeschreiber().starten(name, static_cast<Aufnahmeart>(art), fehler, true)) return std::string();
+        if (!aufnahmeschreiber().starten(name, static_cast<Aufnahmeart>(art), fehler)) return std::string();
         return aufnahmeschreiber().pfad();
     };
     a.aufnahmestoppen = [] { aufnahmeende(); };

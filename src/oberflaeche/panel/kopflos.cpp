@@ -12,6 +12,7 @@
 #include "oberflaeche/panel/tonwahl.h"
 #include "einstellungen/configdatei.h"
 #include "einstellungen/einstellungsordner.h"
+#include "einstellungen/einstellungssperre.h"
 #include "einstellungen/optionshandler.h"
 #include "oberflaeche/dialog/anschluss.h"
 #include "plattform/mixer_alsa.h"
@@ -63,7 +64,9 @@ int ohnefenster(int argc, char** argv)
     if (!geraetewahl(o)) return 2;
     if (!tonquelle(o)) return 1;
 
-    const std::string config = einstellungsdatei(einstellungsordner(o.configdir), configdateiname);
+    const std::string ordner = einstellungsordner(o.configdir);
+    const std::string config = einstellungsdatei(ordner, configdateiname);
+    programmsperrenehmen(ordner, "ohrwald");
     mixerattach(alsamixeropen());
     mixeranschliessen();
     optionsstart(config);

@@ -16,6 +16,7 @@
 #include "oberflaeche/panel/verdrahtung.h"
 #include "einstellungen/configdatei.h"
 #include "einstellungen/einstellungsordner.h"
+#include "einstellungen/einstellungssperre.h"
 #include "oberflaeche/grafik/grafik.h"
 #include "plattform/mixer_alsa.h"
 #include "plattform/sprache.h"
@@ -75,7 +76,9 @@ int main(int argc, char** argv)
     };
     panelverdrahten(form);
     mixerattach(alsamixeropen());
-    dialogstart(einstellungsdatei(einstellungsordner(optionen.configdir), configdateiname));
+    const std::string ordner = einstellungsordner(optionen.configdir);
+    programmsperrenehmen(ordner, "ohrwald");
+    dialogstart(einstellungsdatei(ordner, configdateiname));
     // Both need the saved settings; the sound starts with the panel's first tick.
     gespeichertegeraete(optionen);
     if (!optionen.record.empty() && !aufnahmestarten(optionen.record)) {

@@ -95,7 +95,12 @@ bool aufnahmestarten(const std::string& datei)
 {
     std::string fehler;
     const auto art = static_cast<Aufnahmeart>(std::clamp(wahl(Teil::aufnahmequelle), 0, 2));
-    if (aufnahmeschreiber().starten(datei, art, fehler)) return true;
+    if (aufnahmeschreiber().starten(datei, art, fehler)) {
+        if (aufnahmeschreiber().pfad() != datei)
+            std::fprintf(stderr, "ohrwald: '%s' is there already; recording to '%s'\n", datei.c_str(),
+                         aufnahmeschreiber().pfad().c_str());
+        return true;
+    }
     std::fprintf(stderr, "ohrwald: %s\n", fehler.c_str());
     return false;
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QWidget>
 
@@ -275,3 +276,33 @@ TEST_F(Audioseite, TheRecordingStartsWithTheSavedSourceAndFormat)
 }
 
 } // namespace
+
+// With the dialog closed, a recording that stopped by itself (a full disk) is said over the
+// panel in a box of its own that stops nothing; with the dialog open its line says it.
+TEST_F(Audioseite, ARecordingThatStoppedWhileTheDialogIsClosedIsSaidInABox)
+{
+    const auto kaesten = [] {
+        std::vector<QMessageBox*> v;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(t); b && b->objectName() == "aufnahmehinweis" && b->isVisible())
+                v.push_back(b);
+        return v;
+    };
+    for (QMessageBox* b : kaesten()) b->close(); // left by the cases before
+    QTest::qWait(50);
+    bauen();
+    f.fehler = "recording stopped: cannot write 'x.flac': No space left on device";
+    takt();
+    auto v = kaesten();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_TRUE(v[0]->text().contains("No space left on device"));
+    EXPECT_FALSE(v[0]->isModal());
+    v[0]->close();
+    QTest::qWait(50);
+
+    seite->show();
+    f.fehler = "recording stopped: cannot write 'y.flac': No space left on device";
+    takt();
+    EXPECT_TRUE(kaesten().empty());
+    EXPECT_TRUE(w<QLabel>("aufnahmestatus")->text().contains("y.flac"));
+}

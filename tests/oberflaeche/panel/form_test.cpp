@@ -3,6 +3,7 @@
 #include "formfixture.h"
 
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <csignal>
 #include <numbers>
@@ -314,6 +315,12 @@ TEST(Bildschirm, WindowsLandWhollyOnTheScreenTheyOverlapMostOrTheNearest)
         {"left of everything", beide, {-31072, 500}, {0, 500}},
         {"above the lower right one", beide, {2500, 0}, {2500, 200}},
         {"no screens at all", {}, {123, 456}, {123, 456}},
+        // From a damaged record: the ends of int, where differences overflow an int.
+        // (Kept one short of the end: QRect's own constructor adds the size before taking 1.)
+        {"bottom left end of int", beide, {std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 184},
+         {0, 1050 - 184}},
+        {"top right end of int", beide, {std::numeric_limits<int>::max() - 540, std::numeric_limits<int>::min()},
+         {3200 - 540, 200}},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(aufbildschirm(QRect(f.lage, panel), f.flaechen), f.erwartet) << f.name;

@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -529,3 +530,66 @@ TEST_F(Ohnefenster, LevelLinesInATerminal)
 }
 
 } // namespace
+
+namespace {
+
+// Waits for the child to end by itself; its exit status, or -1 when it did not end in time.
+int endetvonselbst(Tkind& k, std::chrono::seconds frist)
+{
+    int status = 0;
+    const bool geendet = warten([&] { return waitpid(k.pid, &status, WNOHANG) == k.pid; }, frist);
+    if (!geendet) return -1;
+    k.pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+// The input being played is never the recording's file: the recording takes the next number.
+// A pipe as input is refused at once, never waited for in open() deaf to every signal.
+TEST_F(Ohnefenster, TheRecordingNeverReplacesTheInputAndAPipeIsNoInput)
+{
+    if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+    std::string fehler;
+    ASSERT_TRUE(soundfilewrite((dir / "mein.wav").string(), demosignal(), samplerate, fehler)) << fehler;
+    const std::string vorher = Tkind::lesen(dir / "mein.wav");
+    Tkind& k = programm({"--headless", "--input", "mein.wav", "--record", "mein.wav"});
+    ASSERT_TRUE(waechst(dir / "mein-2.wav")) << k.stderrinhalt();
+    kill(k.pid, SIGTERM);
+    EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
+    EXPECT_NE(k.stderrinhalt().find("recording to 'mein-2.wav'"), std::string::npos) << k.stderrinhalt();
+    EXPECT_TRUE(Tkind::lesen(dir / "mein.wav") == vorher) << "the input was changed";
+
+    ASSERT_EQ(::mkfifo((dir / "rohr.wav").c_str(), 0644), 0);
+    Tkind& p = programm({"--headless", "--input", "rohr.wav"}, "rohr");
+    EXPECT_EQ(endetvonselbst(p, 60s), 1) << "waited for the pipe";
+    EXPECT_NE(p.stderrinhalt().find("is a pipe"), std::string::npos) << p.stderrinhalt();
+    Tkind& q = programm({"--headless", "--demo", "--record", "rohr.wav"}, "rohrziel");
+    ASSERT_TRUE(waechst(dir / "rohr-2.wav")) << q.stderrinhalt();
+    kill(q.pid, SIGTERM);
+    EXPECT_EQ(q.warten(), 0) << q.stderrinhalt();
+    EXPECT_TRUE(fs::is_fifo(dir / "rohr.wav"));
+}
+
+// A second start on a settings folder in use runs, says so and saves nothing; the file tool's
+// save is refused with the first one's name while it runs. The first one saves at its end.
+TEST_F(Ohnefenster, ASecondStartOnTheSameFolderRunsButSavesNothing)
+{
+    if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+    Tkind& erste = programm({"--headless", "--demo", "--config-dir", "cfg"}, "erste");
+    ASSERT_TRUE(warten([&] { return Tkind::lesen(dir / "cfg/ohrwald.lock").find(" ohrwald") != std::string::npos; }, 60s));
+    const std::string wer = "settings in use by ohrwald (pid " + std::to_string(erste.pid) + ")";
+    Tkind& zweite = programm({"--headless", "--demo", "--config-dir", "cfg"}, "zweite");
+    ASSERT_TRUE(warten([&] { return zweite.stderrinhalt().find(wer) != std::string::npos; }, 60s)) << zweite.stderrinhalt();
+    EXPECT_NE(zweite.stderrinhalt().find("this run will not save the settings"), std::string::npos);
+    std::string meldung;
+    EXPECT_EQ(laufen({OHRWALD_PROCESS_TOOL, "--config-dir", "cfg", "--set", "tpgrenzfrq=1500", "--write-config"}, dir,
+                     &meldung), 1);
+    EXPECT_NE(meldung.find(wer), std::string::npos) << meldung;
+    kill(zweite.pid, SIGTERM);
+    EXPECT_EQ(zweite.warten(), 0) << zweite.stderrinhalt();
+    EXPECT_FALSE(fs::exists(dir / "cfg/config.dat")) << "the second one saved";
+    kill(erste.pid, SIGTERM);
+    EXPECT_EQ(erste.warten(), 0) << erste.stderrinhalt();
+    EXPECT_TRUE(fs::exists(dir / "cfg/config.dat"));
+}

@@ -32,7 +32,7 @@ laeuft() { kill -0 "$ppid" 2>/dev/null && ! grep -q zombie <(ps -o stat= -p "$pp
 ende() { ! laeuft; }
 
 # fall NAME SAVE STAGE SIGNAL EXPECT_RC EXPECT_SAVED
-#   SAVE: ok | fails (a folder takes the temporary file's name)
+#   SAVE: ok | fails (the record's name is a link to nothing, which no save follows)
 #   STAGE: start (as soon as the signal is caught) | running (window shown) | closing (a second
 #          signal 0.4 s into the closing sequence) | box ("Aus" clicked, the error's message box
 #          open for a second, then the signal)
@@ -41,7 +41,7 @@ fall() {
     local run="$work/run-$name" num
     num=$(kill -l "$sig")
     mkdir "$run"
-    [ "$save" = fails ] && mkdir "$run/config.dat.tmp"
+    [ "$save" = fails ] && ln -s "$run/nichts" "$run/config.dat"
     (cd "$run" && exec "$prog" --config-dir "$run" >"$work/log" 2>&1) &
     ppid=$!
     case $stage in
