@@ -75,6 +75,10 @@ std::int64_t nanosekunden() noexcept
 
 constexpr int pruefms = 100;        // watchdog period
 constexpr int stilleticksmax = 20;  // a started stream silent this long is taken as lost
+// ... but only once it has delivered. Before its first callback a device gets this long: a sound
+// server may take seconds to serve a new stream, as PulseAudio's null sink does, whose monitor
+// (idle, rendering two-second blocks) only takes a new stream's latency at its next block.
+constexpr int ersteticksmax = 100;
 constexpr int wiederticksmax = 10;  // retry a lost device this often
 
 } // namespace
@@ -139,6 +143,7 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     }
     r.dev = d;
     r.letzterpuls = r.puls.load(std::memory_order_relaxed);
+    r.geoeffnetpuls = r.letzterpuls;
     r.stilleticks = 0;
     if (r.gemeldet) {
         r.gemeldet = false;
@@ -496,7 +501,9 @@ void Tsdlaudio::pruefen()
         r.letzterpuls = p;
         const char* grund = nullptr;
         if (SDL_GetAudioDeviceStatus(r.dev) == SDL_AUDIO_STOPPED) grund = "the device went away";
-        else if (r.stilleticks >= stilleticksmax) grund = "no sound from the device for two seconds";
+        else if (r.stilleticks >= (p == r.geoeffnetpuls ? ersteticksmax : stilleticksmax))
+            grund = p == r.geoeffnetpuls ? "no sound from the device for ten seconds after opening it"
+                                          : "no sound from the device for two seconds";
         if (grund) {
             melden(aufnahme, grund);
             schliessen(aufnahme);

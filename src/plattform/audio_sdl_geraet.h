@@ -63,6 +63,7 @@ private:
         bool gemeldet = false; // a loss has been reported and not yet its end
         std::atomic<std::uint64_t> puls{0}; // callbacks so far, for the watchdog
         std::uint64_t letzterpuls = 0;
+        std::uint64_t geoeffnetpuls = 0; // puls at the opening: no callback yet while equal
         int stilleticks = 0;
         int wiederticks = 0;
         std::string geoeffnet;       // the chosen name in use; empty: the default

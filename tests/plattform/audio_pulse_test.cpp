@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -149,6 +150,7 @@ protected:
         if (waveio.waveaktiv) wavestop();
         waveio = {};
         audiogeraetwaehlen(false, "");
+        audiogeraetwaehlen(true, "");
         if (!dir.empty()) fs::remove_all(dir);
     }
 
@@ -280,6 +282,33 @@ TEST_F(AudioPulse, CarriesOnAfterTheSoundServerRestarts)
     EXPECT_NEAR(db, 0.0, 1.0);
     EXPECT_NE(meldungen.find("ohrwald: sound capture unavailable"), std::string::npos);
     EXPECT_NE(meldungen.find("ohrwald: sound capture is back"), std::string::npos);
+}
+
+// A null sink loaded just now renders in blocks of two seconds while idle, and its monitor
+// serves a new stream only from its next block: the capture's first block may take that long.
+// That is no lost device: nothing is reported, and the sound comes.
+TEST_F(AudioPulse, AFreshIdleMonitorIsGivenTimeForItsFirstBlock)
+{
+    std::string index;
+    if (FILE* p = popen("pactl load-module module-null-sink sink_name=ohrwald_frisch "
+                        "sink_properties=device.description=Frisch", "r")) {
+        char zeile[64] = {};
+        if (std::fgets(zeile, sizeof zeile, p)) index = zeile;
+        pclose(p);
+    }
+    ASSERT_FALSE(index.empty()) << "the null sink did not load";
+    while (!index.empty() && (index.back() == '\n' || index.back() == ' ')) index.pop_back();
+    audiogeraetwaehlen(true, "Monitor of Frisch");
+    ::testing::internal::CaptureStderr();
+    starten();
+    const int vorher = zaehler.bloecke;
+    const auto frist = std::chrono::steady_clock::now() + 20s;
+    while (zaehler.bloecke < vorher + 40 && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(20ms);
+    const std::string meldungen = ::testing::internal::GetCapturedStderr();
+    wavestop();
+    laufe({"pactl", "unload-module", index});
+    EXPECT_GE(zaehler.bloecke, vorher + 40);
+    EXPECT_EQ(meldungen, "") << "the new monitor was taken for lost before it had a chance";
 }
 
 } // namespace
