@@ -31,41 +31,41 @@ void zfkurveupdate(std::int32_t slot)
 
 void zfoptions(Teil sender)
 {
-    const std::int32_t r = wahl(Teil::Comboname);
-    const std::int32_t m = wahl(Teil::Combomod);
+    const std::int32_t r = wahl(Teil::empfaenger);
+    const std::int32_t m = wahl(Teil::modulation);
     const bool rgut = r >= 0 && r < 3;
     const bool mgut = m >= 0 && m < modslots;
     Tempfaenger& akt = settings.aktempfaenger;
 
-    if (sender == Teil::Comboname && rgut) {
+    if (sender == Teil::empfaenger && rgut) {
         akt = config.empfaenger[r];
-        setitems(Teil::Combomod, moditems(akt));
-        setlistenwahl(Teil::Combomod, m);
-        settext(Teil::Editname, akt.name.utf8());
-        if (mgut) settext(Teil::Editmod, akt.modname[m].utf8());
+        setitems(Teil::modulation, moditems(akt));
+        setlistenwahl(Teil::modulation, m);
+        settext(Teil::empfaengername, akt.name.utf8());
+        if (mgut) settext(Teil::modulationsname, akt.modname[m].utf8());
         zfkurveupdate(m);
     }
-    if (sender == Teil::Combomod && mgut) {
+    if (sender == Teil::modulation && mgut) {
         settings.modindex = m;
-        settext(Teil::Editmod, akt.modname[m].utf8());
+        settext(Teil::modulationsname, akt.modname[m].utf8());
         zfkurveupdate(m);
     }
 
     const std::int32_t mi = std::clamp<std::int32_t>(settings.modindex, 0, modslots - 1);
-    settext(Teil::Edit1, grenzfrqtext(akt.untergrenze[mi], anschluesse.dezimaltrenner));
-    settext(Teil::Edit2, grenzfrqtext(akt.obergrenze[mi], anschluesse.dezimaltrenner));
+    settext(Teil::untergrenze, grenzfrqtext(akt.untergrenze[mi], anschluesse.dezimaltrenner));
+    settext(Teil::obergrenze, grenzfrqtext(akt.obergrenze[mi], anschluesse.dezimaltrenner));
 
-    if (sender == Teil::Button2 && rgut && mgut) {
+    if (sender == Teil::messunguebernehmen && rgut && mgut) {
         // The list shows the whole text at once; the record keeps 16 characters.
-        setitem(Teil::Comboname, r, std::to_string(r) + ":" + text(Teil::Editname));
-        setitem(Teil::Combomod, m, std::to_string(m) + ":" + text(Teil::Editmod));
-        setlistenwahl(Teil::Comboname, r);
-        setlistenwahl(Teil::Combomod, m);
-        akt.modname[m].assign(text(Teil::Editmod));
-        akt.name.assign(text(Teil::Editname));
+        setitem(Teil::empfaenger, r, std::to_string(r) + ":" + text(Teil::empfaengername));
+        setitem(Teil::modulation, m, std::to_string(m) + ":" + text(Teil::modulationsname));
+        setlistenwahl(Teil::empfaenger, r);
+        setlistenwahl(Teil::modulation, m);
+        akt.modname[m].assign(text(Teil::modulationsname));
+        akt.name.assign(text(Teil::empfaengername));
         config.empfaenger[r] = akt;
-        setposition(Teil::ProgressBar1, 0);
-        setenabled(Teil::Button2, false);
+        setposition(Teil::messfortschritt, 0);
+        setenabled(Teil::messunguebernehmen, false);
     }
 }
 
@@ -86,8 +86,8 @@ void messlaufschritt()
         settings.messlauf = false;
         zfglaetten();
         zfgrenzen();
-        setenabled(Teil::Button2, true);
+        setenabled(Teil::messunguebernehmen, true);
         zfoptions(Teil::timer);
     }
-    setposition(Teil::ProgressBar1, settings.messtakt);
+    setposition(Teil::messfortschritt, settings.messtakt);
 }

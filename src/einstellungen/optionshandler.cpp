@@ -21,50 +21,50 @@ void rufen(const F& f, A... a)
 void optionsupdate(Teil sender)
 {
     if (!settings.optionsbereit) return;
-    settings.tpgrenzfrq = position(Teil::tpgrenz);
-    settings.hpgrenzfrq = position(Teil::hpgrenz);
-    settings.tpordnung = position(Teil::tpord);
-    settings.hpordnung = position(Teil::hpord);
-    settings.dynverstaktiv = haken(Teil::checkboxdynverst);
-    settings.dynvauto = haken(Teil::CheckBoxdynvauto);
-    settings.tonaktiv = haken(Teil::CheckBox2);
-    settings.tonfrequenz = position(Teil::TrackBar3);
-    settings.austaster = haken(Teil::austasterein);
-    settings.austasterschwelle = position(Teil::austasterregler);
-    settings.autonotch = haken(Teil::autonotchein);
+    settings.tpgrenzfrq = position(Teil::tpgrenzfrq);
+    settings.hpgrenzfrq = position(Teil::hpgrenzfrq);
+    settings.tpordnung = position(Teil::tpordnung);
+    settings.hpordnung = position(Teil::hpordnung);
+    settings.dynverstaktiv = haken(Teil::dynverstaktiv);
+    settings.dynvauto = haken(Teil::dynvauto);
+    settings.tonaktiv = haken(Teil::tonaktiv);
+    settings.tonfrequenz = position(Teil::tonfrequenz);
+    settings.austaster = haken(Teil::austaster);
+    settings.austasterschwelle = position(Teil::austasterschwelle);
+    settings.autonotch = haken(Teil::autonotch);
     latenzwahl.latenz = std::max(wahl(Teil::latenz), 0);
-    settings.sperrpegel = position(Teil::TrackBar2) - 50;
-    settings.entrauscher = haken(Teil::entrauscherein);
-    settings.entrauscherdb = position(Teil::entrauscherregler);
-    settings.agc = haken(Teil::agcein);
-    settings.agcziel = position(Teil::agcregler);
-    settings.bf1mittefrq = position(Teil::bf1mitte);
-    settings.bf1breite = position(Teil::bf1breit) * 0.01;
-    settings.rauschpegel = position(Teil::TrackBarrausch) - 50;
-    settings.bf2mittefrq = position(Teil::bf2mitte);
-    settings.bf2breite = position(Teil::bf2breit) * 0.01;
+    settings.sperrpegel = position(Teil::sperrpegel) - 50;
+    settings.entrauscher = haken(Teil::entrauscher);
+    settings.entrauscherdb = position(Teil::entrauscherdb);
+    settings.agc = haken(Teil::agc);
+    settings.agcziel = position(Teil::agcziel);
+    settings.bf1mittefrq = position(Teil::bf1mittefrq);
+    settings.bf1breite = position(Teil::bf1breite) * 0.01;
+    settings.rauschpegel = position(Teil::rauschpegel) - 50;
+    settings.bf2mittefrq = position(Teil::bf2mittefrq);
+    settings.bf2breite = position(Teil::bf2breite) * 0.01;
     // The design takes the character straight from the radio group.
-    settings.hptpcharakter = wahl(Teil::filtercharackt);
+    settings.hptpcharakter = wahl(Teil::hptpcharakter);
     if (anschluesse.filterupdate) anschluesse.filterupdate();
     else filterupdate();
     rufen(anschluesse.filterwerte);
-    settings.fftglaettung = wahl(Teil::fftglatt);
-    settings.levelmodus = wahl(Teil::Radiolevel);
-    if (sender == Teil::Radiolevel) rufen(anschluesse.oberflupdate);
+    settings.fftglaettung = wahl(Teil::fftglaettung);
+    settings.levelmodus = wahl(Teil::levelmodus);
+    if (sender == Teil::levelmodus) rufen(anschluesse.oberflupdate);
 }
 
 void filtmodusupdate(Teil)
 {
     if (!settings.optionsbereit) return;
-    settings.tpaktiv = haken(Teil::Tpein);
-    settings.hpaktiv = haken(Teil::hpein);
-    settings.bf1aktiv = haken(Teil::bf1ein);
-    settings.bf1sperre = haken(Teil::bfsperr1);
-    settings.bf2aktiv = haken(Teil::bf2ein);
-    settings.bf2sperre = haken(Teil::bfsperr2);
+    settings.tpaktiv = haken(Teil::tpaktiv);
+    settings.hpaktiv = haken(Teil::hpaktiv);
+    settings.bf1aktiv = haken(Teil::bf1aktiv);
+    settings.bf1sperre = haken(Teil::bf1sperre);
+    settings.bf2aktiv = haken(Teil::bf2aktiv);
+    settings.bf2sperre = haken(Teil::bf2sperre);
     settings.bfparallel = settings.bf1aktiv && !settings.bf1sperre && settings.bf2aktiv && !settings.bf2sperre;
-    settings.bf1einrasten = haken(Teil::pll1checkbox);
-    settings.bf2einrasten = haken(Teil::pll2checkbox);
+    settings.bf1einrasten = haken(Teil::bf1einrasten);
+    settings.bf2einrasten = haken(Teil::bf2einrasten);
     rufen(anschluesse.filtersymbole);
     rufen(anschluesse.filterwerte);
 }
@@ -116,18 +116,18 @@ void mixerupdate(Teil sender)
 {
     if (!settings.optionsbereit) return;
     auto von = [&](Teil t) { return sender == t || sender == Teil::dialog; };
-    const std::int32_t i = wahl(Teil::ComboBoxmixereingang);
-    if (von(Teil::ComboBoxmixereingang)) {
+    const std::int32_t i = wahl(Teil::mixereingang);
+    if (von(Teil::mixereingang)) {
         rufen(anschluesse.mixerselect, i);
-        rufen(anschluesse.mixerinputvolume, i, mixerlautstaerke(position(Teil::trackbareingang)));
+        rufen(anschluesse.mixerinputvolume, i, mixerlautstaerke(position(Teil::eingangspegel)));
     }
-    if (von(Teil::trackbareingang))
-        rufen(anschluesse.mixerinputvolume, i, mixerlautstaerke(position(Teil::trackbareingang)));
-    if (von(Teil::trackbarsummeein)) rufen(anschluesse.mixervolume, 1, mixerlautstaerke(position(Teil::trackbarsummeein)));
-    if (von(Teil::TrackBarsummeaus)) rufen(anschluesse.mixervolume, 2, mixerlautstaerke(position(Teil::TrackBarsummeaus)));
-    if (von(Teil::TrackBarwaveaus)) rufen(anschluesse.mixervolume, 3, mixerlautstaerke(position(Teil::TrackBarwaveaus)));
-    if (von(Teil::TrackBardigaus)) {
-        const std::int32_t p = position(Teil::TrackBardigaus);
+    if (von(Teil::eingangspegel))
+        rufen(anschluesse.mixerinputvolume, i, mixerlautstaerke(position(Teil::eingangspegel)));
+    if (von(Teil::summeein)) rufen(anschluesse.mixervolume, 1, mixerlautstaerke(position(Teil::summeein)));
+    if (von(Teil::summeaus)) rufen(anschluesse.mixervolume, 2, mixerlautstaerke(position(Teil::summeaus)));
+    if (von(Teil::waveaus)) rufen(anschluesse.mixervolume, 3, mixerlautstaerke(position(Teil::waveaus)));
+    if (von(Teil::digaus)) {
+        const std::int32_t p = position(Teil::digaus);
         // 2^(1 - p), exact for every position.
         blocks.ausgangsfaktor = std::ldexp(1.0, 1 - p);
         config.digaus = 10 - p;
@@ -138,5 +138,5 @@ void einstellungenanwenden()
 {
     optionsupdate(Teil::panel);
     filtmodusupdate(Teil::panel);
-    mixerupdate(Teil::TrackBardigaus);
+    mixerupdate(Teil::digaus);
 }

@@ -203,16 +203,16 @@ std::array<Tsteuer, teilanzahl> Toptionen::designzustand()
     std::array<Tsteuer, teilanzahl> a{};
     for (int i = 0; i < teilanzahl; ++i) a[i].wert = tabelle[i].design;
     auto z = [&](Teil t) -> Tsteuer& { return a[static_cast<int>(t)]; };
-    z(Teil::CheckBox4).enabled = false;
-    z(Teil::Button2).enabled = false;
-    z(Teil::Comboname).items = {"0:", "1:", "2:"};
-    z(Teil::Editname).text = "leer";
-    z(Teil::Editmod).text = "leer";
-    z(Teil::Labeleingang).text = UEBERSETZBAR("Teil", "Eingang");
-    z(Teil::Labelsummeein).text = UEBERSETZBAR("Teil", "Summeein");
-    z(Teil::Labelsummeaus).text = UEBERSETZBAR("Teil", "Summeaus");
-    z(Teil::Labelwaveaus).text = UEBERSETZBAR("Teil", "Waveaus");
-    z(Teil::Labeldigaus).text = UEBERSETZBAR("Teil", "Digaus");
+    z(Teil::spitzenreduktion).enabled = false;
+    z(Teil::messunguebernehmen).enabled = false;
+    z(Teil::empfaenger).items = {"0:", "1:", "2:"};
+    z(Teil::empfaengername).text = "leer";
+    z(Teil::modulationsname).text = "leer";
+    z(Teil::eingangsname).text = UEBERSETZBAR("Teil", "Eingang");
+    z(Teil::summeeinname).text = UEBERSETZBAR("Teil", "Summeein");
+    z(Teil::summeausname).text = UEBERSETZBAR("Teil", "Summeaus");
+    z(Teil::waveausname).text = UEBERSETZBAR("Teil", "Waveaus");
+    z(Teil::digausname).text = UEBERSETZBAR("Teil", "Digaus");
     return a;
 }
 

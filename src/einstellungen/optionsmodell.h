@@ -16,30 +16,32 @@
 #include <utility>
 #include <vector>
 
+// The dialog's controls, each named for what it sets (the setting's own name where it feeds
+// one); the widget's name stands in its row (teilname), for the dialog's widgets alone.
 enum class Teil : int {
     // sliders and the progress bar (position)
-    hpgrenz, tpgrenz, bf1mitte, bf2mitte, bf1breit, bf2breit, hpord, tpord,
-    TrackBarrausch, TrackBar2, TrackBar3,
-    trackbareingang, trackbarsummeein, TrackBarsummeaus, TrackBarwaveaus, TrackBardigaus,
-    ProgressBar1,
+    hpgrenzfrq, tpgrenzfrq, bf1mittefrq, bf2mittefrq, bf1breite, bf2breite, hpordnung, tpordnung,
+    rauschpegel, sperrpegel, tonfrequenz,
+    eingangspegel, summeein, summeaus, waveaus, digaus,
+    messfortschritt,
     // check boxes (tick)
-    hpein, Tpein, bf1ein, bf2ein, pll1checkbox, pll2checkbox, bfsperr1, bfsperr2,
-    checkboxdynverst, CheckBoxdynvauto, CheckBox2, CheckBox4, lighton,
+    hpaktiv, tpaktiv, bf1aktiv, bf2aktiv, bf1einrasten, bf2einrasten, bf1sperre, bf2sperre,
+    dynverstaktiv, dynvauto, tonaktiv, spitzenreduktion, lighton,
     // radio groups (selected item, -1 = none)
-    filtercharackt, fftglatt, bgfarbe, Radiolevel,
+    hptpcharakter, fftglaettung, bgfarbe, levelmodus,
     // pick lists (items and selected item)
-    ComboBoxmixereingang, Comboname, Combomod, Combotaste,
+    mixereingang, empfaenger, modulation, speichertaste,
     // edit boxes and labels (text)
-    Editname, Editmod, Edit1, Edit2, Edittaste, Labelhilf1,
-    Labeleingang, Labelsummeein, Labelsummeaus, Labelwaveaus, Labeldigaus,
+    empfaengername, modulationsname, untergrenze, obergrenze, speichername, messhinweis,
+    eingangsname, summeeinname, summeausname, waveausname, digausname,
     // buttons
-    colorchoice, einmessen, Button2, tastbeleg,
+    farbwahl, einmessen, messunguebernehmen, speicherbelegen,
     // stages beyond the original chain: blanker switch and threshold, notch switch, notched tones
-    austasterein, austasterregler, autonotchein, Labelautonotch,
+    austaster, austasterschwelle, autonotch, autonotchtoene,
     // the live sound's delay: "niedrig", "normal", "sicher"
     latenz,
     // noise reducer and level control: switch and slider each
-    entrauscherein, entrauscherregler, agcein, agcregler,
+    entrauscher, entrauscherdb, agc, agcziel,
     // sound devices (names, empty: the default) and the recording's folder, source and format
     eingangsgeraet, ausgangsgeraet, aufnahmeordner, aufnahmequelle, aufnahmeformat,
     // the spectrum window's state, kept in the settings file, on no dialog page: open, geometry

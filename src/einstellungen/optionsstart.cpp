@@ -23,19 +23,19 @@ struct Speicherregler {
     le_i32 Tspeicher::*feld;
 };
 const Speicherregler speicherregler[] = {
-    {Teil::tpgrenz, &Tspeicher::tpgrenz},   {Teil::hpgrenz, &Tspeicher::hpgrenz},
-    {Teil::bf1mitte, &Tspeicher::bf1mitte}, {Teil::bf2mitte, &Tspeicher::bf2mitte},
-    {Teil::bf1breit, &Tspeicher::bf1breit}, {Teil::bf2breit, &Tspeicher::bf2breit},
+    {Teil::tpgrenzfrq, &Tspeicher::tpgrenz},   {Teil::hpgrenzfrq, &Tspeicher::hpgrenz},
+    {Teil::bf1mittefrq, &Tspeicher::bf1mitte}, {Teil::bf2mittefrq, &Tspeicher::bf2mitte},
+    {Teil::bf1breite, &Tspeicher::bf1breit}, {Teil::bf2breite, &Tspeicher::bf2breit},
 };
 struct Speicherhaken {
     Teil teil;
     le_bool Tspeicher::*feld;
 };
 const Speicherhaken speicherhaken[] = {
-    {Teil::Tpein, &Tspeicher::tpein},          {Teil::hpein, &Tspeicher::hpein},
-    {Teil::bf1ein, &Tspeicher::bf1ein},        {Teil::bf2ein, &Tspeicher::bf2ein},
-    {Teil::pll1checkbox, &Tspeicher::pll1},    {Teil::pll2checkbox, &Tspeicher::pll2},
-    {Teil::bfsperr1, &Tspeicher::bfsperr1},    {Teil::bfsperr2, &Tspeicher::bfsperr2},
+    {Teil::tpaktiv, &Tspeicher::tpein},          {Teil::hpaktiv, &Tspeicher::hpein},
+    {Teil::bf1aktiv, &Tspeicher::bf1ein},        {Teil::bf2aktiv, &Tspeicher::bf2ein},
+    {Teil::bf1einrasten, &Tspeicher::pll1},    {Teil::bf2einrasten, &Tspeicher::pll2},
+    {Teil::bf1sperre, &Tspeicher::bfsperr1},    {Teil::bf2sperre, &Tspeicher::bfsperr2},
 };
 
 struct Mixerregler {
@@ -43,9 +43,9 @@ struct Mixerregler {
     le_i32 Tconfig::*feld;
 };
 const Mixerregler mixerregler[] = {
-    {Teil::trackbareingang, &Tconfig::eingang},   {Teil::trackbarsummeein, &Tconfig::summeein},
-    {Teil::TrackBarsummeaus, &Tconfig::summeaus}, {Teil::TrackBarwaveaus, &Tconfig::waveaus},
-    {Teil::TrackBardigaus, &Tconfig::digaus},
+    {Teil::eingangspegel, &Tconfig::eingang},   {Teil::summeein, &Tconfig::summeein},
+    {Teil::summeaus, &Tconfig::summeaus}, {Teil::waveaus, &Tconfig::waveaus},
+    {Teil::digaus, &Tconfig::digaus},
 };
 
 } // namespace
@@ -55,9 +55,9 @@ void speicherholen(std::int32_t n)
     const Tspeicher& s = config.speicher[std::clamp(n, 0, 6)];
     for (const auto& r : speicherregler) setposition(r.teil, s.*r.feld);
     for (const auto& h : speicherhaken) sethaken(h.teil, s.*h.feld);
-    setposition(Teil::TrackBarrausch, s.rausch);
-    sethaken(Teil::checkboxdynverst, s.dynverst);
-    sethaken(Teil::CheckBoxdynvauto, s.dynvauto);
+    setposition(Teil::rauschpegel, s.rausch);
+    sethaken(Teil::dynverstaktiv, s.dynverst);
+    sethaken(Teil::dynvauto, s.dynvauto);
 }
 
 // Puts the controls' memory part into a record; name and reserved bytes stay as they are.
@@ -65,9 +65,9 @@ void speicherablegen(Tspeicher& s)
 {
     for (const auto& r : speicherregler) s.*r.feld = position(r.teil);
     for (const auto& h : speicherhaken) s.*h.feld = haken(h.teil);
-    s.rausch = position(Teil::TrackBarrausch);
-    s.dynverst = haken(Teil::checkboxdynverst);
-    s.dynvauto = haken(Teil::CheckBoxdynvauto);
+    s.rausch = position(Teil::rauschpegel);
+    s.dynverst = haken(Teil::dynverstaktiv);
+    s.dynvauto = haken(Teil::dynvauto);
 }
 
 std::vector<std::string> tastenitems()
@@ -96,29 +96,29 @@ void configinit()
     settings.anzeigemodus = std::clamp<std::int32_t>(config.anzeigemodus, 0, 2);
     settings.aktivetaste = std::clamp<std::int32_t>(config.aktivetaste, 0, 6);
 
-    setwahl(Teil::fftglatt, config.fftglatt);
+    setwahl(Teil::fftglaettung, config.fftglatt);
     setwahl(Teil::bgfarbe, config.bgfarbe);
     sethaken(Teil::lighton, config.lighton);
-    setwahl(Teil::Radiolevel, config.radiolevel);
+    setwahl(Teil::levelmodus, config.radiolevel);
 
-    setitems(Teil::ComboBoxmixereingang,
+    setitems(Teil::mixereingang,
              anschluesse.mixerinputnames ? anschluesse.mixerinputnames() : std::vector<std::string>{});
-    setlistenwahl(Teil::ComboBoxmixereingang, config.mixereingang);
+    setlistenwahl(Teil::mixereingang, config.mixereingang);
     for (const auto& m : mixerregler) setposition(m.teil, config.*m.feld);
 
     std::vector<std::string> namen;
     for (int r = 0; r < 3; ++r) namen.push_back(nummeriert(r, config.empfaenger[r].name));
-    setitems(Teil::Comboname, std::move(namen));
-    setitems(Teil::Combomod, moditems(config.empfaenger[0]));
-    settext(Teil::Editname, config.empfaenger[0].name.utf8());
-    settext(Teil::Editmod, config.empfaenger[0].modname[0].utf8());
-    setlistenwahl(Teil::Comboname, 0);
-    setlistenwahl(Teil::Combomod, 0);
-    setenabled(Teil::Button2, false);
+    setitems(Teil::empfaenger, std::move(namen));
+    setitems(Teil::modulation, moditems(config.empfaenger[0]));
+    settext(Teil::empfaengername, config.empfaenger[0].name.utf8());
+    settext(Teil::modulationsname, config.empfaenger[0].modname[0].utf8());
+    setlistenwahl(Teil::empfaenger, 0);
+    setlistenwahl(Teil::modulation, 0);
+    setenabled(Teil::messunguebernehmen, false);
 
-    setitems(Teil::Combotaste, tastenitems());
-    setlistenwahl(Teil::Combotaste, 0);
-    settext(Teil::Edittaste, config.speicher[1].name.utf8());
+    setitems(Teil::speichertaste, tastenitems());
+    setlistenwahl(Teil::speichertaste, 0);
+    settext(Teil::speichername, config.speicher[1].name.utf8());
 }
 
 void configupdate()
@@ -131,14 +131,14 @@ void configupdate()
     config.mainleft = optionen.mainleft;
     config.maintop = optionen.maintop;
     speicherablegen(config.speicher[0]);
-    config.fftglatt = wahl(Teil::fftglatt);
+    config.fftglatt = wahl(Teil::fftglaettung);
     config.bgfarbe = wahl(Teil::bgfarbe);
     config.eigenefarbe = settings.eigenefarbe;
     config.lighton = haken(Teil::lighton);
     config.anzeigemodus = settings.anzeigemodus;
-    config.radiolevel = wahl(Teil::Radiolevel);
+    config.radiolevel = wahl(Teil::levelmodus);
     // Without a mixer there is no list to choose from: the stored choice waits for one.
-    if (!items(Teil::ComboBoxmixereingang).empty()) config.mixereingang = wahl(Teil::ComboBoxmixereingang);
+    if (!items(Teil::mixereingang).empty()) config.mixereingang = wahl(Teil::mixereingang);
     for (const auto& m : mixerregler) config.*m.feld = position(m.teil);
     config.aktivetaste = settings.aktivetaste;
 }
@@ -157,9 +157,9 @@ bool optionsstart(const std::string& path, std::string* error, const std::string
     if (anschluesse.mixerinit) anschluesse.mixerinit();
     if (anschluesse.mixersave) anschluesse.mixersave();
     if (anschluesse.mixermute) anschluesse.mixermute();
-    const std::pair<Teil, Teil> volumen[] = {{Teil::trackbarsummeein, Teil::Labelsummeein},
-                                             {Teil::TrackBarsummeaus, Teil::Labelsummeaus},
-                                             {Teil::TrackBarwaveaus, Teil::Labelwaveaus}};
+    const std::pair<Teil, Teil> volumen[] = {{Teil::summeein, Teil::summeeinname},
+                                             {Teil::summeaus, Teil::summeausname},
+                                             {Teil::waveaus, Teil::waveausname}};
     for (int k = 1; k <= 3; ++k) {
         const bool da = !(anschluesse.mixernovolume && anschluesse.mixernovolume(k));
         setenabled(volumen[k - 1].first, da);
@@ -176,7 +176,7 @@ bool optionsstart(const std::string& path, std::string* error, const std::string
     filtmodusupdate(Teil::dialog);
     optionsupdate(Teil::dialog);
     mixerupdate(Teil::dialog);
-    zfoptions(Teil::Comboname);
+    zfoptions(Teil::empfaenger);
     return geladen;
 }
 

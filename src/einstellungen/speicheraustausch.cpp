@@ -222,10 +222,10 @@ bool speicherimportieren(const std::string& pfad, std::string& fehler)
     }
     if (!speicheruebernehmen(text, pfad, fehler)) return false;
     // The memory list shows the new names; the name line too when one of them is active.
-    const std::int32_t k = wahl(Teil::Combotaste);
-    setitems(Teil::Combotaste, tastenitems());
-    setlistenwahl(Teil::Combotaste, k);
-    if (k >= 0 && k < 6) settext(Teil::Edittaste, config.speicher[k + 1].name.utf8());
+    const std::int32_t k = wahl(Teil::speichertaste);
+    setitems(Teil::speichertaste, tastenitems());
+    setlistenwahl(Teil::speichertaste, k);
+    if (k >= 0 && k < 6) settext(Teil::speichername, config.speicher[k + 1].name.utf8());
     const std::int32_t aktiv = settings.aktivetaste;
     if (aktiv >= 1 && aktiv <= 6 && anschluesse.namenszeile)
         anschluesse.namenszeile(aktiv, config.speicher[aktiv].name.utf8());

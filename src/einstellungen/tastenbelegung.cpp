@@ -7,18 +7,18 @@
 
 void tastbelegClick(Teil sender)
 {
-    const std::int32_t k = wahl(Teil::Combotaste);
+    const std::int32_t k = wahl(Teil::speichertaste);
     if (k < 0 || k > 5) return;
     const int n = k + 1;
     Tspeicher& s = config.speicher[n];
-    if (sender == Teil::Combotaste) {
-        settext(Teil::Edittaste, s.name.utf8()); // only shows the name; no recall
+    if (sender == Teil::speichertaste) {
+        settext(Teil::speichername, s.name.utf8()); // only shows the name; no recall
         return;
     }
-    s.name.assign(text(Teil::Edittaste)); // cut to 16 characters
+    s.name.assign(text(Teil::speichername)); // cut to 16 characters
     const std::string name = s.name.utf8();
-    setitem(Teil::Combotaste, k, std::to_string(n) + ":" + name);
-    setlistenwahl(Teil::Combotaste, k);
+    setitem(Teil::speichertaste, k, std::to_string(n) + ":" + name);
+    setlistenwahl(Teil::speichertaste, k);
     speicherablegen(s);
     if (anschluesse.namenszeile) anschluesse.namenszeile(n, name);
 }

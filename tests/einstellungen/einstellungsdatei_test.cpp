@@ -132,9 +132,9 @@ TEST_F(Tomldatei, ToneReductionAndSquelchSurviveARestart)
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
     EXPECT_TRUE(tomldatei.meldungen.empty());
-    klicken(Teil::CheckBox2);
-    bewegen(Teil::TrackBar3, 1000);
-    bewegen(Teil::TrackBar2, 30);
+    klicken(Teil::tonaktiv);
+    bewegen(Teil::tonfrequenz, 1000);
+    bewegen(Teil::sperrpegel, 30);
     ASSERT_TRUE(settings.tonaktiv);
     std::string fehler;
     ASSERT_TRUE(optionsende(fehler, file)) << fehler;
@@ -153,8 +153,8 @@ TEST_F(Tomldatei, ToneReductionAndSquelchSurviveARestart)
     EXPECT_TRUE(settings.tonaktiv);
     EXPECT_EQ(settings.tonfrequenz, 1000);
     EXPECT_EQ(settings.sperrpegel, -20);
-    EXPECT_TRUE(haken(Teil::CheckBox2));
-    EXPECT_EQ(position(Teil::TrackBar2), 30);
+    EXPECT_TRUE(haken(Teil::tonaktiv));
+    EXPECT_EQ(position(Teil::sperrpegel), 30);
 }
 
 // The noise reducer at 32 dB and the level control at -22 dBFS, set in the dialog, come back
@@ -170,10 +170,10 @@ TEST_F(Tomldatei, NoiseReducerAndLevelControlSurviveARestart)
     EXPECT_EQ(settings.entrauscherdb, 20);
     EXPECT_FALSE(settings.agc);
     EXPECT_EQ(settings.agcziel, -16);
-    klicken(Teil::entrauscherein);
-    bewegen(Teil::entrauscherregler, 32);
-    klicken(Teil::agcein);
-    bewegen(Teil::agcregler, -22);
+    klicken(Teil::entrauscher);
+    bewegen(Teil::entrauscherdb, 32);
+    klicken(Teil::agc);
+    bewegen(Teil::agcziel, -22);
     ASSERT_TRUE(settings.entrauscher);
     ASSERT_TRUE(settings.agc);
     std::string fehler;
@@ -194,14 +194,14 @@ TEST_F(Tomldatei, NoiseReducerAndLevelControlSurviveARestart)
     EXPECT_EQ(settings.entrauscherdb, 32);
     EXPECT_TRUE(settings.agc);
     EXPECT_EQ(settings.agcziel, -22);
-    EXPECT_TRUE(haken(Teil::entrauscherein));
-    EXPECT_EQ(position(Teil::entrauscherregler), 32);
-    EXPECT_TRUE(haken(Teil::agcein));
-    EXPECT_EQ(position(Teil::agcregler), -22);
+    EXPECT_TRUE(haken(Teil::entrauscher));
+    EXPECT_EQ(position(Teil::entrauscherdb), 32);
+    EXPECT_TRUE(haken(Teil::agc));
+    EXPECT_EQ(position(Teil::agcziel), -22);
 
     // Switched off again and restarted: off stays off, the levels stay.
-    klicken(Teil::entrauscherein);
-    klicken(Teil::agcein);
+    klicken(Teil::entrauscher);
+    klicken(Teil::agc);
     ASSERT_TRUE(optionsende(fehler, file)) << fehler;
     optionen = Toptionen{};
     settings = Tsettings{};
@@ -260,7 +260,7 @@ TEST_F(Tomldatei, UnknownKeysAndTablesAreWrittenBackWhenAValueChanges)
                     "[geraete.eingang]\nname = \"Grün\"\n");
     configstartwerte();
     optionsstart(file);
-    bewegen(Teil::TrackBar3, 2500);
+    bewegen(Teil::tonfrequenz, 2500);
     std::string fehler;
     ASSERT_TRUE(optionsende(fehler, file)) << fehler;
     const toml::table t = geparst(toml);
@@ -373,7 +373,7 @@ TEST_F(Tomldatei, AnotherFileCanBeNamedAndIsTheOneWritten)
     configstartwerte();
     optionsstart(file, nullptr, anders);
     EXPECT_EQ(settings.tonfrequenz, 555);
-    bewegen(Teil::TrackBar3, 556);
+    bewegen(Teil::tonfrequenz, 556);
     std::string fehler;
     ASSERT_TRUE(optionsende(fehler, file)) << fehler;
     EXPECT_FALSE(fs::exists(toml));
@@ -388,7 +388,7 @@ TEST_F(Tomldatei, ASymlinkedFileStaysALink)
     configstartwerte();
     optionsstart(file);
     EXPECT_EQ(settings.tonfrequenz, 300);
-    bewegen(Teil::TrackBar3, 301);
+    bewegen(Teil::tonfrequenz, 301);
     std::string fehler;
     ASSERT_TRUE(optionsende(fehler, file)) << fehler;
     EXPECT_TRUE(fs::is_symlink(toml));
@@ -401,16 +401,16 @@ TEST_F(Tomldatei, TextAndWordSettingsGoThroughTheSameRows)
 {
     using U = Umrechnung;
     const Teinstellung zeilen[] = {
-        {"eingabegeraet", Teil::Edit1, U::text, 0, 0, "device name", "geraete"},
+        {"eingabegeraet", Teil::untergrenze, U::text, 0, 0, "device name", "geraete"},
         {"farbe", Teil::bgfarbe, U::auswahl, 0, 3, "", "anzeige"},
-        {"stufe", Teil::TrackBar3, U::direkt, 1, 4000, "Hz", "anzeige"},
+        {"stufe", Teil::tonfrequenz, U::direkt, 1, 4000, "Hz", "anzeige"},
     };
     schreiben(toml, "[geraete]\neingabegeraet = \"USB Audio \\\"Grün\\\"\"\n[anzeige]\nfarbe = \"LCDrot\"\n");
     configstartwerte();
     optionsstart(file);
     einstellungsdateiladen(toml, zeilen);
     EXPECT_TRUE(tomldatei.meldungen.empty());
-    EXPECT_EQ(text(Teil::Edit1), "USB Audio \"Grün\"");
+    EXPECT_EQ(text(Teil::untergrenze), "USB Audio \"Grün\"");
     EXPECT_EQ(wahl(Teil::bgfarbe), 2);
     EXPECT_EQ(einstellungstext(zeilen[1]), "LCDrot");
 
@@ -428,7 +428,7 @@ TEST_F(Tomldatei, TextAndWordSettingsGoThroughTheSameRows)
     EXPECT_NE(tomldatei.meldungen[0].find("eingabegeraet must be a text"), std::string::npos);
     EXPECT_NE(tomldatei.meldungen[1].find("'Lila' is none of LCDgrün, LCDblau, LCDrot, Deine"),
               std::string::npos);
-    EXPECT_EQ(text(Teil::Edit1), "hw:1,0");
+    EXPECT_EQ(text(Teil::untergrenze), "hw:1,0");
     EXPECT_EQ(wahl(Teil::bgfarbe), 3);
 }
 
@@ -443,9 +443,9 @@ TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
     writeconfig();
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
-    klicken(Teil::austasterein);
-    bewegen(Teil::austasterregler, 25);
-    klicken(Teil::autonotchein);
+    klicken(Teil::austaster);
+    bewegen(Teil::austasterschwelle, 25);
+    klicken(Teil::autonotch);
     ASSERT_TRUE(settings.austaster);
     ASSERT_TRUE(settings.autonotch);
     EXPECT_EQ(settings.austasterschwelle, 25);
@@ -465,7 +465,7 @@ TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
     EXPECT_TRUE(settings.austaster);
     EXPECT_EQ(settings.austasterschwelle, 25);
     EXPECT_TRUE(settings.autonotch);
-    EXPECT_TRUE(haken(Teil::autonotchein));
+    EXPECT_TRUE(haken(Teil::autonotch));
 }
 
 // The live sound's delay starts at "niedrig", is stored as its word, and reaches the sound

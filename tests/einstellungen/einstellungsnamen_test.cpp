@@ -103,7 +103,7 @@ TEST_F(Optionsmodell, BadNamesAndValuesAreRefused)
         EXPECT_FALSE(einstellungsetzen(std::string_view(f.zuweisung), fehler)) << f.zuweisung;
         EXPECT_NE(fehler.find(f.imfehler), std::string::npos) << fehler;
     }
-    EXPECT_EQ(position(Teil::tpgrenz), 1000);
+    EXPECT_EQ(position(Teil::tpgrenzfrq), 1000);
 }
 
 // The spectrum window's state: hidden controls, reached by name like any other setting.

@@ -21,12 +21,12 @@ TEST_F(Optionsmodell, UnmeasuredSlotIsFlatAndShowsZero)
     config.empfaenger[1].norm[3] = 0.0;
     optionsstart(file);
     settings.zfkurve[7] = 123.0;
-    listewaehlen(Teil::Comboname, 1);
-    listewaehlen(Teil::Combomod, 3);
+    listewaehlen(Teil::empfaenger, 1);
+    listewaehlen(Teil::modulation, 3);
     EXPECT_EQ(settings.modindex, 3);
     for (double z : settings.zfkurve) ASSERT_EQ(z, 1.0);
-    EXPECT_EQ(text(Teil::Edit1), "0,00 Hz");
-    EXPECT_EQ(text(Teil::Edit2), "0,00 Hz");
+    EXPECT_EQ(text(Teil::untergrenze), "0,00 Hz");
+    EXPECT_EQ(text(Teil::obergrenze), "0,00 Hz");
 }
 
 TEST_F(Optionsmodell, MeasuredSlotRestoresItsCurveAndCutOffs)
@@ -39,25 +39,25 @@ TEST_F(Optionsmodell, MeasuredSlotRestoresItsCurveAndCutOffs)
     e.untergrenze[4] = 10;
     e.obergrenze[4] = 100;
     startemit();
-    listewaehlen(Teil::Comboname, 2);
-    EXPECT_EQ(text(Teil::Editname), "IC-R75");
-    EXPECT_EQ(items(Teil::Combomod)[4], "4:CW");
-    listewaehlen(Teil::Combomod, 4);
-    EXPECT_EQ(text(Teil::Editmod), "CW");
+    listewaehlen(Teil::empfaenger, 2);
+    EXPECT_EQ(text(Teil::empfaengername), "IC-R75");
+    EXPECT_EQ(items(Teil::modulation)[4], "4:CW");
+    listewaehlen(Teil::modulation, 4);
+    EXPECT_EQ(text(Teil::modulationsname), "CW");
     for (int i = 0; i < zfbins; ++i) ASSERT_DOUBLE_EQ(settings.zfkurve[i], i * 50 / 50.0);
-    EXPECT_EQ(text(Teil::Edit1), "107.67 Hz");
-    EXPECT_EQ(text(Teil::Edit2), "1076.66 Hz");
+    EXPECT_EQ(text(Teil::untergrenze), "107.67 Hz");
+    EXPECT_EQ(text(Teil::obergrenze), "1076.66 Hz");
     // Another receiver keeps the slot index but shows that receiver's figures.
-    listewaehlen(Teil::Comboname, 0);
+    listewaehlen(Teil::empfaenger, 0);
     EXPECT_EQ(settings.modindex, 4);
-    EXPECT_EQ(text(Teil::Edit2), "0.00 Hz");
-    EXPECT_EQ(wahl(Teil::Combomod), 4);
+    EXPECT_EQ(text(Teil::obergrenze), "0.00 Hz");
+    EXPECT_EQ(wahl(Teil::modulation), 4);
 }
 
 TEST_F(Optionsmodell, MeasuringTouchesOnlyTheWorkingCopyUntilTakenOver)
 {
     optionsstart(file);
-    listewaehlen(Teil::Combomod, 2);
+    listewaehlen(Teil::modulation, 2);
     const auto vorher = image();
     const Tempfaenger aktvorher = settings.aktempfaenger;
     settings.zfkurve[5] = 9.0;
@@ -71,19 +71,19 @@ TEST_F(Optionsmodell, MeasuringTouchesOnlyTheWorkingCopyUntilTakenOver)
     for (int takt = 1; takt <= 99; ++takt) {
         messlaufschritt();
         ASSERT_TRUE(settings.messlauf);
-        ASSERT_FALSE(enabled(Teil::Button2));
-        ASSERT_EQ(position(Teil::ProgressBar1), takt);
+        ASSERT_FALSE(enabled(Teil::messunguebernehmen));
+        ASSERT_EQ(position(Teil::messfortschritt), takt);
     }
     messlaufschritt();
     EXPECT_FALSE(settings.messlauf);
-    EXPECT_TRUE(enabled(Teil::Button2));
-    EXPECT_EQ(position(Teil::ProgressBar1), 100);
+    EXPECT_TRUE(enabled(Teil::messunguebernehmen));
+    EXPECT_EQ(position(Teil::messfortschritt), 100);
     const Tempfaenger& akt = settings.aktempfaenger;
     EXPECT_GT(akt.norm[2], 0.0);
     EXPECT_NEAR(akt.untergrenze[2], 29, 2);
     EXPECT_NEAR(akt.obergrenze[2], 251, 2);
-    EXPECT_EQ(text(Teil::Edit1), grenzfrqtext(akt.untergrenze[2]));
-    EXPECT_EQ(text(Teil::Edit2), grenzfrqtext(akt.obergrenze[2]));
+    EXPECT_EQ(text(Teil::untergrenze), grenzfrqtext(akt.untergrenze[2]));
+    EXPECT_EQ(text(Teil::obergrenze), grenzfrqtext(akt.obergrenze[2]));
     for (int slot = 0; slot < modslots; ++slot) {
         if (slot == 2) continue;
         EXPECT_EQ(akt.norm[slot], aktvorher.norm[slot]);
@@ -94,27 +94,27 @@ TEST_F(Optionsmodell, MeasuringTouchesOnlyTheWorkingCopyUntilTakenOver)
     EXPECT_EQ(image(), vorher); // nothing stored yet
     const Tempfaenger gemessen = akt;
 
-    eintippen(Teil::Editname, "Empfänger mit langem Namen");
-    eintippen(Teil::Editmod, "USB");
-    klicken(Teil::Button2);
-    EXPECT_EQ(items(Teil::Comboname)[0], "0:Empfänger mit langem Namen");
-    EXPECT_EQ(items(Teil::Combomod)[2], "2:USB");
+    eintippen(Teil::empfaengername, "Empfänger mit langem Namen");
+    eintippen(Teil::modulationsname, "USB");
+    klicken(Teil::messunguebernehmen);
+    EXPECT_EQ(items(Teil::empfaenger)[0], "0:Empfänger mit langem Namen");
+    EXPECT_EQ(items(Teil::modulation)[2], "2:USB");
     EXPECT_EQ(config.empfaenger[0].name.utf8(), "Empfänger mit la");
     EXPECT_EQ(config.empfaenger[0].modname[2].utf8(), "USB");
     EXPECT_EQ(config.empfaenger[0].modname[1].utf8(), "AM");
     EXPECT_EQ(config.empfaenger[0].norm[2], gemessen.norm[2]);
     EXPECT_EQ(config.empfaenger[0].obergrenze[2], gemessen.obergrenze[2]);
     EXPECT_EQ(0, std::memcmp(config.empfaenger[0].kurve, gemessen.kurve, sizeof gemessen.kurve));
-    EXPECT_EQ(position(Teil::ProgressBar1), 0);
-    EXPECT_FALSE(enabled(Teil::Button2));
-    klicken(Teil::Button2); // disabled: nothing happens
-    EXPECT_EQ(items(Teil::Comboname)[0], "0:Empfänger mit langem Namen");
+    EXPECT_EQ(position(Teil::messfortschritt), 0);
+    EXPECT_FALSE(enabled(Teil::messunguebernehmen));
+    klicken(Teil::messunguebernehmen); // disabled: nothing happens
+    EXPECT_EQ(items(Teil::empfaenger)[0], "0:Empfänger mit langem Namen");
 
     // After the next start the list shows the stored 16 characters.
     std::string fehler;
     ASSERT_TRUE(optionsende(fehler, file));
     optionsstart(file);
-    EXPECT_EQ(items(Teil::Comboname)[0], "0:Empfänger mit la");
+    EXPECT_EQ(items(Teil::empfaenger)[0], "0:Empfänger mit la");
 }
 
 TEST_F(Optionsmodell, MeasuringInTheTimeViewCountsEveryTick)
@@ -135,8 +135,8 @@ TEST_F(Optionsmodell, PickingAnotherReceiverDiscardsAMeasurement)
     klicken(Teil::einmessen);
     for (int i = 0; i < 100; ++i) messlaufschritt();
     settings.aktempfaenger.norm[0] = 5.0;
-    listewaehlen(Teil::Comboname, 1);
-    listewaehlen(Teil::Comboname, 0);
+    listewaehlen(Teil::empfaenger, 1);
+    listewaehlen(Teil::empfaenger, 0);
     EXPECT_EQ(settings.aktempfaenger.norm[0], 0.0);
 }
 

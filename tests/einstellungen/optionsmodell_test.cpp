@@ -4,23 +4,23 @@
 
 namespace {
 
-const Teil filterundrauschregler[] = {Teil::hpgrenz, Teil::tpgrenz, Teil::bf1mitte, Teil::bf2mitte,
-                                      Teil::bf1breit, Teil::bf2breit, Teil::hpord, Teil::tpord,
-                                      Teil::TrackBarrausch, Teil::TrackBar2, Teil::TrackBar3};
+const Teil filterundrauschregler[] = {Teil::hpgrenzfrq, Teil::tpgrenzfrq, Teil::bf1mittefrq, Teil::bf2mittefrq,
+                                      Teil::bf1breite, Teil::bf2breite, Teil::hpordnung, Teil::tpordnung,
+                                      Teil::rauschpegel, Teil::sperrpegel, Teil::tonfrequenz};
 
 TEST_F(Optionsmodell, DesignValuesAndRanges)
 {
     struct Fall { Teil t; int min, max, design; };
     const Fall faelle[] = {
-        {Teil::hpgrenz, 20, 1000, 20},     {Teil::tpgrenz, 1000, 4000, 1000},
-        {Teil::bf1mitte, 100, 4000, 100},  {Teil::bf2mitte, 100, 4000, 100},
-        {Teil::bf1breit, 1, 21, 1},        {Teil::bf2breit, 1, 21, 1},
-        {Teil::hpord, 1, 5, 2},            {Teil::tpord, 1, 5, 2},
-        {Teil::TrackBarrausch, 0, 40, 10}, {Teil::TrackBar2, 0, 40, 0},
-        {Teil::TrackBar3, 1, 4000, 1},     {Teil::trackbareingang, 0, 10, 0},
-        {Teil::trackbarsummeein, 0, 10, 0}, {Teil::TrackBarsummeaus, 0, 10, 0},
-        {Teil::TrackBarwaveaus, 0, 10, 0}, {Teil::TrackBardigaus, 0, 10, 0},
-        {Teil::ProgressBar1, 0, 100, 0},
+        {Teil::hpgrenzfrq, 20, 1000, 20},     {Teil::tpgrenzfrq, 1000, 4000, 1000},
+        {Teil::bf1mittefrq, 100, 4000, 100},  {Teil::bf2mittefrq, 100, 4000, 100},
+        {Teil::bf1breite, 1, 21, 1},        {Teil::bf2breite, 1, 21, 1},
+        {Teil::hpordnung, 1, 5, 2},            {Teil::tpordnung, 1, 5, 2},
+        {Teil::rauschpegel, 0, 40, 10}, {Teil::sperrpegel, 0, 40, 0},
+        {Teil::tonfrequenz, 1, 4000, 1},     {Teil::eingangspegel, 0, 10, 0},
+        {Teil::summeein, 0, 10, 0}, {Teil::summeaus, 0, 10, 0},
+        {Teil::waveaus, 0, 10, 0}, {Teil::digaus, 0, 10, 0},
+        {Teil::messfortschritt, 0, 100, 0},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(teilname(f.t));
@@ -32,32 +32,32 @@ TEST_F(Optionsmodell, DesignValuesAndRanges)
         setposition(f.t, f.max + 1000);
         EXPECT_EQ(position(f.t), f.max);
     }
-    EXPECT_EQ(wahl(Teil::filtercharackt), 0);
-    EXPECT_EQ(wahl(Teil::fftglatt), 0);
+    EXPECT_EQ(wahl(Teil::hptpcharakter), 0);
+    EXPECT_EQ(wahl(Teil::fftglaettung), 0);
     EXPECT_EQ(wahl(Teil::bgfarbe), 0);
-    EXPECT_EQ(wahl(Teil::Radiolevel), 0);
-    EXPECT_EQ(text(Teil::Editname), "leer");
-    EXPECT_EQ(text(Teil::Editmod), "leer");
-    EXPECT_FALSE(enabled(Teil::Button2));
-    EXPECT_FALSE(enabled(Teil::CheckBox4));
-    EXPECT_EQ(items(Teil::Comboname), (std::vector<std::string>{"0:", "1:", "2:"}));
+    EXPECT_EQ(wahl(Teil::levelmodus), 0);
+    EXPECT_EQ(text(Teil::empfaengername), "leer");
+    EXPECT_EQ(text(Teil::modulationsname), "leer");
+    EXPECT_FALSE(enabled(Teil::messunguebernehmen));
+    EXPECT_FALSE(enabled(Teil::spitzenreduktion));
+    EXPECT_EQ(items(Teil::empfaenger), (std::vector<std::string>{"0:", "1:", "2:"}));
     EXPECT_EQ(info(Teil::bgfarbe).items[0], std::string("LCDgrün"));
 }
 
 TEST_F(Optionsmodell, PositionFromCodeRaisesNoEventButTheUsersMoveDoes)
 {
     settings.optionsbereit = true;
-    setposition(Teil::tpgrenz, 2500);
+    setposition(Teil::tpgrenzfrq, 2500);
     EXPECT_EQ(rufe["filterupdate"], 0);
     EXPECT_EQ(settings.tpgrenzfrq, 1000);
 
-    bewegen(Teil::tpgrenz, 3000);
+    bewegen(Teil::tpgrenzfrq, 3000);
     EXPECT_EQ(rufe["filterupdate"], 1);
     EXPECT_EQ(settings.tpgrenzfrq, 3000);
 
-    bewegen(Teil::tpgrenz, 3000); // no change, no event
+    bewegen(Teil::tpgrenzfrq, 3000); // no change, no event
     EXPECT_EQ(rufe["filterupdate"], 1);
-    bewegen(Teil::tpgrenz, 9999); // clamped to 4000, a change
+    bewegen(Teil::tpgrenzfrq, 9999); // clamped to 4000, a change
     EXPECT_EQ(rufe["filterupdate"], 2);
     EXPECT_EQ(settings.tpgrenzfrq, 4000);
 }
@@ -65,24 +65,24 @@ TEST_F(Optionsmodell, PositionFromCodeRaisesNoEventButTheUsersMoveDoes)
 TEST_F(Optionsmodell, TicksAndRadioItemsFromCodeRaiseTheClickEvent)
 {
     settings.optionsbereit = true;
-    sethaken(Teil::Tpein, true);
+    sethaken(Teil::tpaktiv, true);
     EXPECT_TRUE(settings.tpaktiv);
     EXPECT_EQ(rufe["filtersymbole"], 1);
-    setwahl(Teil::Radiolevel, 2);
+    setwahl(Teil::levelmodus, 2);
     EXPECT_EQ(settings.levelmodus, 2);
     EXPECT_EQ(rufe["oberflupdate"], 1);
-    klicken(Teil::Tpein); // the user's click toggles
+    klicken(Teil::tpaktiv); // the user's click toggles
     EXPECT_FALSE(settings.tpaktiv);
 }
 
 TEST_F(Optionsmodell, RadioIndexAboveTheLastIsTheLastNegativeIsNone)
 {
-    setwahl(Teil::fftglatt, 7);
-    EXPECT_EQ(wahl(Teil::fftglatt), 3);
-    setwahl(Teil::filtercharackt, 2);
-    EXPECT_EQ(wahl(Teil::filtercharackt), 1);
-    setwahl(Teil::Radiolevel, -5);
-    EXPECT_EQ(wahl(Teil::Radiolevel), -1);
+    setwahl(Teil::fftglaettung, 7);
+    EXPECT_EQ(wahl(Teil::fftglaettung), 3);
+    setwahl(Teil::hptpcharakter, 2);
+    EXPECT_EQ(wahl(Teil::hptpcharakter), 1);
+    setwahl(Teil::levelmodus, -5);
+    EXPECT_EQ(wahl(Teil::levelmodus), -1);
 }
 
 TEST_F(Optionsmodell, EventsWhileNotReadyChangeNoWorkingVariableOnlyTheColour)
@@ -90,14 +90,14 @@ TEST_F(Optionsmodell, EventsWhileNotReadyChangeNoWorkingVariableOnlyTheColour)
     settings.optionsbereit = false;
     const Tsettings vorher = settings;
     for (Teil t : filterundrauschregler) bewegen(t, info(t).max);
-    for (Teil t : {Teil::hpein, Teil::Tpein, Teil::bf1ein, Teil::bf2ein, Teil::pll1checkbox, Teil::pll2checkbox,
-                   Teil::bfsperr1, Teil::bfsperr2, Teil::checkboxdynverst, Teil::CheckBoxdynvauto, Teil::CheckBox2})
+    for (Teil t : {Teil::hpaktiv, Teil::tpaktiv, Teil::bf1aktiv, Teil::bf2aktiv, Teil::bf1einrasten, Teil::bf2einrasten,
+                   Teil::bf1sperre, Teil::bf2sperre, Teil::dynverstaktiv, Teil::dynvauto, Teil::tonaktiv})
         sethaken(t, true);
-    setwahl(Teil::filtercharackt, 1);
-    setwahl(Teil::fftglatt, 2);
-    setwahl(Teil::Radiolevel, 1);
-    bewegen(Teil::TrackBardigaus, 5);
-    bewegen(Teil::trackbareingang, 5);
+    setwahl(Teil::hptpcharakter, 1);
+    setwahl(Teil::fftglaettung, 2);
+    setwahl(Teil::levelmodus, 1);
+    bewegen(Teil::digaus, 5);
+    bewegen(Teil::eingangspegel, 5);
     setwahl(Teil::bgfarbe, 2);
     sethaken(Teil::lighton, true);
 
@@ -128,8 +128,8 @@ TEST_F(Optionsmodell, EverySliderOfFilterAndRauschenAndTheRadioGroupsRedesign)
         bewegen(t, position(t) == info(t).max ? info(t).min : info(t).max);
         EXPECT_EQ(rufe["filterupdate"], vorher + 1);
     }
-    for (Teil t : {Teil::filtercharackt, Teil::fftglatt, Teil::Radiolevel, Teil::checkboxdynverst,
-                   Teil::CheckBoxdynvauto, Teil::CheckBox2}) {
+    for (Teil t : {Teil::hptpcharakter, Teil::fftglaettung, Teil::levelmodus, Teil::dynverstaktiv,
+                   Teil::dynvauto, Teil::tonaktiv}) {
         SCOPED_TRACE(teilname(t));
         const int vorher = rufe["filterupdate"];
         if (info(t).art == Art::gruppe) waehlen(t, 1);
@@ -138,25 +138,25 @@ TEST_F(Optionsmodell, EverySliderOfFilterAndRauschenAndTheRadioGroupsRedesign)
     }
     // The filter switches do not redesign.
     const int vorher = rufe["filterupdate"];
-    klicken(Teil::bf1ein);
+    klicken(Teil::bf1aktiv);
     EXPECT_EQ(rufe["filterupdate"], vorher);
 }
 
 TEST_F(Optionsmodell, OptionsupdateScalesEveryControl)
 {
     settings.optionsbereit = true;
-    setposition(Teil::tpgrenz, 2700);
-    setposition(Teil::hpgrenz, 300);
-    setposition(Teil::tpord, 5);
-    setposition(Teil::hpord, 3);
-    setposition(Teil::TrackBar3, 1234);
-    setposition(Teil::TrackBar2, 15);
-    setposition(Teil::bf1mitte, 700);
-    setposition(Teil::bf1breit, 21);
-    setposition(Teil::TrackBarrausch, 40);
-    setposition(Teil::bf2mitte, 3900);
-    setposition(Teil::bf2breit, 7);
-    setwahl(Teil::filtercharackt, 1);
+    setposition(Teil::tpgrenzfrq, 2700);
+    setposition(Teil::hpgrenzfrq, 300);
+    setposition(Teil::tpordnung, 5);
+    setposition(Teil::hpordnung, 3);
+    setposition(Teil::tonfrequenz, 1234);
+    setposition(Teil::sperrpegel, 15);
+    setposition(Teil::bf1mittefrq, 700);
+    setposition(Teil::bf1breite, 21);
+    setposition(Teil::rauschpegel, 40);
+    setposition(Teil::bf2mittefrq, 3900);
+    setposition(Teil::bf2breite, 7);
+    setwahl(Teil::hptpcharakter, 1);
     EXPECT_EQ(settings.tpgrenzfrq, 2700);
     EXPECT_EQ(settings.hpgrenzfrq, 300);
     EXPECT_EQ(settings.tpordnung, 5);
@@ -174,10 +174,10 @@ TEST_F(Optionsmodell, OptionsupdateScalesEveryControl)
 TEST_F(Optionsmodell, LevelmeterRefreshesThePanelFftSmoothingDoesNot)
 {
     settings.optionsbereit = true;
-    waehlen(Teil::fftglatt, 3);
+    waehlen(Teil::fftglaettung, 3);
     EXPECT_EQ(settings.fftglaettung, 3);
     EXPECT_EQ(rufe["oberflupdate"], 0);
-    waehlen(Teil::Radiolevel, 1);
+    waehlen(Teil::levelmodus, 1);
     EXPECT_EQ(settings.levelmodus, 1);
     EXPECT_EQ(rufe["oberflupdate"], 1);
     optionsupdate(Teil::panel);
@@ -189,10 +189,10 @@ TEST_F(Optionsmodell, BandFiltersRunInParallelOnlyAsTwoActiveBandPasses)
     settings.optionsbereit = true;
     for (int maske = 0; maske < 16; ++maske) {
         const bool an1 = maske & 1, sperr1 = maske & 2, an2 = maske & 4, sperr2 = maske & 8;
-        sethaken(Teil::bf1ein, an1);
-        sethaken(Teil::bfsperr1, sperr1);
-        sethaken(Teil::bf2ein, an2);
-        sethaken(Teil::bfsperr2, sperr2);
+        sethaken(Teil::bf1aktiv, an1);
+        sethaken(Teil::bf1sperre, sperr1);
+        sethaken(Teil::bf2aktiv, an2);
+        sethaken(Teil::bf2sperre, sperr2);
         EXPECT_EQ(settings.bfparallel.load(), an1 && !sperr1 && an2 && !sperr2) << maske;
         EXPECT_EQ(settings.bf1aktiv.load(), an1);
         EXPECT_EQ(settings.bf2sperre.load(), sperr2);
@@ -203,12 +203,12 @@ TEST_F(Optionsmodell, FilterSwitchesFeedTheirVariables)
 {
     settings.optionsbereit = true;
     const std::pair<Teil, relaxed<bool> Tsettings::*> paare[] = {
-        {Teil::hpein, &Tsettings::hpaktiv},          {Teil::Tpein, &Tsettings::tpaktiv},
-        {Teil::bf1ein, &Tsettings::bf1aktiv},        {Teil::bf2ein, &Tsettings::bf2aktiv},
-        {Teil::pll1checkbox, &Tsettings::bf1einrasten}, {Teil::pll2checkbox, &Tsettings::bf2einrasten},
-        {Teil::bfsperr1, &Tsettings::bf1sperre},     {Teil::bfsperr2, &Tsettings::bf2sperre},
-        {Teil::checkboxdynverst, &Tsettings::dynverstaktiv}, {Teil::CheckBoxdynvauto, &Tsettings::dynvauto},
-        {Teil::CheckBox2, &Tsettings::tonaktiv},
+        {Teil::hpaktiv, &Tsettings::hpaktiv},          {Teil::tpaktiv, &Tsettings::tpaktiv},
+        {Teil::bf1aktiv, &Tsettings::bf1aktiv},        {Teil::bf2aktiv, &Tsettings::bf2aktiv},
+        {Teil::bf1einrasten, &Tsettings::bf1einrasten}, {Teil::bf2einrasten, &Tsettings::bf2einrasten},
+        {Teil::bf1sperre, &Tsettings::bf1sperre},     {Teil::bf2sperre, &Tsettings::bf2sperre},
+        {Teil::dynverstaktiv, &Tsettings::dynverstaktiv}, {Teil::dynvauto, &Tsettings::dynvauto},
+        {Teil::tonaktiv, &Tsettings::tonaktiv},
     };
     for (const auto& [t, var] : paare) {
         SCOPED_TRACE(teilname(t));
@@ -251,14 +251,14 @@ TEST_F(Optionsmodell, ColourDialogCancelledGivesOliveThenTheLastConfirmed)
     std::optional<std::int32_t> antwort;
     anschluesse.farbdialog = [&](std::int32_t start) { geoeffnetmit.push_back(start); return antwort; };
     setwahl(Teil::bgfarbe, 3);
-    klicken(Teil::colorchoice);
+    klicken(Teil::farbwahl);
     EXPECT_EQ(settings.eigenefarbe, 0x008080);
     EXPECT_EQ(settings.lcdfarbe, 0x008080u);
     antwort = 0x00112233;
-    klicken(Teil::colorchoice);
+    klicken(Teil::farbwahl);
     EXPECT_EQ(settings.lcdfarbe, 0x112233u);
     antwort.reset();
-    klicken(Teil::colorchoice);
+    klicken(Teil::farbwahl);
     EXPECT_EQ(settings.eigenefarbe, 0x112233);
     EXPECT_EQ(geoeffnetmit, (std::vector<std::int32_t>{0x008080, 0x008080, 0x112233}));
 }
@@ -270,20 +270,20 @@ TEST_F(Optionsmodell, MixerVolumesAndTheOutputStep)
     EXPECT_EQ(mixerlautstaerke(10), 0);
 
     settings.optionsbereit = true;
-    setitems(Teil::ComboBoxmixereingang, {"Mic", "Line", "CD"});
-    setlistenwahl(Teil::ComboBoxmixereingang, 1);
-    bewegen(Teil::trackbareingang, 5);
-    bewegen(Teil::trackbarsummeein, 10);
-    bewegen(Teil::TrackBarsummeaus, 5);
-    bewegen(Teil::TrackBarwaveaus, 2);
-    listewaehlen(Teil::ComboBoxmixereingang, 2);
+    setitems(Teil::mixereingang, {"Mic", "Line", "CD"});
+    setlistenwahl(Teil::mixereingang, 1);
+    bewegen(Teil::eingangspegel, 5);
+    bewegen(Teil::summeein, 10);
+    bewegen(Teil::summeaus, 5);
+    bewegen(Teil::waveaus, 2);
+    listewaehlen(Teil::mixereingang, 2);
     EXPECT_EQ(mixer, (std::vector<Mixerruf>{{"input", 1, 32765}, {"volume", 1, 0}, {"volume", 2, 32765},
                                             {"volume", 3, 52424}, {"select", 2, 0}, {"input", 2, 32765}}));
 
     struct Fall { int p; double faktor; int stufe; };
     for (const Fall f : {Fall{0, 2.0, 10}, Fall{1, 1.0, 9}, Fall{10, 0.001953125, 0}, Fall{3, 0.25, 7}}) {
-        setposition(Teil::TrackBardigaus, f.p);
-        mixerupdate(Teil::TrackBardigaus);
+        setposition(Teil::digaus, f.p);
+        mixerupdate(Teil::digaus);
         EXPECT_EQ(blocks.ausgangsfaktor, f.faktor) << f.p;
         EXPECT_EQ(config.digaus, f.stufe) << f.p;
         EXPECT_NEAR(blocks.ausgangsfaktor, std::exp((1 - f.p) * std::log(2.0)), 1e-15);
@@ -293,10 +293,10 @@ TEST_F(Optionsmodell, MixerVolumesAndTheOutputStep)
 TEST_F(Optionsmodell, MixerUpdateRunsOnlyTheStepOfItsTrigger)
 {
     settings.optionsbereit = true;
-    setitems(Teil::ComboBoxmixereingang, {"Mic", "Line"});
-    setlistenwahl(Teil::ComboBoxmixereingang, 0);
-    setposition(Teil::TrackBardigaus, 4);
-    mixerupdate(Teil::TrackBarwaveaus);
+    setitems(Teil::mixereingang, {"Mic", "Line"});
+    setlistenwahl(Teil::mixereingang, 0);
+    setposition(Teil::digaus, 4);
+    mixerupdate(Teil::waveaus);
     EXPECT_EQ(mixer, (std::vector<Mixerruf>{{"volume", 3, 65530}}));
     EXPECT_EQ(blocks.ausgangsfaktor, 0.0);
     mixer.clear();
@@ -314,11 +314,11 @@ TEST_F(Optionsmodell, ChangeNotificationsNameTheControlChangedFromCode)
 {
     std::vector<Teil> gemeldet;
     anschluesse.geaendert = [&](Teil t) { gemeldet.push_back(t); };
-    setposition(Teil::hpgrenz, 500);
-    sethaken(Teil::hpein, true);
-    settext(Teil::Edittaste, "x");
-    bewegen(Teil::tpgrenz, 2000); // the user's own move is already shown
-    EXPECT_EQ(gemeldet, (std::vector<Teil>{Teil::hpgrenz, Teil::hpein, Teil::Edittaste}));
+    setposition(Teil::hpgrenzfrq, 500);
+    sethaken(Teil::hpaktiv, true);
+    settext(Teil::speichername, "x");
+    bewegen(Teil::tpgrenzfrq, 2000); // the user's own move is already shown
+    EXPECT_EQ(gemeldet, (std::vector<Teil>{Teil::hpgrenzfrq, Teil::hpaktiv, Teil::speichername}));
 }
 
 } // namespace

@@ -33,19 +33,19 @@ TEST_F(Optionsmodell, StartWithoutFileGivesTheStartValues)
     EXPECT_EQ(settings.eigenefarbe, 0);
     EXPECT_EQ(settings.anzeigemodus, 0);
     EXPECT_EQ(settings.aktivetaste, 0);
-    EXPECT_EQ(wahl(Teil::ComboBoxmixereingang), 0);
-    for (Teil t : {Teil::trackbareingang, Teil::trackbarsummeein, Teil::TrackBarsummeaus, Teil::TrackBarwaveaus,
-                   Teil::TrackBardigaus})
+    EXPECT_EQ(wahl(Teil::mixereingang), 0);
+    for (Teil t : {Teil::eingangspegel, Teil::summeein, Teil::summeaus, Teil::waveaus,
+                   Teil::digaus})
         EXPECT_EQ(position(t), 0);
     EXPECT_EQ(config.digaus, 10);
     EXPECT_EQ(blocks.ausgangsfaktor, 2.0);
-    EXPECT_EQ(items(Teil::Combotaste), (std::vector<std::string>{"1:", "2:", "3:", "4:", "5:", "6:"}));
-    EXPECT_EQ(items(Teil::Comboname), (std::vector<std::string>{"0:", "1:", "2:"}));
-    EXPECT_EQ(items(Teil::Combomod),
+    EXPECT_EQ(items(Teil::speichertaste), (std::vector<std::string>{"1:", "2:", "3:", "4:", "5:", "6:"}));
+    EXPECT_EQ(items(Teil::empfaenger), (std::vector<std::string>{"0:", "1:", "2:"}));
+    EXPECT_EQ(items(Teil::modulation),
               (std::vector<std::string>{"0:FM", "1:AM", "2:AM schmal", "3:SSB", "4:", "5:"}));
-    EXPECT_EQ(text(Teil::Editname), "");
-    EXPECT_EQ(text(Teil::Editmod), "FM");
-    EXPECT_EQ(text(Teil::Edit1), "0.00 Hz");
+    EXPECT_EQ(text(Teil::empfaengername), "");
+    EXPECT_EQ(text(Teil::modulationsname), "FM");
+    EXPECT_EQ(text(Teil::untergrenze), "0.00 Hz");
     for (double z : settings.zfkurve) ASSERT_EQ(z, 1.0);
     EXPECT_TRUE(settings.optionsbereit);
     EXPECT_EQ(rufe["filterupdate"], 1);
@@ -55,7 +55,7 @@ TEST_F(Optionsmodell, AllZeroFileEmptiesTheModulationNames)
 {
     writefile(std::vector<std::uint8_t>(sizeof(Tconfig), 0));
     EXPECT_TRUE(optionsstart(file));
-    EXPECT_EQ(items(Teil::Combomod), (std::vector<std::string>{"0:", "1:", "2:", "3:", "4:", "5:"}));
+    EXPECT_EQ(items(Teil::modulation), (std::vector<std::string>{"0:", "1:", "2:", "3:", "4:", "5:"}));
     EXPECT_EQ(settings.tpgrenzfrq, 1000);
     EXPECT_EQ(blocks.ausgangsfaktor, 2.0);
 }
@@ -67,7 +67,7 @@ TEST_F(Optionsmodell, EightByteFileMovesOnlyTheWindow)
     anschluesse.fensterverschieben = [&](std::int32_t x, std::int32_t y) { fenster = {x, y}; };
     EXPECT_TRUE(optionsstart(file));
     EXPECT_EQ(fenster, (std::pair<std::int32_t, std::int32_t>{10, -20}));
-    EXPECT_EQ(items(Teil::Combomod)[2], "2:AM schmal");
+    EXPECT_EQ(items(Teil::modulation)[2], "2:AM schmal");
     EXPECT_EQ(settings.tpgrenzfrq, 1000);
 }
 
@@ -124,7 +124,7 @@ TEST_F(Optionsmodell, StartAppliesTheStoredControls)
     EXPECT_EQ(settings.anzeigemodus, 2);
     EXPECT_EQ(settings.aktivetaste, 4);
     // The file holds the slider position; the running program the output step.
-    EXPECT_EQ(position(Teil::TrackBardigaus), 3);
+    EXPECT_EQ(position(Teil::digaus), 3);
     EXPECT_EQ(config.digaus, 7);
     EXPECT_EQ(blocks.ausgangsfaktor, 0.25);
     EXPECT_EQ(mixer, (std::vector<Mixerruf>{{"select", 1, 0}, {"input", 1, 32765}, {"input", 1, 32765},
@@ -143,11 +143,11 @@ TEST_F(Optionsmodell, VolumeSlidersOffWhenTheMixerLacksTheControl)
     anschluesse.mixernovolume = [&](std::int32_t k) { folge.push_back("novolume" + std::to_string(k)); return k == 2; };
     optionsstart(file);
     EXPECT_EQ(folge, (std::vector<std::string>{"init", "save", "mute", "novolume1", "novolume2", "novolume3"}));
-    EXPECT_TRUE(enabled(Teil::trackbarsummeein));
-    EXPECT_TRUE(enabled(Teil::Labelsummeein));
-    EXPECT_FALSE(enabled(Teil::TrackBarsummeaus));
-    EXPECT_FALSE(enabled(Teil::Labelsummeaus));
-    EXPECT_TRUE(enabled(Teil::TrackBarwaveaus));
+    EXPECT_TRUE(enabled(Teil::summeein));
+    EXPECT_TRUE(enabled(Teil::summeeinname));
+    EXPECT_FALSE(enabled(Teil::summeaus));
+    EXPECT_FALSE(enabled(Teil::summeausname));
+    EXPECT_TRUE(enabled(Teil::waveaus));
 }
 
 TEST_F(Optionsmodell, DamagedFileIsClampedAndTheClampedValuesAreSaved)
@@ -179,9 +179,9 @@ TEST_F(Optionsmodell, DamagedFileIsClampedAndTheClampedValuesAreSaved)
     EXPECT_EQ(settings.levelmodus, 2);
     EXPECT_EQ(settings.anzeigemodus, 2);
     EXPECT_EQ(settings.aktivetaste, 0);
-    EXPECT_EQ(wahl(Teil::ComboBoxmixereingang), -1);
+    EXPECT_EQ(wahl(Teil::mixereingang), -1);
     EXPECT_EQ(blocks.ausgangsfaktor, std::ldexp(1.0, -9));
-    EXPECT_EQ(items(Teil::Combotaste)[0].size(), 2u + 16u);
+    EXPECT_EQ(items(Teil::speichertaste)[0].size(), 2u + 16u);
 
     std::string fehler;
     ASSERT_TRUE(optionsende(fehler, file));
@@ -241,12 +241,12 @@ TEST_F(Optionsmodell, RecallingANeverStoredMemory)
     config.speicher[0].rausch = 30;
     startemit();
     settings.optionsbereit = true;
-    bewegen(Teil::hpord, 4);
-    bewegen(Teil::tpord, 1);
-    waehlen(Teil::filtercharackt, 1);
-    bewegen(Teil::TrackBar2, 20);
-    bewegen(Teil::TrackBar3, 700);
-    klicken(Teil::CheckBox2);
+    bewegen(Teil::hpordnung, 4);
+    bewegen(Teil::tpordnung, 1);
+    waehlen(Teil::hptpcharakter, 1);
+    bewegen(Teil::sperrpegel, 20);
+    bewegen(Teil::tonfrequenz, 700);
+    klicken(Teil::tonaktiv);
     const int vorher = rufe["filterupdate"];
 
     speicherabruf(5);
@@ -274,20 +274,20 @@ TEST_F(Optionsmodell, RecallingANeverStoredMemory)
 TEST_F(Optionsmodell, StoringAndRecallingAMemory)
 {
     optionsstart(file);
-    setposition(Teil::tpgrenz, 2100);
-    setposition(Teil::bf2mitte, 1500);
-    setposition(Teil::bf1breit, 13);
-    sethaken(Teil::bfsperr2, true);
-    sethaken(Teil::pll1checkbox, true);
-    setposition(Teil::TrackBarrausch, 33);
-    sethaken(Teil::CheckBoxdynvauto, true);
+    setposition(Teil::tpgrenzfrq, 2100);
+    setposition(Teil::bf2mittefrq, 1500);
+    setposition(Teil::bf1breite, 13);
+    sethaken(Teil::bf2sperre, true);
+    sethaken(Teil::bf1einrasten, true);
+    setposition(Teil::rauschpegel, 33);
+    sethaken(Teil::dynvauto, true);
 
-    listewaehlen(Teil::Combotaste, 2);
-    EXPECT_EQ(text(Teil::Edittaste), "");
-    eintippen(Teil::Edittaste, "");
-    klicken(Teil::tastbeleg);
-    EXPECT_EQ(items(Teil::Combotaste)[2], "3:");
-    EXPECT_EQ(wahl(Teil::Combotaste), 2);
+    listewaehlen(Teil::speichertaste, 2);
+    EXPECT_EQ(text(Teil::speichername), "");
+    eintippen(Teil::speichername, "");
+    klicken(Teil::speicherbelegen);
+    EXPECT_EQ(items(Teil::speichertaste)[2], "3:");
+    EXPECT_EQ(wahl(Teil::speichertaste), 2);
     EXPECT_EQ(namenszeilen.back(), (std::pair<std::int32_t, std::string>{3, ""}));
     EXPECT_EQ(settings.aktivetaste, 0);
     const Tspeicher& s = config.speicher[3];
@@ -301,16 +301,16 @@ TEST_F(Optionsmodell, StoringAndRecallingAMemory)
     EXPECT_TRUE(s.dynvauto);
     EXPECT_FALSE(s.dynverst);
 
-    listewaehlen(Teil::Combotaste, 4);
-    eintippen(Teil::Edittaste, "Bandsperre 40m abends");
-    klicken(Teil::tastbeleg);
-    EXPECT_EQ(items(Teil::Combotaste)[4], "5:Bandsperre 40m a");
+    listewaehlen(Teil::speichertaste, 4);
+    eintippen(Teil::speichername, "Bandsperre 40m abends");
+    klicken(Teil::speicherbelegen);
+    EXPECT_EQ(items(Teil::speichertaste)[4], "5:Bandsperre 40m a");
     EXPECT_EQ(config.speicher[5].name.utf8(), "Bandsperre 40m a");
-    listewaehlen(Teil::Combotaste, 0);
-    listewaehlen(Teil::Combotaste, 4); // picking only shows the stored name
-    EXPECT_EQ(text(Teil::Edittaste), "Bandsperre 40m a");
+    listewaehlen(Teil::speichertaste, 0);
+    listewaehlen(Teil::speichertaste, 4); // picking only shows the stored name
+    EXPECT_EQ(text(Teil::speichername), "Bandsperre 40m a");
 
-    setposition(Teil::tpgrenz, 4000);
+    setposition(Teil::tpgrenzfrq, 4000);
     speicherabruf(3);
     EXPECT_EQ(settings.tpgrenzfrq, 2100);
     EXPECT_TRUE(settings.bf2sperre);
@@ -320,11 +320,11 @@ TEST_F(Optionsmodell, StoringAndRecallingAMemory)
 TEST_F(Optionsmodell, StoredNamesKeepTheirUmlautsInTheRecord)
 {
     optionsstart(file);
-    listewaehlen(Teil::Combotaste, 0);
-    eintippen(Teil::Edittaste, "Hörfunk");
-    klicken(Teil::tastbeleg);
+    listewaehlen(Teil::speichertaste, 0);
+    eintippen(Teil::speichername, "Hörfunk");
+    klicken(Teil::speicherbelegen);
     EXPECT_EQ(config.speicher[1].name.raw(), std::string("H\xF6rfunk"));
-    EXPECT_EQ(items(Teil::Combotaste)[0], "1:Hörfunk");
+    EXPECT_EQ(items(Teil::speichertaste)[0], "1:Hörfunk");
 }
 
 } // namespace

@@ -135,13 +135,13 @@ TEST_F(Speicheraustausch, ImportThroughAFileShowsTheNewNames)
     std::string fehler;
     ASSERT_TRUE(speicherexportieren(pfad, fehler)) << fehler;
     speicherabruf(2);
-    listewaehlen(Teil::Combotaste, 1);
+    listewaehlen(Teil::speichertaste, 1);
     configstartwerte();
     namenszeilen.clear();
     ASSERT_TRUE(speicherimportieren(pfad, fehler)) << fehler;
-    EXPECT_EQ(items(Teil::Combotaste)[1], "2:Grün");
-    EXPECT_EQ(wahl(Teil::Combotaste), 1);
-    EXPECT_EQ(text(Teil::Edittaste), "Grün");
+    EXPECT_EQ(items(Teil::speichertaste)[1], "2:Grün");
+    EXPECT_EQ(wahl(Teil::speichertaste), 1);
+    EXPECT_EQ(text(Teil::speichername), "Grün");
     ASSERT_EQ(namenszeilen.size(), 1u);
     EXPECT_EQ(namenszeilen[0], (std::pair<std::int32_t, std::string>{2, "Grün"}));
 

@@ -32,5 +32,5 @@ void Toptions::hinweise()
     for (const Objekthinweis& h : objekthinweise)
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(h.name))) w->setToolTip(tr(h.text));
     for (int b = 1; b <= 2; ++b)
-        if (QLabel* l = bandbreitelabel(b)) l->setToolTip(tr(info(Teil::bf1breit).hinweis));
+        if (QLabel* l = bandbreitelabel(b)) l->setToolTip(tr(info(Teil::bf1breite).hinweis));
 }

@@ -113,7 +113,7 @@ bool Toptions::FormDestroy(bool nachfragen)
 QWidget* Toptions::regler(Teil t, QWidget* p, int x, int y, int w, int h, Qt::Orientation o)
 {
     const Teilinfo& i = info(t);
-    if (t == Teil::ProgressBar1) {
+    if (t == Teil::messfortschritt) {
         auto* bar = new QProgressBar(p);
         bar->setRange(i.min, i.max);
         bar->setTextVisible(false);
@@ -129,7 +129,7 @@ QWidget* Toptions::regler(Teil t, QWidget* p, int x, int y, int w, int h, Qt::Or
     if (o == Qt::Vertical) s->setInvertedAppearance(true);
     if (i.tickstep > 0) {
         s->setTickInterval(i.tickstep);
-        s->setTickPosition(t == Teil::TrackBar2 ? QSlider::TicksAbove : QSlider::TicksBothSides);
+        s->setTickPosition(t == Teil::sperrpegel ? QSlider::TicksAbove : QSlider::TicksBothSides);
     }
     s->setGeometry(x, y, w, h);
     QObject::connect(s, &QSlider::valueChanged, this, [this, t](int v) {
@@ -176,7 +176,7 @@ QWidget* Toptions::liste(Teil t, QWidget* p, int x, int y, int w)
     auto* c = new QComboBox(p);
     c->setEditable(false);
     c->setGeometry(x, y, w, 24);
-    if (t == Teil::Combotaste) c->setMaxVisibleItems(6);
+    if (t == Teil::speichertaste) c->setMaxVisibleItems(6);
     QObject::connect(c, &QComboBox::activated, this, [t](int i) { listewaehlen(t, i); });
     widgets_[static_cast<int>(t)] = c;
     return c;
@@ -228,7 +228,7 @@ void Toptions::zeigen(Teil t)
         if (auto* s = qobject_cast<QSlider*>(w)) s->setValue(position(t));
         else if (auto* b = qobject_cast<QProgressBar*>(w)) b->setValue(position(t));
         // The blanker's threshold shows its value beside it; the slider's own signal is blocked here.
-        if (t == Teil::austasterregler)
+        if (t == Teil::austasterschwelle)
             if (auto* l = findChild<QLabel*>(QStringLiteral("austasterschwellewert")))
                 l->setText(QCoreApplication::translate("Toptions", "%1 dB").arg(position(t)));
         break;
@@ -297,24 +297,24 @@ QString werttext(Teil t)
 {
     const std::int32_t p = position(t);
     switch (t) {
-    case Teil::hpgrenz:
-    case Teil::tpgrenz:
-    case Teil::bf1mitte:
-    case Teil::bf2mitte:
-    case Teil::TrackBar3: return Toptions::tr("%1 Hz").arg(p);
-    case Teil::bf1breit:
-    case Teil::bf2breit: return Toptions::tr("%1 rel.").arg(QLocale().toString(p * 0.01, 'f', 2));
-    case Teil::hpord:
-    case Teil::tpord: return QString::number(2 * p); // the filter order
-    case Teil::TrackBarrausch:
-    case Teil::TrackBar2: return Toptions::tr("%1 dB").arg(p - 50);
-    case Teil::entrauscherregler: return Toptions::tr("%1 dB").arg(p);
-    case Teil::agcregler: return Toptions::tr("%1 dBFS").arg(p);
-    case Teil::trackbareingang:
-    case Teil::trackbarsummeein:
-    case Teil::TrackBarsummeaus:
-    case Teil::TrackBarwaveaus: return Toptions::tr("%1 %").arg((10 - p) * 10); // top = full volume
-    case Teil::TrackBardigaus: {
+    case Teil::hpgrenzfrq:
+    case Teil::tpgrenzfrq:
+    case Teil::bf1mittefrq:
+    case Teil::bf2mittefrq:
+    case Teil::tonfrequenz: return Toptions::tr("%1 Hz").arg(p);
+    case Teil::bf1breite:
+    case Teil::bf2breite: return Toptions::tr("%1 rel.").arg(QLocale().toString(p * 0.01, 'f', 2));
+    case Teil::hpordnung:
+    case Teil::tpordnung: return QString::number(2 * p); // the filter order
+    case Teil::rauschpegel:
+    case Teil::sperrpegel: return Toptions::tr("%1 dB").arg(p - 50);
+    case Teil::entrauscherdb: return Toptions::tr("%1 dB").arg(p);
+    case Teil::agcziel: return Toptions::tr("%1 dBFS").arg(p);
+    case Teil::eingangspegel:
+    case Teil::summeein:
+    case Teil::summeaus:
+    case Teil::waveaus: return Toptions::tr("%1 %").arg((10 - p) * 10); // top = full volume
+    case Teil::digaus: {
         const std::int32_t db = stufendb(10 - p);
         return Toptions::tr("%1 dB").arg((db > 0 ? QStringLiteral("+") : QString()) + QString::number(db));
     }
@@ -325,9 +325,9 @@ QString werttext(Teil t)
 QString bandbreitetext(int bandfilter)
 {
     const bool eins = bandfilter != 2;
-    const double mitte = position(eins ? Teil::bf1mitte : Teil::bf2mitte);
-    const double breite = position(eins ? Teil::bf1breit : Teil::bf2breit) * 0.01;
-    const double hz = bandbreite3db(mitte, breite, haken(eins ? Teil::bfsperr1 : Teil::bfsperr2));
+    const double mitte = position(eins ? Teil::bf1mittefrq : Teil::bf2mittefrq);
+    const double breite = position(eins ? Teil::bf1breite : Teil::bf2breite) * 0.01;
+    const double hz = bandbreite3db(mitte, breite, haken(eins ? Teil::bf1sperre : Teil::bf2sperre));
     const QString zahl = QLocale().toString(hz, 'f', hz < 100.0 ? 1 : 0);
     return Toptions::tr("−3 dB: %1 Hz").arg(zahl);
 }

@@ -38,8 +38,8 @@ void Toptions::seitefilter(QWidget* s)
     // High-pass and low-pass: cut-off slider, order slider, switch.
     struct Spalte { int x; const char* kopf; Teil grenz, ord, ein; const char *s1, *s2, *s3; };
     const Spalte hptp[] = {
-        {4, QT_TR_NOOP("Hochpaß"), Teil::hpgrenz, Teil::hpord, Teil::hpein, "20", "500", "1000"},
-        {110, QT_TR_NOOP("Tiefpaß"), Teil::tpgrenz, Teil::tpord, Teil::Tpein, "1000", "2500", "4000"},
+        {4, QT_TR_NOOP("Hochpaß"), Teil::hpgrenzfrq, Teil::hpordnung, Teil::hpaktiv, "20", "500", "1000"},
+        {110, QT_TR_NOOP("Tiefpaß"), Teil::tpgrenzfrq, Teil::tpordnung, Teil::tpaktiv, "1000", "2500", "4000"},
     };
     for (const auto& c : hptp) {
         fett(beschriftung(tr(c.kopf), s, c.x, 6, 100, 16));
@@ -57,10 +57,10 @@ void Toptions::seitefilter(QWidget* s)
     // Band filters: centre and width sliders, three switches.
     struct Band { int x; const char *kopf, *mitte; Teil mittet, breit, ein, pll, sperr; };
     const Band baender[] = {
-        {218, QT_TR_NOOP("Bandfilter1"), QT_TR_NOOP("Mittenfrequenz"), Teil::bf1mitte, Teil::bf1breit, Teil::bf1ein,
-         Teil::pll1checkbox, Teil::bfsperr1},
-        {374, QT_TR_NOOP("Bandfilter2"), QT_TR_NOOP("Mittenfrequenz:"), Teil::bf2mitte, Teil::bf2breit, Teil::bf2ein,
-         Teil::pll2checkbox, Teil::bfsperr2},
+        {218, QT_TR_NOOP("Bandfilter1"), QT_TR_NOOP("Mittenfrequenz"), Teil::bf1mittefrq, Teil::bf1breite, Teil::bf1aktiv,
+         Teil::bf1einrasten, Teil::bf1sperre},
+        {374, QT_TR_NOOP("Bandfilter2"), QT_TR_NOOP("Mittenfrequenz:"), Teil::bf2mittefrq, Teil::bf2breite, Teil::bf2aktiv,
+         Teil::bf2einrasten, Teil::bf2sperre},
     };
     for (int i = 0; i < 2; ++i) {
         const Band& b = baender[i];
@@ -80,7 +80,7 @@ void Toptions::seitefilter(QWidget* s)
         kasten(b.sperr, tr("Bandsperre"), s, b.x, 234, 120);
     }
 
-    radiogruppe(Teil::filtercharackt, tr("Hp/Tp-Charackter"), s, 4, 276, 206, 58);
+    radiogruppe(Teil::hptpcharakter, tr("Hp/Tp-Charackter"), s, 4, 276, 206, 58);
     auto* name = beschriftung(u("Ohrwald"), s, 218, 268, 310, 64, Qt::AlignCenter);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(40);
@@ -94,17 +94,17 @@ void Toptions::seiterauschen(QWidget* s)
     const auto rechtsbuendig = Qt::AlignRight | Qt::AlignVCenter;
     auto* rausch = new QGroupBox(tr("Rauschredudtion"), s);
     rausch->setGeometry(6, 4, 250, 168);
-    kasten(Teil::checkboxdynverst, tr("aktiv"), rausch, 10, 20, 100);
-    kasten(Teil::CheckBoxdynvauto, tr("automatisch"), rausch, 120, 20, 120);
+    kasten(Teil::dynverstaktiv, tr("aktiv"), rausch, 10, 20, 100);
+    kasten(Teil::dynvauto, tr("automatisch"), rausch, 120, 20, 120);
     beschriftung(tr("Rauschpegel"), rausch, 10, 44, 150);
-    wert(Teil::TrackBarrausch, rausch, 160, 44, 80, rechtsbuendig);
-    regler(Teil::TrackBarrausch, rausch, 10, 60, 230, 26, Qt::Horizontal);
+    wert(Teil::rauschpegel, rausch, 160, 44, 80, rechtsbuendig);
+    regler(Teil::rauschpegel, rausch, 10, 60, 230, 26, Qt::Horizontal);
     beschriftung(u("-50"), rausch, 10, 86, 30, 14);
     beschriftung(u("-30"), rausch, 110, 86, 30, 14, Qt::AlignCenter);
     beschriftung(u("-10"), rausch, 210, 86, 30, 14, Qt::AlignRight | Qt::AlignVCenter);
     beschriftung(tr("Rauschsperrepegel"), rausch, 10, 104, 150);
-    wert(Teil::TrackBar2, rausch, 160, 104, 80, rechtsbuendig);
-    regler(Teil::TrackBar2, rausch, 10, 120, 230, 26, Qt::Horizontal);
+    wert(Teil::sperrpegel, rausch, 160, 104, 80, rechtsbuendig);
+    regler(Teil::sperrpegel, rausch, 10, 120, 230, 26, Qt::Horizontal);
     beschriftung(u("-50"), rausch, 10, 148, 30, 14);
     beschriftung(u("-30"), rausch, 110, 148, 30, 14, Qt::AlignCenter);
     beschriftung(u("-10"), rausch, 210, 148, 30, 14, Qt::AlignRight | Qt::AlignVCenter);
@@ -112,14 +112,14 @@ void Toptions::seiterauschen(QWidget* s)
     auto* ton = new QGroupBox(tr("Tonreduktion"), s);
     ton->setGeometry(6, 178, 250, 150);
     beschriftung(tr("Tonefrequenz"), ton, 10, 22, 150);
-    wert(Teil::TrackBar3, ton, 160, 22, 80, rechtsbuendig);
-    regler(Teil::TrackBar3, ton, 10, 40, 230, 24, Qt::Horizontal);
+    wert(Teil::tonfrequenz, ton, 160, 22, 80, rechtsbuendig);
+    regler(Teil::tonfrequenz, ton, 10, 40, 230, 24, Qt::Horizontal);
     beschriftung(u("1"), ton, 10, 64, 40, 14);
     beschriftung(u("2000"), ton, 105, 64, 40, 14, Qt::AlignCenter);
     beschriftung(u("4000"), ton, 200, 64, 40, 14, Qt::AlignRight | Qt::AlignVCenter);
-    kasten(Teil::CheckBox2, tr("aktiv"), ton, 10, 84, 100);
-    kasten(Teil::CheckBox4, tr("Sp.Spitzenred."), ton, 10, 106, 150);
-    beschriftung(Teil::Labelhilf1, ton, 170, 84, 70)->setVisible(false);
+    kasten(Teil::tonaktiv, tr("aktiv"), ton, 10, 84, 100);
+    kasten(Teil::spitzenreduktion, tr("Sp.Spitzenred."), ton, 10, 106, 150);
+    beschriftung(Teil::messhinweis, ton, 170, 84, 70)->setVisible(false);
     auto* hilf2 = beschriftung(QString(), ton, 170, 106, 70);
     hilf2->setObjectName(QStringLiteral("Labelhilf2"));
     hilf2->setVisible(false);
@@ -127,40 +127,40 @@ void Toptions::seiterauschen(QWidget* s)
     auto* zf = new QGroupBox(tr("ZF-/NF-Filter/Modulationstyp"), s);
     zf->setGeometry(262, 4, 264, 266);
     beschriftung(tr("Empfängername"), zf, 10, 20, 240);
-    liste(Teil::Comboname, zf, 10, 38, 118);
-    feld(Teil::Editname, zf, 136, 38, 118);
+    liste(Teil::empfaenger, zf, 10, 38, 118);
+    feld(Teil::empfaengername, zf, 136, 38, 118);
     beschriftung(tr("Modulationsart"), zf, 10, 68, 240);
-    liste(Teil::Combomod, zf, 10, 86, 118);
-    feld(Teil::Editmod, zf, 136, 86, 118);
+    liste(Teil::modulation, zf, 10, 86, 118);
+    feld(Teil::modulationsname, zf, 136, 86, 118);
     beschriftung(tr("12 dB Leistungsbandbreite:"), zf, 10, 120, 240);
     beschriftung(tr("untere Grenzfrq."), zf, 10, 140, 118);
     beschriftung(tr("obere Grenzfreq."), zf, 136, 140, 118);
-    feld(Teil::Edit1, zf, 10, 158, 118, true);
-    feld(Teil::Edit2, zf, 136, 158, 118, true);
-    regler(Teil::ProgressBar1, zf, 10, 198, 244, 20, Qt::Horizontal);
+    feld(Teil::untergrenze, zf, 10, 158, 118, true);
+    feld(Teil::obergrenze, zf, 136, 158, 118, true);
+    regler(Teil::messfortschritt, zf, 10, 198, 244, 20, Qt::Horizontal);
     knopf(Teil::einmessen, tr("Einmessen"), zf, 10, 232, 118, 28);
-    knopf(Teil::Button2, tr("Übernehmen"), zf, 136, 232, 118, 28);
+    knopf(Teil::messunguebernehmen, tr("Übernehmen"), zf, 136, 232, 118, 28);
 
     // Blanker before the filters and automatic notch after them; the notched tones are shown
     // by the panel's display tick.
     auto* zusatz = new QGroupBox(QCoreApplication::translate("Toptions", "Störaustaster / Autonotch"), s);
     zusatz->setGeometry(262, 272, 264, 56);
-    kasten(Teil::austasterein, QCoreApplication::translate("Toptions", "Störaustaster"), zusatz, 6, 14, 100);
-    auto* schwelle = static_cast<QSlider*>(regler(Teil::austasterregler, zusatz, 106, 14, 110, 20, Qt::Horizontal));
+    kasten(Teil::austaster, QCoreApplication::translate("Toptions", "Störaustaster"), zusatz, 6, 14, 100);
+    auto* schwelle = static_cast<QSlider*>(regler(Teil::austasterschwelle, zusatz, 106, 14, 110, 20, Qt::Horizontal));
     schwelle->setToolTip(QCoreApplication::translate("Toptions", "Schwelle: wie weit ein Knack über dem Pegel ringsum stehen muss"));
     auto* schwellewert = beschriftung(QString(), zusatz, 218, 16, 42, 16);
     schwellewert->setObjectName(QStringLiteral("austasterschwellewert"));
     auto zeigen = [schwellewert](int v) { schwellewert->setText(QCoreApplication::translate("Toptions", "%1 dB").arg(v)); };
     zeigen(schwelle->value());
     QObject::connect(schwelle, &QSlider::valueChanged, schwellewert, zeigen);
-    kasten(Teil::autonotchein, QCoreApplication::translate("Toptions", "Autonotch"), zusatz, 6, 34, 90);
-    beschriftung(Teil::Labelautonotch, zusatz, 96, 36, 164, 16);
+    kasten(Teil::autonotch, QCoreApplication::translate("Toptions", "Autonotch"), zusatz, 6, 34, 90);
+    beschriftung(Teil::autonotchtoene, zusatz, 96, 36, 164, 16);
 
     // Spectral noise reducer and level control: switch, slider, value with its unit.
     struct Stufe { int x, w; const char* kopf; Teil ein, regel; };
     const Stufe stufen[] = {
-        {6, 250, QT_TR_NOOP("Entrauscher"), Teil::entrauscherein, Teil::entrauscherregler},
-        {262, 264, QT_TR_NOOP("Regelung"), Teil::agcein, Teil::agcregler},
+        {6, 250, QT_TR_NOOP("Entrauscher"), Teil::entrauscher, Teil::entrauscherdb},
+        {262, 264, QT_TR_NOOP("Regelung"), Teil::agc, Teil::agcziel},
     };
     for (const auto& st : stufen) {
         auto* g = new QGroupBox(tr(st.kopf), s);
@@ -175,11 +175,11 @@ void Toptions::seiteoptionen(QWidget* s)
 {
     auto* anzeige = new QGroupBox(tr("Anzeige"), s);
     anzeige->setGeometry(4, 4, 214, 272);
-    radiogruppe(Teil::fftglatt, tr("FFT-Glättung"), anzeige, 6, 20, 96, 108);
+    radiogruppe(Teil::fftglaettung, tr("FFT-Glättung"), anzeige, 6, 20, 96, 108);
     radiogruppe(Teil::bgfarbe, tr("Hintergrundfarbe"), anzeige, 108, 20, 100, 108);
     kasten(Teil::lighton, tr("Hell"), anzeige, 114, 134, 90);
-    knopf(Teil::colorchoice, tr("WähleFarbe"), anzeige, 110, 158, 96, 26);
-    radiogruppe(Teil::Radiolevel, tr("Levelmeter"), anzeige, 6, 136, 96, 88);
+    knopf(Teil::farbwahl, tr("WähleFarbe"), anzeige, 110, 158, 96, 26);
+    radiogruppe(Teil::levelmodus, tr("Levelmeter"), anzeige, 6, 136, 96, 88);
     auto* spektrum = new QPushButton(QCoreApplication::translate("Toptions", "Spektrum…"), anzeige);
     spektrum->setObjectName(QStringLiteral("spektrumknopf"));
     spektrum->setGeometry(110, 192, 96, 26);
@@ -204,12 +204,12 @@ void Toptions::seiteoptionen(QWidget* s)
     auto* mix = new QGroupBox(tr("Mixerlautstärke"), speichern);
     mix->setGeometry(6, 18, 292, 198);
     beschriftung(tr("Eingang"), mix, 8, 20, 60);
-    liste(Teil::ComboBoxmixereingang, mix, 68, 18, 216);
+    liste(Teil::mixereingang, mix, 68, 18, 216);
     struct Schieber { Teil regler, label; };
     const Schieber schieber[] = {
-        {Teil::trackbareingang, Teil::Labeleingang},   {Teil::trackbarsummeein, Teil::Labelsummeein},
-        {Teil::TrackBarsummeaus, Teil::Labelsummeaus}, {Teil::TrackBarwaveaus, Teil::Labelwaveaus},
-        {Teil::TrackBardigaus, Teil::Labeldigaus},
+        {Teil::eingangspegel, Teil::eingangsname},   {Teil::summeein, Teil::summeeinname},
+        {Teil::summeaus, Teil::summeausname}, {Teil::waveaus, Teil::waveausname},
+        {Teil::digaus, Teil::digausname},
     };
     for (int i = 0; i < 5; ++i) {
         const int x = 4 + i * 57;
@@ -224,9 +224,9 @@ void Toptions::seiteoptionen(QWidget* s)
 
     auto* tasten = new QGroupBox(tr("Tastenbelegungen"), s);
     tasten->setGeometry(224, 230, 304, 98);
-    liste(Teil::Combotaste, tasten, 10, 22, 138);
-    feld(Teil::Edittaste, tasten, 156, 22, 138);
-    knopf(Teil::tastbeleg, tr("Speichern"), tasten, 156, 58, 138, 28);
+    liste(Teil::speichertaste, tasten, 10, 22, 138);
+    feld(Teil::speichername, tasten, 156, 22, 138);
+    knopf(Teil::speicherbelegen, tr("Speichern"), tasten, 156, 58, 138, 28);
     // Sharing all six memories through a file; not part of the settings model.
     const auto austausch = [&](const char* text, int x, void (Toptions::*was)()) {
         auto* b = new QPushButton(QCoreApplication::translate("Toptions", text), tasten);

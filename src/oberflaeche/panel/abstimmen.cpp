@@ -8,7 +8,7 @@ struct Tband {
 };
 Tband band(int nr)
 {
-    return nr == 2 ? Tband{Teil::bf2mitte, Teil::bf2breit, Teil::bf2ein} : Tband{Teil::bf1mitte, Teil::bf1breit, Teil::bf1ein};
+    return nr == 2 ? Tband{Teil::bf2mittefrq, Teil::bf2breite, Teil::bf2aktiv} : Tband{Teil::bf1mittefrq, Teil::bf1breite, Teil::bf1aktiv};
 }
 } // namespace
 
@@ -28,8 +28,8 @@ void bandfilterabstimmen(int nr, double hz)
 
 void kanteschieben(Tkante k, double hz)
 {
-    if (k == Tkante::hochpass) stellen(Teil::hpgrenz, rnd(hz));
-    else if (k == Tkante::tiefpass) stellen(Teil::tpgrenz, rnd(hz));
+    if (k == Tkante::hochpass) stellen(Teil::hpgrenzfrq, rnd(hz));
+    else if (k == Tkante::tiefpass) stellen(Teil::tpgrenzfrq, rnd(hz));
 }
 
 void breiteaendern(int nr, int schritte)

@@ -63,11 +63,11 @@ void dialogverdrahten(TForm1& form)
     p.optionsupdate = [] { optionsupdate(Teil::panel); };
     p.speicherabruf = [](std::int32_t n) { speicherabruf(n); };
     p.ausgangsstufe = [](std::int32_t stufe) {
-        setposition(Teil::TrackBardigaus, 10 - stufe);
-        mixerupdate(Teil::TrackBardigaus);
+        setposition(Teil::digaus, 10 - stufe);
+        mixerupdate(Teil::digaus);
     };
     p.messlaufschritt = messlaufschritt;
-    p.labelhilf1 = [](const std::string& t) { settext(Teil::Labelhilf1, t); };
+    p.labelhilf1 = [](const std::string& t) { settext(Teil::messhinweis, t); };
     p.notchanzeige = [](const Tnotchbild& b) {
         QString t;
         if (settings.autonotch) {
@@ -78,7 +78,7 @@ void dialogverdrahten(TForm1& form)
             else t = QCoreApplication::translate("Toptions", "%1 Töne: %2 Hz").arg(b.anzahl).arg(hz.join(QStringLiteral(", ")));
         }
         const std::string s = t.toStdString();
-        if (text(Teil::Labelautonotch) != s) settext(Teil::Labelautonotch, s);
+        if (text(Teil::autonotchtoene) != s) settext(Teil::autonotchtoene, s);
     };
     p.optionenzeigen = [](std::int32_t left, std::int32_t top) {
         if (!dialog) return;

@@ -229,7 +229,7 @@ TEST_F(Audioseite, TheWidgetsShowTheModelsControls)
     setwahl(Teil::latenz, 1);
     for (Teil t : {Teil::aufnahmeordner, Teil::aufnahmequelle, Teil::eingangsgeraet, Teil::latenz}) EXPECT_TRUE(ansicht(t));
     EXPECT_EQ(w<QComboBox>("latenzwahl")->currentText(), "normal");
-    EXPECT_FALSE(ansicht(Teil::hpgrenz));
+    EXPECT_FALSE(ansicht(Teil::hpgrenzfrq));
     EXPECT_EQ(w<QLineEdit>("aufnahmeordner")->text(), "/home/hoerer/Musik/Ohrwald") << "empty: the default folder";
     EXPECT_EQ(w<QComboBox>("aufnahmeart")->currentText(), "Beide");
     EXPECT_EQ(w<QComboBox>("eingang")->currentText(), "USB Audio");

@@ -85,7 +85,7 @@ TEST_F(Dialog, SlidersCarryTheModelsRangesAndSteps)
             EXPECT_EQ(d->widget(t), nullptr) << "kept for another window, on no page";
             continue;
         }
-        if (info(t).art != Art::regler || t == Teil::ProgressBar1) continue;
+        if (info(t).art != Art::regler || t == Teil::messfortschritt) continue;
         auto* s = w<QSlider>(t);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->minimum(), info(t).min);
@@ -93,18 +93,18 @@ TEST_F(Dialog, SlidersCarryTheModelsRangesAndSteps)
         EXPECT_EQ(s->tickInterval(), info(t).tickstep > 0 ? info(t).tickstep : 0);
         EXPECT_EQ(s->value(), position(t));
     }
-    EXPECT_EQ(w<QSlider>(Teil::hpord)->singleStep(), 2);
-    EXPECT_EQ(w<QSlider>(Teil::hpord)->pageStep(), 1);
-    EXPECT_EQ(w<QSlider>(Teil::TrackBar3)->pageStep(), 1);
-    EXPECT_EQ(w<QSlider>(Teil::TrackBar2)->tickPosition(), QSlider::TicksAbove);
-    EXPECT_EQ(w<QSlider>(Teil::trackbareingang)->tickPosition(), QSlider::NoTicks);
-    EXPECT_EQ(w<QSlider>(Teil::hpgrenz)->orientation(), Qt::Vertical);
-    EXPECT_EQ(w<QSlider>(Teil::tpord)->orientation(), Qt::Horizontal);
-    EXPECT_FALSE(w<QCheckBox>(Teil::CheckBox4)->isEnabled());
-    EXPECT_FALSE(w<QPushButton>(Teil::Button2)->isEnabled());
-    EXPECT_FALSE(d->widget(Teil::Labelhilf1)->isVisibleTo(d.get()));
-    EXPECT_EQ(w<QComboBox>(Teil::Combotaste)->maxVisibleItems(), 6);
-    EXPECT_EQ(w<QProgressBar>(Teil::ProgressBar1)->maximum(), 100);
+    EXPECT_EQ(w<QSlider>(Teil::hpordnung)->singleStep(), 2);
+    EXPECT_EQ(w<QSlider>(Teil::hpordnung)->pageStep(), 1);
+    EXPECT_EQ(w<QSlider>(Teil::tonfrequenz)->pageStep(), 1);
+    EXPECT_EQ(w<QSlider>(Teil::sperrpegel)->tickPosition(), QSlider::TicksAbove);
+    EXPECT_EQ(w<QSlider>(Teil::eingangspegel)->tickPosition(), QSlider::NoTicks);
+    EXPECT_EQ(w<QSlider>(Teil::hpgrenzfrq)->orientation(), Qt::Vertical);
+    EXPECT_EQ(w<QSlider>(Teil::tpordnung)->orientation(), Qt::Horizontal);
+    EXPECT_FALSE(w<QCheckBox>(Teil::spitzenreduktion)->isEnabled());
+    EXPECT_FALSE(w<QPushButton>(Teil::messunguebernehmen)->isEnabled());
+    EXPECT_FALSE(d->widget(Teil::messhinweis)->isVisibleTo(d.get()));
+    EXPECT_EQ(w<QComboBox>(Teil::speichertaste)->maxVisibleItems(), 6);
+    EXPECT_EQ(w<QProgressBar>(Teil::messfortschritt)->maximum(), 100);
 }
 
 TEST_F(Dialog, StartShowsTheRecordInTheWidgets)
@@ -121,20 +121,20 @@ TEST_F(Dialog, StartShowsTheRecordInTheWidgets)
     writeconfig();
     configstartwerte();
     starten();
-    EXPECT_EQ(w<QSlider>(Teil::tpgrenz)->value(), 2500);
-    EXPECT_TRUE(w<QCheckBox>(Teil::bf1ein)->isChecked());
-    EXPECT_EQ(w<QSlider>(Teil::TrackBarrausch)->value(), 30);
-    EXPECT_EQ(w<QSlider>(Teil::hpord)->value(), 2);
-    EXPECT_EQ(w<QSlider>(Teil::TrackBar3)->value(), 1);
-    auto* fft = qobject_cast<QGroupBox*>(d->widget(Teil::fftglatt));
+    EXPECT_EQ(w<QSlider>(Teil::tpgrenzfrq)->value(), 2500);
+    EXPECT_TRUE(w<QCheckBox>(Teil::bf1aktiv)->isChecked());
+    EXPECT_EQ(w<QSlider>(Teil::rauschpegel)->value(), 30);
+    EXPECT_EQ(w<QSlider>(Teil::hpordnung)->value(), 2);
+    EXPECT_EQ(w<QSlider>(Teil::tonfrequenz)->value(), 1);
+    auto* fft = qobject_cast<QGroupBox*>(d->widget(Teil::fftglaettung));
     ASSERT_NE(fft, nullptr);
     EXPECT_TRUE(fft->findChildren<QRadioButton*>()[2]->isChecked());
     EXPECT_TRUE(w<QCheckBox>(Teil::lighton)->isChecked());
     EXPECT_EQ(settings.lcdfarbe, 0xCEB488u);
-    EXPECT_EQ(w<QComboBox>(Teil::ComboBoxmixereingang)->currentText(), "CD");
-    EXPECT_EQ(w<QSlider>(Teil::TrackBarwaveaus)->value(), 4);
-    EXPECT_EQ(w<QComboBox>(Teil::Combotaste)->itemText(1), "2:CW eng");
-    EXPECT_EQ(w<QComboBox>(Teil::Combomod)->itemText(2), "2:AM schmal");
+    EXPECT_EQ(w<QComboBox>(Teil::mixereingang)->currentText(), "CD");
+    EXPECT_EQ(w<QSlider>(Teil::waveaus)->value(), 4);
+    EXPECT_EQ(w<QComboBox>(Teil::speichertaste)->itemText(1), "2:CW eng");
+    EXPECT_EQ(w<QComboBox>(Teil::modulation)->itemText(2), "2:AM schmal");
     EXPECT_EQ(settings.tpgrenzfrq, 2500);
     EXPECT_EQ(filterupdates, 1);
 }
@@ -143,21 +143,21 @@ TEST_F(Dialog, AUsersMoveAppliesAPositionFromCodeDoesNot)
 {
     starten();
     const int vorher = filterupdates;
-    w<QSlider>(Teil::tpgrenz)->setValue(3300); // as a drag or a key press does
-    EXPECT_EQ(position(Teil::tpgrenz), 3300);
+    w<QSlider>(Teil::tpgrenzfrq)->setValue(3300); // as a drag or a key press does
+    EXPECT_EQ(position(Teil::tpgrenzfrq), 3300);
     EXPECT_EQ(settings.tpgrenzfrq, 3300);
     EXPECT_EQ(filterupdates, vorher + 1);
 
-    setposition(Teil::tpgrenz, 1200); // from code: shown, no event
-    EXPECT_EQ(w<QSlider>(Teil::tpgrenz)->value(), 1200);
+    setposition(Teil::tpgrenzfrq, 1200); // from code: shown, no event
+    EXPECT_EQ(w<QSlider>(Teil::tpgrenzfrq)->value(), 1200);
     EXPECT_EQ(settings.tpgrenzfrq, 3300);
     EXPECT_EQ(filterupdates, vorher + 1);
 
-    w<QCheckBox>(Teil::bfsperr2)->click();
-    EXPECT_TRUE(haken(Teil::bfsperr2));
+    w<QCheckBox>(Teil::bf2sperre)->click();
+    EXPECT_TRUE(haken(Teil::bf2sperre));
     EXPECT_TRUE(settings.bf2sperre);
-    sethaken(Teil::bfsperr2, false); // from code: shown and clicked
-    EXPECT_FALSE(w<QCheckBox>(Teil::bfsperr2)->isChecked());
+    sethaken(Teil::bf2sperre, false); // from code: shown and clicked
+    EXPECT_FALSE(w<QCheckBox>(Teil::bf2sperre)->isChecked());
     EXPECT_FALSE(settings.bf2sperre);
 }
 
@@ -166,18 +166,18 @@ TEST_F(Dialog, RadioClicksLevelmeterRefreshesFftSmoothingDoesNot)
     starten();
     auto knopf = [&](Teil t, int i) { return qobject_cast<QGroupBox*>(d->widget(t))->findChildren<QRadioButton*>()[i]; };
     const int f = filterupdates, o = oberflupdates;
-    knopf(Teil::fftglatt, 3)->click();
+    knopf(Teil::fftglaettung, 3)->click();
     EXPECT_EQ(settings.fftglaettung, 3);
     EXPECT_EQ(filterupdates, f + 1);
     EXPECT_EQ(oberflupdates, o);
-    knopf(Teil::Radiolevel, 2)->click();
+    knopf(Teil::levelmodus, 2)->click();
     EXPECT_EQ(settings.levelmodus, 2);
     EXPECT_EQ(filterupdates, f + 2);
     EXPECT_EQ(oberflupdates, o + 1);
-    knopf(Teil::filtercharackt, 1)->click();
+    knopf(Teil::hptpcharakter, 1)->click();
     EXPECT_EQ(settings.hptpcharakter, 1);
-    setwahl(Teil::Radiolevel, -1); // no selection shows no checked item
-    for (auto* r : qobject_cast<QGroupBox*>(d->widget(Teil::Radiolevel))->findChildren<QRadioButton*>())
+    setwahl(Teil::levelmodus, -1); // no selection shows no checked item
+    for (auto* r : qobject_cast<QGroupBox*>(d->widget(Teil::levelmodus))->findChildren<QRadioButton*>())
         EXPECT_FALSE(r->isChecked());
 }
 
@@ -186,7 +186,7 @@ TEST_F(Dialog, ColourButtonCancelledGivesOlive)
     starten();
     anschluesse.farbdialog = [](std::int32_t) { return std::optional<std::int32_t>{}; };
     qobject_cast<QGroupBox*>(d->widget(Teil::bgfarbe))->findChildren<QRadioButton*>()[3]->click();
-    w<QPushButton>(Teil::colorchoice)->click();
+    w<QPushButton>(Teil::farbwahl)->click();
     EXPECT_EQ(settings.eigenefarbe, 0x008080);
     EXPECT_EQ(settings.lcdfarbe, 0x008080u);
 }
@@ -195,13 +195,13 @@ TEST_F(Dialog, MixerSlidersAndDigaus)
 {
     starten();
     volumen.clear();
-    w<QSlider>(Teil::TrackBarsummeaus)->setValue(5);
-    w<QSlider>(Teil::trackbarsummeein)->setValue(10);
+    w<QSlider>(Teil::summeaus)->setValue(5);
+    w<QSlider>(Teil::summeein)->setValue(10);
     EXPECT_EQ(volumen, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 32765}, {1, 0}}));
-    w<QSlider>(Teil::TrackBardigaus)->setValue(1);
+    w<QSlider>(Teil::digaus)->setValue(1);
     EXPECT_EQ(blocks.ausgangsfaktor, 1.0);
     EXPECT_EQ(config.digaus, 9);
-    w<QSlider>(Teil::TrackBardigaus)->setValue(10);
+    w<QSlider>(Teil::digaus)->setValue(10);
     EXPECT_EQ(blocks.ausgangsfaktor, 0.001953125);
     EXPECT_EQ(config.digaus, 0);
 }
@@ -210,11 +210,11 @@ TEST_F(Dialog, VolumeSlidersDisabledWithoutTheirControl)
 {
     anschluesse.mixernovolume = [](std::int32_t k) { return k != 1; };
     starten();
-    EXPECT_TRUE(d->widget(Teil::trackbarsummeein)->isEnabled());
-    EXPECT_FALSE(d->widget(Teil::TrackBarsummeaus)->isEnabled());
-    EXPECT_FALSE(d->widget(Teil::Labelsummeaus)->isEnabled());
-    EXPECT_FALSE(d->widget(Teil::TrackBarwaveaus)->isEnabled());
-    EXPECT_FALSE(d->widget(Teil::Labelwaveaus)->isEnabled());
+    EXPECT_TRUE(d->widget(Teil::summeein)->isEnabled());
+    EXPECT_FALSE(d->widget(Teil::summeaus)->isEnabled());
+    EXPECT_FALSE(d->widget(Teil::summeausname)->isEnabled());
+    EXPECT_FALSE(d->widget(Teil::waveaus)->isEnabled());
+    EXPECT_FALSE(d->widget(Teil::waveausname)->isEnabled());
 }
 
 TEST_F(Dialog, CutOffsInTheUsersLocale)
@@ -225,9 +225,9 @@ TEST_F(Dialog, CutOffsInTheUsersLocale)
     writeconfig();
     configstartwerte();
     starten();
-    EXPECT_EQ(w<QLineEdit>(Teil::Edit1)->text(), "1076,66 Hz");
-    EXPECT_EQ(w<QLineEdit>(Teil::Edit2)->text(), "0,00 Hz");
-    EXPECT_TRUE(w<QLineEdit>(Teil::Edit1)->isReadOnly());
+    EXPECT_EQ(w<QLineEdit>(Teil::untergrenze)->text(), "1076,66 Hz");
+    EXPECT_EQ(w<QLineEdit>(Teil::obergrenze)->text(), "0,00 Hz");
+    EXPECT_TRUE(w<QLineEdit>(Teil::untergrenze)->isReadOnly());
 }
 
 TEST_F(Dialog, LongReceiverNameShownWholeStoredAsSixteen)
@@ -235,17 +235,17 @@ TEST_F(Dialog, LongReceiverNameShownWholeStoredAsSixteen)
     starten();
     w<QPushButton>(Teil::einmessen)->click();
     for (int i = 0; i < 100; ++i) messlaufschritt();
-    EXPECT_EQ(w<QProgressBar>(Teil::ProgressBar1)->value(), 100);
-    ASSERT_TRUE(w<QPushButton>(Teil::Button2)->isEnabled());
-    auto* name = w<QLineEdit>(Teil::Editname);
+    EXPECT_EQ(w<QProgressBar>(Teil::messfortschritt)->value(), 100);
+    ASSERT_TRUE(w<QPushButton>(Teil::messunguebernehmen)->isEnabled());
+    auto* name = w<QLineEdit>(Teil::empfaengername);
     name->setText("");
     name->insert(QString::fromUtf8("Zwanzig Zeichen lang")); // typed: textEdited
-    ASSERT_EQ(text(Teil::Editname), "Zwanzig Zeichen lang");
-    w<QPushButton>(Teil::Button2)->click();
-    EXPECT_EQ(w<QComboBox>(Teil::Comboname)->itemText(0), "0:Zwanzig Zeichen lang");
+    ASSERT_EQ(text(Teil::empfaengername), "Zwanzig Zeichen lang");
+    w<QPushButton>(Teil::messunguebernehmen)->click();
+    EXPECT_EQ(w<QComboBox>(Teil::empfaenger)->itemText(0), "0:Zwanzig Zeichen lang");
     EXPECT_EQ(config.empfaenger[0].name.utf8(), "Zwanzig Zeichen ");
-    EXPECT_EQ(w<QProgressBar>(Teil::ProgressBar1)->value(), 0);
-    EXPECT_FALSE(w<QPushButton>(Teil::Button2)->isEnabled());
+    EXPECT_EQ(w<QProgressBar>(Teil::messfortschritt)->value(), 0);
+    EXPECT_FALSE(w<QPushButton>(Teil::messunguebernehmen)->isEnabled());
 }
 
 TEST_F(Dialog, StoringMemoryThreeWithAnEmptyName)
@@ -253,10 +253,10 @@ TEST_F(Dialog, StoringMemoryThreeWithAnEmptyName)
     std::vector<std::pair<std::int32_t, std::string>> zeilen;
     anschluesse.namenszeile = [&](std::int32_t n, const std::string& s) { zeilen.push_back({n, s}); };
     starten();
-    auto* liste = w<QComboBox>(Teil::Combotaste);
+    auto* liste = w<QComboBox>(Teil::speichertaste);
     liste->setCurrentIndex(2);
     emit liste->activated(2);
-    w<QPushButton>(Teil::tastbeleg)->click();
+    w<QPushButton>(Teil::speicherbelegen)->click();
     EXPECT_EQ(liste->itemText(2), "3:");
     EXPECT_EQ(liste->currentIndex(), 2);
     ASSERT_EQ(zeilen.size(), 1u);
@@ -297,10 +297,10 @@ TEST_F(Dialog, StartAndEndUntouchedGivesTheSameFile)
 TEST_F(Dialog, StartValuesWithoutAFileAndSavingThem)
 {
     starten();
-    EXPECT_EQ(w<QSlider>(Teil::hpgrenz)->value(), 20);
-    EXPECT_EQ(w<QSlider>(Teil::TrackBarrausch)->value(), 0);
-    EXPECT_EQ(w<QSlider>(Teil::TrackBar2)->value(), 0);
-    EXPECT_EQ(w<QLineEdit>(Teil::Editmod)->text(), "FM");
+    EXPECT_EQ(w<QSlider>(Teil::hpgrenzfrq)->value(), 20);
+    EXPECT_EQ(w<QSlider>(Teil::rauschpegel)->value(), 0);
+    EXPECT_EQ(w<QSlider>(Teil::sperrpegel)->value(), 0);
+    EXPECT_EQ(w<QLineEdit>(Teil::modulationsname)->text(), "FM");
     EXPECT_EQ(blocks.ausgangsfaktor, 2.0);
     d->FormDestroy();
     const auto bytes = readfile();
@@ -334,9 +334,9 @@ TEST_F(Dialog, ToneReductionAndSquelchAreRememberedBesideTheRecord)
 
     configstartwerte();
     starten();
-    w<QCheckBox>(Teil::CheckBox2)->click();
-    w<QSlider>(Teil::TrackBar3)->setValue(1000);
-    w<QSlider>(Teil::TrackBar2)->setValue(30); // -20 dB
+    w<QCheckBox>(Teil::tonaktiv)->click();
+    w<QSlider>(Teil::tonfrequenz)->setValue(1000);
+    w<QSlider>(Teil::sperrpegel)->setValue(30); // -20 dB
     ASSERT_TRUE(settings.tonaktiv);
     d.reset();
     EXPECT_EQ(readfile(), ohne);
@@ -345,9 +345,9 @@ TEST_F(Dialog, ToneReductionAndSquelchAreRememberedBesideTheRecord)
     settings = Tsettings{};
     configstartwerte();
     starten();
-    EXPECT_TRUE(w<QCheckBox>(Teil::CheckBox2)->isChecked());
-    EXPECT_EQ(w<QSlider>(Teil::TrackBar3)->value(), 1000);
-    EXPECT_EQ(w<QSlider>(Teil::TrackBar2)->value(), 30);
+    EXPECT_TRUE(w<QCheckBox>(Teil::tonaktiv)->isChecked());
+    EXPECT_EQ(w<QSlider>(Teil::tonfrequenz)->value(), 1000);
+    EXPECT_EQ(w<QSlider>(Teil::sperrpegel)->value(), 30);
     EXPECT_TRUE(settings.tonaktiv);
     EXPECT_EQ(settings.tonfrequenz, 1000);
     EXPECT_EQ(settings.sperrpegel, -20);
@@ -386,7 +386,7 @@ TEST_F(Dialog, MemoriesExportedAndImportedThroughTheButtons)
     EXPECT_TRUE(meldungen.empty());
     EXPECT_EQ(config.speicher[2].name.utf8(), "Grün");
     EXPECT_EQ(config.speicher[2].tpgrenz, 2700);
-    EXPECT_EQ(w<QComboBox>(Teil::Combotaste)->itemText(1), QString::fromUtf8("2:Grün"));
+    EXPECT_EQ(w<QComboBox>(Teil::speichertaste)->itemText(1), QString::fromUtf8("2:Grün"));
 
     std::ofstream(dir / "speicher.toml") << "[speicher.1]\nname = 'halb'\n";
     importieren->click();
@@ -403,9 +403,9 @@ TEST_F(Dialog, WithoutAMixerDeviceTheStartStillRuns)
     writeconfig();
     configstartwerte();
     starten();
-    EXPECT_EQ(w<QComboBox>(Teil::ComboBoxmixereingang)->count(), 0);
-    EXPECT_EQ(wahl(Teil::ComboBoxmixereingang), -1);
-    w<QSlider>(Teil::trackbareingang)->setValue(3);
+    EXPECT_EQ(w<QComboBox>(Teil::mixereingang)->count(), 0);
+    EXPECT_EQ(wahl(Teil::mixereingang), -1);
+    w<QSlider>(Teil::eingangspegel)->setValue(3);
     d.reset();
     configstartwerte();
     ASSERT_TRUE(configladen(file));

@@ -26,18 +26,18 @@ TEST_F(Werte, EverySliderShowsItsValueWithItsUnitWhileItMoves)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     starten();
     const Wertfall faelle[] = {
-        {Teil::hpgrenz, 300, "300 Hz"},        {Teil::tpgrenz, 2700, "2700 Hz"},
-        {Teil::bf1mitte, 1000, "1000 Hz"},     {Teil::bf2mitte, 4000, "4000 Hz"},
-        {Teil::bf1breit, 1, "0,01 rel."},      {Teil::bf2breit, 21, "0,21 rel."},
-        {Teil::hpord, 1, "2"},                 {Teil::tpord, 5, "10"},
-        {Teil::TrackBarrausch, 10, "-40 dB"},  {Teil::TrackBar2, 0, "-50 dB"},
-        {Teil::TrackBar2, 40, "-10 dB"},       {Teil::TrackBar3, 1234, "1234 Hz"},
-        {Teil::trackbareingang, 0, "100 %"},   {Teil::trackbarsummeein, 3, "70 %"},
-        {Teil::TrackBarsummeaus, 10, "0 %"},   {Teil::TrackBarwaveaus, 5, "50 %"},
-        {Teil::TrackBardigaus, 0, "+6 dB"},    {Teil::TrackBardigaus, 1, "0 dB"},
-        {Teil::TrackBardigaus, 10, "-54 dB"},  {Teil::entrauscherregler, 0, "0 dB"},
-        {Teil::entrauscherregler, 40, "40 dB"}, {Teil::agcregler, -30, "-30 dBFS"},
-        {Teil::agcregler, -6, "-6 dBFS"},
+        {Teil::hpgrenzfrq, 300, "300 Hz"},        {Teil::tpgrenzfrq, 2700, "2700 Hz"},
+        {Teil::bf1mittefrq, 1000, "1000 Hz"},     {Teil::bf2mittefrq, 4000, "4000 Hz"},
+        {Teil::bf1breite, 1, "0,01 rel."},      {Teil::bf2breite, 21, "0,21 rel."},
+        {Teil::hpordnung, 1, "2"},                 {Teil::tpordnung, 5, "10"},
+        {Teil::rauschpegel, 10, "-40 dB"},  {Teil::sperrpegel, 0, "-50 dB"},
+        {Teil::sperrpegel, 40, "-10 dB"},       {Teil::tonfrequenz, 1234, "1234 Hz"},
+        {Teil::eingangspegel, 0, "100 %"},   {Teil::summeein, 3, "70 %"},
+        {Teil::summeaus, 10, "0 %"},   {Teil::waveaus, 5, "50 %"},
+        {Teil::digaus, 0, "+6 dB"},    {Teil::digaus, 1, "0 dB"},
+        {Teil::digaus, 10, "-54 dB"},  {Teil::entrauscherdb, 0, "0 dB"},
+        {Teil::entrauscherdb, 40, "40 dB"}, {Teil::agcziel, -30, "-30 dBFS"},
+        {Teil::agcziel, -6, "-6 dBFS"},
     };
     for (const auto& f : faelle) {
         auto* s = qobject_cast<QSlider*>(d->widget(f.teil));
@@ -54,21 +54,21 @@ TEST_F(Werte, EverySliderShowsItsValueWithItsUnitWhileItMoves)
 TEST_F(Werte, ValuesSetFromCodeShowToo)
 {
     starten();
-    setposition(Teil::hpgrenz, 640);
-    anschluesse.geaendert(Teil::hpgrenz);
-    EXPECT_EQ(d->wertlabel(Teil::hpgrenz)->text(), "640 Hz");
+    setposition(Teil::hpgrenzfrq, 640);
+    anschluesse.geaendert(Teil::hpgrenzfrq);
+    EXPECT_EQ(d->wertlabel(Teil::hpgrenzfrq)->text(), "640 Hz");
     // A memory recall puts its values into the controls the same way.
     config.speicher[3].tpgrenz = 1800;
     speicherabruf(3);
-    EXPECT_EQ(d->wertlabel(Teil::tpgrenz)->text(), "1800 Hz");
+    EXPECT_EQ(d->wertlabel(Teil::tpgrenzfrq)->text(), "1800 Hz");
 }
 
 TEST_F(Werte, BandWidthShowsItsMinus3dBWidthInHertzAtTheCurrentCentre)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     starten();
-    auto* mitte = qobject_cast<QSlider*>(d->widget(Teil::bf1mitte));
-    auto* breite = qobject_cast<QSlider*>(d->widget(Teil::bf1breit));
+    auto* mitte = qobject_cast<QSlider*>(d->widget(Teil::bf1mittefrq));
+    auto* breite = qobject_cast<QSlider*>(d->widget(Teil::bf1breite));
     mitte->setValue(1000);
     breite->setValue(10);
     auto erwartet = [](double hz) {
@@ -82,7 +82,7 @@ TEST_F(Werte, BandWidthShowsItsMinus3dBWidthInHertzAtTheCurrentCentre)
     // As band-stop the notch's own width.
     mitte->setValue(1000);
     breite->setValue(1);
-    auto* sperre = qobject_cast<QCheckBox*>(d->widget(Teil::bfsperr1));
+    auto* sperre = qobject_cast<QCheckBox*>(d->widget(Teil::bf1sperre));
     sperre->click();
     EXPECT_EQ(d->bandbreitelabel(1)->text(), erwartet(bandbreite3db(1000, 0.01, true)));
     EXPECT_NE(d->bandbreitelabel(1)->text(), erwartet(bandbreite3db(1000, 0.01, false)));
@@ -148,11 +148,11 @@ TEST_F(Werte, PagesStayTidyInGermanAndEnglish)
         ASSERT_TRUE(spracheeinrichten(englisch));
         starten();
         // Longest values the labels can show.
-        setposition(Teil::TrackBar3, 4000);
-        setposition(Teil::bf1mitte, 4000);
-        setposition(Teil::bf1breit, 21);
-        setposition(Teil::TrackBarrausch, 0);
-        for (Teil t : {Teil::TrackBar3, Teil::bf1mitte, Teil::bf1breit, Teil::TrackBarrausch}) anschluesse.geaendert(t);
+        setposition(Teil::tonfrequenz, 4000);
+        setposition(Teil::bf1mittefrq, 4000);
+        setposition(Teil::bf1breite, 21);
+        setposition(Teil::rauschpegel, 0);
+        for (Teil t : {Teil::tonfrequenz, Teil::bf1mittefrq, Teil::bf1breite, Teil::rauschpegel}) anschluesse.geaendert(t);
         for (int i = 0; i < 3; ++i) ordentlich(d->seiten()->widget(i), englisch ? "en" : "de");
         d.reset();
     }
@@ -175,8 +175,8 @@ TEST_F(Werte, InEnglishEveryCaptionItemAndTooltipIsEnglish)
     for (const char* s : {"Hochpaß", "Tiefpaß", "aktiv", "Rauschredudtion", "Keine", "Spitze", "Einmessen",
                           "Speichern", "Bandsperre", "Ordnung:", "Entrauscher", "Regelung"})
         EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
-    EXPECT_EQ(d->widget(Teil::hpein)->toolTip(), "Switches the high-pass on.");
-    EXPECT_EQ(d->wertlabel(Teil::TrackBar3)->text(), "1 Hz");
+    EXPECT_EQ(d->widget(Teil::hpaktiv)->toolTip(), "Switches the high-pass on.");
+    EXPECT_EQ(d->wertlabel(Teil::tonfrequenz)->text(), "1 Hz");
     // The sound groups.
     for (const char* s : {"Sound devices", "Input", "Output", "Recording"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;

@@ -90,7 +90,7 @@ TEST_F(Bedienung, VolumeKeysStepTheOutputAndShowTheReadout)
         druecken(f.key);
         EXPECT_EQ(config.digaus, vorher + f.schritt) << f.key;
         EXPECT_EQ(blocks.ausgangsfaktor, std::ldexp(1.0, config.digaus - 9));
-        EXPECT_EQ(position(Teil::TrackBardigaus), 10 - config.digaus);
+        EXPECT_EQ(position(Teil::digaus), 10 - config.digaus);
         loslassen(f.key);
     }
     // The readout stands in the name line instead of the name.

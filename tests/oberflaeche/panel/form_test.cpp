@@ -79,7 +79,7 @@ TEST_F(Form, VolumeSpotsStepTheOutputGain)
         const int stufe = std::max(10 - i, 0);
         EXPECT_EQ(config.digaus, stufe);
         EXPECT_EQ(blocks.ausgangsfaktor, std::ldexp(1.0, stufe - 9)) << "press " << i;
-        EXPECT_EQ(position(Teil::TrackBardigaus), 10 - stufe);
+        EXPECT_EQ(position(Teil::digaus), 10 - stufe);
     }
 }
 
@@ -251,18 +251,18 @@ TEST_F(Form, MeasuringRunInTheTimeViewFillsTheProgressBarAndEnablesTakeOver)
     for (int takt = 1; takt <= 100; ++takt) {
         EXPECT_TRUE(settings.messlauf) << "tick " << takt;
         Timer1Timer();
-        EXPECT_EQ(position(Teil::ProgressBar1), takt);
+        EXPECT_EQ(position(Teil::messfortschritt), takt);
     }
     EXPECT_FALSE(settings.messlauf);
-    EXPECT_EQ(position(Teil::ProgressBar1), 100);
-    EXPECT_TRUE(enabled(Teil::Button2));
+    EXPECT_EQ(position(Teil::messfortschritt), 100);
+    EXPECT_TRUE(enabled(Teil::messunguebernehmen));
     // The time view computed the spectra itself: the passband found sits around the tone.
     const Tempfaenger& e = settings.aktempfaenger;
     EXPECT_LT(e.untergrenze[0], 100);
     EXPECT_GT(e.obergrenze[0], 100);
     EXPECT_GT(e.norm[0], 0.0);
     Timer1Timer();
-    EXPECT_EQ(position(Teil::ProgressBar1), 100) << "a finished run adds nothing";
+    EXPECT_EQ(position(Teil::messfortschritt), 100) << "a finished run adds nothing";
 }
 
 TEST_F(Form, RefreshShowsTheToneFrequencyInTheHelperLabel)
@@ -270,7 +270,7 @@ TEST_F(Form, RefreshShowsTheToneFrequencyInTheHelperLabel)
     starten();
     settings.tonanzeige = 1234.0;
     Timer1Timer();
-    EXPECT_EQ(text(Teil::Labelhilf1), "1234");
+    EXPECT_EQ(text(Teil::messhinweis), "1234");
 }
 
 TEST(Signale, TermAndIntBecomeAnEventOfTheLoop)

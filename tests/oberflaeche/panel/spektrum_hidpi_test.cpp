@@ -72,7 +72,7 @@ TEST_F(SpektrumHidpi, WaterfallHasOnePicturePixelPerScreenPixelAndClicksHitTheir
     QApplication::sendEvent(f.flaeche(), &druck);
     QMouseEvent los(QEvent::MouseButtonRelease, pos, f.flaeche()->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f.flaeche(), &los);
-    EXPECT_NEAR(position(Teil::bf1mitte), 1234, nyquist / p.spektrum.width() / 2 + 0.5);
+    EXPECT_NEAR(position(Teil::bf1mittefrq), 1234, nyquist / p.spektrum.width() / 2 + 0.5);
     EXPECT_TRUE(settings.bf1aktiv);
     QDir().mkpath(QStringLiteral(SPEKTRUM_AUSGABE));
     f.grab().save(QStringLiteral(SPEKTRUM_AUSGABE "/hidpi.png"));

@@ -303,40 +303,40 @@ TEST_F(Spektrum, ToneThroughInputPeaksAtItsFrequencyAndDrawsALineInTheWaterfall)
 TEST_F(Spektrum, ClickTunesBandFilterOneLeftAndTwoRightAndTheDialogFollows)
 {
     starten();
-    ASSERT_FALSE(haken(Teil::bf1ein));
-    sethaken(Teil::bfsperr1, true); // set to band-stop: the click keeps it so
+    ASSERT_FALSE(haken(Teil::bf1aktiv));
+    sethaken(Teil::bf1sperre, true); // set to band-stop: the click keeps it so
     oeffnen();
     const double tol = hzjepixel();
     klicken(bei(1500));
-    EXPECT_NEAR(position(Teil::bf1mitte), 1500, tol);
-    EXPECT_TRUE(haken(Teil::bf1ein));
+    EXPECT_NEAR(position(Teil::bf1mittefrq), 1500, tol);
+    EXPECT_TRUE(haken(Teil::bf1aktiv));
     EXPECT_TRUE(settings.bf1aktiv);
     EXPECT_TRUE(settings.bf1sperre);
-    EXPECT_EQ(settings.bf1mittefrq, position(Teil::bf1mitte));
-    EXPECT_NEAR(settings.bf1mitteist, position(Teil::bf1mitte), 0.5);
-    ASSERT_NE(regler(Teil::bf1mitte), nullptr);
-    EXPECT_EQ(regler(Teil::bf1mitte)->value(), position(Teil::bf1mitte));
-    auto* ein = qobject_cast<QAbstractButton*>(optionsdialog()->widget(Teil::bf1ein));
+    EXPECT_EQ(settings.bf1mittefrq, position(Teil::bf1mittefrq));
+    EXPECT_NEAR(settings.bf1mitteist, position(Teil::bf1mittefrq), 0.5);
+    ASSERT_NE(regler(Teil::bf1mittefrq), nullptr);
+    EXPECT_EQ(regler(Teil::bf1mittefrq)->value(), position(Teil::bf1mittefrq));
+    auto* ein = qobject_cast<QAbstractButton*>(optionsdialog()->widget(Teil::bf1aktiv));
     EXPECT_TRUE(ein->isChecked());
 
     klicken(bei(733, true), Qt::RightButton); // in the waterfall
-    EXPECT_NEAR(position(Teil::bf2mitte), 733, tol);
+    EXPECT_NEAR(position(Teil::bf2mittefrq), 733, tol);
     EXPECT_TRUE(settings.bf2aktiv);
     EXPECT_FALSE(settings.bf2sperre);
-    EXPECT_EQ(regler(Teil::bf2mitte)->value(), position(Teil::bf2mitte));
-    EXPECT_NEAR(position(Teil::bf1mitte), 1500, tol) << "band filter 1 stays";
+    EXPECT_EQ(regler(Teil::bf2mittefrq)->value(), position(Teil::bf2mittefrq));
+    EXPECT_NEAR(position(Teil::bf1mittefrq), 1500, tol) << "band filter 1 stays";
 
     // Beyond the slider's range: clamped as the slider clamps.
     klicken(bei(5000));
-    EXPECT_EQ(position(Teil::bf1mitte), 4000);
-    EXPECT_EQ(regler(Teil::bf1mitte)->value(), 4000);
+    EXPECT_EQ(position(Teil::bf1mittefrq), 4000);
+    EXPECT_EQ(regler(Teil::bf1mittefrq)->value(), 4000);
     // Dragging with the button held follows the mouse.
     maustaste(QEvent::MouseButtonPress, bei(1000), Qt::LeftButton, Qt::LeftButton);
     maustaste(QEvent::MouseMove, bei(1100), Qt::NoButton, Qt::LeftButton);
-    EXPECT_NEAR(position(Teil::bf1mitte), 1100, tol);
+    EXPECT_NEAR(position(Teil::bf1mittefrq), 1100, tol);
     maustaste(QEvent::MouseButtonRelease, bei(1100), Qt::LeftButton, Qt::NoButton);
     maustaste(QEvent::MouseMove, bei(2000), Qt::NoButton, Qt::NoButton);
-    EXPECT_NEAR(position(Teil::bf1mitte), 1100, tol) << "a move without a button only shows";
+    EXPECT_NEAR(position(Teil::bf1mittefrq), 1100, tol) << "a move without a button only shows";
     EXPECT_TRUE(spektrumfenster()->auskunft()->text().startsWith(QStringLiteral("2000 Hz")))
         << spektrumfenster()->auskunft()->text().toStdString();
 }
@@ -344,10 +344,10 @@ TEST_F(Spektrum, ClickTunesBandFilterOneLeftAndTwoRightAndTheDialogFollows)
 TEST_F(Spektrum, DraggingAnEdgeMovesTheCutOffAndTheWheelChangesABandWidth)
 {
     starten();
-    sethaken(Teil::hpein, true);
-    sethaken(Teil::Tpein, true);
-    stellen(Teil::hpgrenz, 300);
-    stellen(Teil::tpgrenz, 3000);
+    sethaken(Teil::hpaktiv, true);
+    sethaken(Teil::tpaktiv, true);
+    stellen(Teil::hpgrenzfrq, 300);
+    stellen(Teil::tpgrenzfrq, 3000);
     oeffnen();
     const double tol = hzjepixel();
     EXPECT_EQ(flaeche().kantebei(flaeche().plot().x(300) + 2), Tkante::hochpass);
@@ -357,32 +357,32 @@ TEST_F(Spektrum, DraggingAnEdgeMovesTheCutOffAndTheWheelChangesABandWidth)
     maustaste(QEvent::MouseMove, bei(450), Qt::NoButton, Qt::LeftButton);
     maustaste(QEvent::MouseMove, bei(620), Qt::NoButton, Qt::LeftButton);
     maustaste(QEvent::MouseButtonRelease, bei(620), Qt::LeftButton, Qt::NoButton);
-    EXPECT_NEAR(position(Teil::hpgrenz), 620, tol);
-    EXPECT_EQ(settings.hpgrenzfrq, position(Teil::hpgrenz));
-    EXPECT_EQ(regler(Teil::hpgrenz)->value(), position(Teil::hpgrenz));
-    EXPECT_FALSE(haken(Teil::bf1ein)) << "taking an edge tunes no band filter";
+    EXPECT_NEAR(position(Teil::hpgrenzfrq), 620, tol);
+    EXPECT_EQ(settings.hpgrenzfrq, position(Teil::hpgrenzfrq));
+    EXPECT_EQ(regler(Teil::hpgrenzfrq)->value(), position(Teil::hpgrenzfrq));
+    EXPECT_FALSE(haken(Teil::bf1aktiv)) << "taking an edge tunes no band filter";
 
     // The low-pass edge, taken in the waterfall and dragged below the slider's range.
     maustaste(QEvent::MouseButtonPress, bei(3000, true), Qt::LeftButton, Qt::LeftButton);
     maustaste(QEvent::MouseMove, bei(800, true), Qt::NoButton, Qt::LeftButton);
     maustaste(QEvent::MouseButtonRelease, bei(800, true), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(position(Teil::tpgrenz), 1000);
+    EXPECT_EQ(position(Teil::tpgrenzfrq), 1000);
     EXPECT_EQ(settings.tpgrenzfrq, 1000);
-    EXPECT_EQ(regler(Teil::tpgrenz)->value(), 1000);
+    EXPECT_EQ(regler(Teil::tpgrenzfrq)->value(), 1000);
 
     // Wheel: over band filter 2 it widens that one; beside any band nothing changes.
     klicken(bei(2500), Qt::RightButton);
-    const int breit = position(Teil::bf2breit);
+    const int breit = position(Teil::bf2breite);
     rad(bei(2500), 120);
-    EXPECT_EQ(position(Teil::bf2breit), breit + 1);
+    EXPECT_EQ(position(Teil::bf2breite), breit + 1);
     EXPECT_DOUBLE_EQ(settings.bf2breite, (breit + 1) * 0.01);
-    EXPECT_EQ(regler(Teil::bf2breit)->value(), breit + 1);
+    EXPECT_EQ(regler(Teil::bf2breite)->value(), breit + 1);
     rad(bei(2500), -240);
-    EXPECT_EQ(position(Teil::bf2breit), std::max(breit - 1, 1));
-    const int bf1 = position(Teil::bf1breit);
+    EXPECT_EQ(position(Teil::bf2breite), std::max(breit - 1, 1));
+    const int bf1 = position(Teil::bf1breite);
     rad(bei(4500), 120);
-    EXPECT_EQ(position(Teil::bf2breit), std::max(breit - 1, 1));
-    EXPECT_EQ(position(Teil::bf1breit), bf1);
+    EXPECT_EQ(position(Teil::bf2breite), std::max(breit - 1, 1));
+    EXPECT_EQ(position(Teil::bf1breite), bf1);
 }
 
 // The demo with the settings the file tool shows it with: the filters are drawn where they
@@ -427,7 +427,7 @@ TEST_F(Spektrum, DemoShowsItsFiltersOverTheSpectrum)
 TEST_F(Spektrum, TheAutomaticNotchsTonesAreMarkedAtTheirFrequencies)
 {
     starten();
-    sethaken(Teil::autonotchein, true);
+    sethaken(Teil::autonotch, true);
     ASSERT_TRUE(settings.autonotch);
     const float toene[] = {1234.5f, 3000.0f};
     notchanzeige.anzahl.store_release(2);
@@ -448,7 +448,7 @@ TEST_F(Spektrum, TheAutomaticNotchsTonesAreMarkedAtTheirFrequencies)
     }
     EXPECT_FALSE(rot(b.pixelColor(static_cast<int>(p.x(2000)), y))) << "no tone there";
 
-    sethaken(Teil::autonotchein, false);
+    sethaken(Teil::autonotch, false);
     b = bild();
     EXPECT_FALSE(rot(b.pixelColor(static_cast<int>(std::floor(p.x(toene[0]))), y))) << "stage off, nothing drawn";
     notchanzeige.anzahl.store_release(0);
