@@ -10,6 +10,7 @@
 
 #include "kern/config.h"
 #include "einstellungen/optionshandler.h"
+#include "einstellungen/einstellungsnamen.h"
 #include "einstellungen/optionsintern.h"
 #include "kern/rnd.h"
 #include "kern/settings.h"
@@ -101,6 +102,12 @@ bool speicherlesen(const toml::table& t, int n, Tspeicher& s, std::string& fehle
         fehler = verketten({ort(n, "name"), " is longer than 16 characters"});
         return false;
     }
+    // A name shows on the panel's name line: a bell or a line break there is no name.
+    for (const char c : roh)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            fehler = verketten({ort(n, "name"), " holds a control character"});
+            return false;
+        }
     s.name = str16{};
     s.name.assign(name->as_string()->get());
     for (const auto& f : felder) {
@@ -122,6 +129,12 @@ bool speicherlesen(const toml::table& t, int n, Tspeicher& s, std::string& fehle
         else if (k->is_floating_point() && f.art == Feldart::breite) v = k->as_floating_point()->get();
         else {
             fehler = verketten({ort(n, f.name), f.art == Feldart::breite ? " must be a number" : " must be a whole number"});
+            return false;
+        }
+        // Within what the control can take, or the zero of a memory never stored (which is
+        // how it was exported); recall would clamp anything else, silently.
+        if (const Teinstellung* e = einstellungsuchen(f.name); e && v != 0.0 && (v < e->min - 1e-9 || v > e->max + 1e-9)) {
+            fehler = verketten({ort(n, f.name), " = ", kurz(v), " is outside ", kurz(e->min), "..", kurz(e->max)});
             return false;
         }
         const double roh = f.art == Feldart::breite ? v * 100.0 : f.art == Feldart::dezibel ? v + 50.0 : v;

@@ -74,6 +74,10 @@ TEST_F(Speicheraustausch, TheFileReadsAsTheSettingsNameThem)
 TEST_F(Speicheraustausch, ADamagedOrPartialFileChangesNothingAndNamesTheKey)
 {
     gueltigerdatensatz(4);
+    for (int n = 1; n <= 6; ++n) {
+        config.speicher[n].name = str16{};
+        config.speicher[n].name.assign("Speicher " + std::to_string(n));
+    }
     const std::string gut = speichertext();
     const auto ersetzen = [&](const std::string& alt, const std::string& neu) {
         std::string t = gut;
@@ -105,7 +109,13 @@ TEST_F(Speicheraustausch, ADamagedOrPartialFileChangesNothingAndNamesTheKey)
         {"text for Hz", ersetzen("\ntpgrenzfrq = ", "\ntpgrenzfrq = '1000' #"), "[speicher.1] tpgrenzfrq must be a whole number"},
         {"fraction of Hz", ersetzen("\nhpgrenzfrq = ", "\nhpgrenzfrq = 100.5 #"), "[speicher.1] hpgrenzfrq must be a whole number"},
         {"width between steps", ersetzen("\nbf1breite = ", "\nbf1breite = 0.055 #"), "[speicher.1] bf1breite = 0.055 cannot be stored"},
-        {"too big", ersetzen("\nbf2mittefrq = ", "\nbf2mittefrq = 9999999999 #"), "[speicher.1] bf2mittefrq = 9999999999 cannot"},
+        {"too big", ersetzen("\nbf2mittefrq = ", "\nbf2mittefrq = 9999999999 #"), "[speicher.1] bf2mittefrq = 9999999999 is outside"},
+        {"Hz above the slider", ersetzen("\ntpgrenzfrq = ", "\ntpgrenzfrq = 12345 #"), "[speicher.1] tpgrenzfrq = 12345 is outside 1000..4000"},
+        {"Hz below the slider", ersetzen("\nhpgrenzfrq = ", "\nhpgrenzfrq = -5 #"), "[speicher.1] hpgrenzfrq = -5 is outside 20..1000"},
+        {"width beyond the slider", ersetzen("\nbf1breite = ", "\nbf1breite = 0.5 #"), "[speicher.1] bf1breite = 0.5 is outside 0.01..0.21"},
+        {"dB beyond the slider", ersetzen("\nrauschpegel = ", "\nrauschpegel = -200 #"), "[speicher.1] rauschpegel = -200 is outside -50..-10"},
+        {"bell in a name", ersetzen("[speicher.2]\nname = ", "[speicher.2]\nname = \"a\\u0007b\" #"), "[speicher.2] name holds a control character"},
+        {"line break in a name", ersetzen("[speicher.2]\nname = ", "[speicher.2]\nname = \"a\\nb\" #"), "[speicher.2] name holds a control character"},
         {"name too long", ersetzen("[speicher.2]\nname = ", "[speicher.2]\nname = 'siebzehn Zeichen!' #"),
          "[speicher.2] name is longer than 16 characters"},
         {"name a number", ersetzen("[speicher.2]\nname = ", "[speicher.2]\nname = 5 #"), "[speicher.2] name must be a text"},
