@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "einstellungen/einstellungsnamen.h"
 #include "stufen/filter/filterdesign.h"
 #include "kern/blocks.h"
 #include "kern/config.h"
@@ -16,55 +17,33 @@ void rufen(const F& f, A... a)
 {
     if (f) f(a...);
 }
+
+// Every setting of the handler's rows into its working value (the rows say where).
+void uebertragen(Handler h)
+{
+    for (const Teinstellung& e : einstellungen()) {
+        const Teilinfo& c = info(e.teil);
+        if (c.handler == h && c.setzen) c.setzen(einstellungswert(e));
+    }
+}
+
 } // namespace
 
 void optionsupdate(Teil sender)
 {
     if (!settings.optionsbereit) return;
-    settings.tpgrenzfrq = position(Teil::tpgrenzfrq);
-    settings.hpgrenzfrq = position(Teil::hpgrenzfrq);
-    settings.tpordnung = position(Teil::tpordnung);
-    settings.hpordnung = position(Teil::hpordnung);
-    settings.dynverstaktiv = haken(Teil::dynverstaktiv);
-    settings.dynvauto = haken(Teil::dynvauto);
-    settings.tonaktiv = haken(Teil::tonaktiv);
-    settings.tonfrequenz = position(Teil::tonfrequenz);
-    settings.austaster = haken(Teil::austaster);
-    settings.austasterschwelle = position(Teil::austasterschwelle);
-    settings.autonotch = haken(Teil::autonotch);
-    latenzwahl.latenz = std::max(wahl(Teil::latenz), 0);
-    settings.sperrpegel = position(Teil::sperrpegel) - 50;
-    settings.entrauscher = haken(Teil::entrauscher);
-    settings.entrauscherdb = position(Teil::entrauscherdb);
-    settings.agc = haken(Teil::agc);
-    settings.agcziel = position(Teil::agcziel);
-    settings.bf1mittefrq = position(Teil::bf1mittefrq);
-    settings.bf1breite = position(Teil::bf1breite) * 0.01;
-    settings.rauschpegel = position(Teil::rauschpegel) - 50;
-    settings.bf2mittefrq = position(Teil::bf2mittefrq);
-    settings.bf2breite = position(Teil::bf2breite) * 0.01;
-    // The design takes the character straight from the radio group.
-    settings.hptpcharakter = wahl(Teil::hptpcharakter);
+    uebertragen(Handler::optionsupdate);
     if (anschluesse.filterupdate) anschluesse.filterupdate();
     else filterupdate();
     rufen(anschluesse.filterwerte);
-    settings.fftglaettung = wahl(Teil::fftglaettung);
-    settings.levelmodus = wahl(Teil::levelmodus);
     if (sender == Teil::levelmodus) rufen(anschluesse.oberflupdate);
 }
 
 void filtmodusupdate(Teil)
 {
     if (!settings.optionsbereit) return;
-    settings.tpaktiv = haken(Teil::tpaktiv);
-    settings.hpaktiv = haken(Teil::hpaktiv);
-    settings.bf1aktiv = haken(Teil::bf1aktiv);
-    settings.bf1sperre = haken(Teil::bf1sperre);
-    settings.bf2aktiv = haken(Teil::bf2aktiv);
-    settings.bf2sperre = haken(Teil::bf2sperre);
+    uebertragen(Handler::filtmodusupdate);
     settings.bfparallel = settings.bf1aktiv && !settings.bf1sperre && settings.bf2aktiv && !settings.bf2sperre;
-    settings.bf1einrasten = haken(Teil::bf1einrasten);
-    settings.bf2einrasten = haken(Teil::bf2einrasten);
     rufen(anschluesse.filtersymbole);
     rufen(anschluesse.filterwerte);
 }

@@ -4,7 +4,10 @@
 #include <iterator>
 
 #include "einstellungen/optionshandler.h"
+#include "kern/rnd.h"
+#include "kern/settings.h"
 #include "kern/uebersetzbar.h"
+#include "lauf/latenz.h"
 #include "stufen/zusatz/austaster.h"
 #include "stufen/zusatz/entrauscher.h"
 #include "stufen/zusatz/regelung.h"
@@ -14,6 +17,16 @@ Toptionsanschluesse anschluesse{};
 
 namespace {
 
+// Where a setting's value goes: its working value, which its stage reads at the next block.
+template <auto feld>
+void ganz(double v) { settings.*feld = rnd(v); }
+template <auto feld>
+void reell(double v) { settings.*feld = v; }
+template <auto feld>
+void an(double v) { settings.*feld = v != 0.0; }
+// The delay's choice is the sound device's, read each time it opens; none chosen: the first.
+void latenzsetzen(double v) { latenzwahl.latenz = std::max(rnd(v), 0); }
+
 using A = Art;
 using H = Handler;
 using U = Umrechnung;
@@ -21,33 +34,45 @@ using U = Umrechnung;
 // One row per control, and with it the setting it feeds, declared here once:
 //   name, kind, min, max, design, tick, line, page, handler, items,
 //   setting's name (--set, --list-settings, ohrwald.toml), how the control's value maps to the
-//   setting's unit, the unit, the ohrwald.toml table (nullptr: config.dat's record), tooltip.
+//   setting's unit, the unit, the ohrwald.toml table (nullptr: config.dat's record), tooltip,
+//   and where its handler puts the value (the working value its stage reads).
 // The setting's range is the control's, mapped to its unit (einstellungsnamen.cpp).
 // Adding a setting: a Teil, and its row here; --set, --list-settings, ohrwald.toml, clamping and
 // the dialog's tooltip all come from it.
 const Teilinfo tabelle[] = {
     {"hpgrenz", A::regler, 20, 1000, 20, 100, 1, 2, H::optionsupdate, {},
-     "hpgrenzfrq", U::direkt, "Hz", nullptr, UEBERSETZBAR("Toptions", "Grenzfrequenz des Hochpasses: tiefere Töne werden abgeschwächt.")},
+     "hpgrenzfrq", U::direkt, "Hz", nullptr, UEBERSETZBAR("Toptions", "Grenzfrequenz des Hochpasses: tiefere Töne werden abgeschwächt."),
+     ganz<&Tsettings::hpgrenzfrq>},
     {"tpgrenz", A::regler, 1000, 4000, 1000, 300, 1, 2, H::optionsupdate, {},
-     "tpgrenzfrq", U::direkt, "Hz", nullptr, UEBERSETZBAR("Toptions", "Grenzfrequenz des Tiefpasses: höhere Töne werden abgeschwächt.")},
+     "tpgrenzfrq", U::direkt, "Hz", nullptr, UEBERSETZBAR("Toptions", "Grenzfrequenz des Tiefpasses: höhere Töne werden abgeschwächt."),
+     ganz<&Tsettings::tpgrenzfrq>},
     {"bf1mitte", A::regler, 100, 4000, 100, 400, 1, 2, H::optionsupdate, {},
-     "bf1mittefrq", U::direkt, "Hz", nullptr, UEBERSETZBAR("Toptions", "Mittenfrequenz des Bandfilters: der Ton, den es durchlässt oder sperrt.")},
+     "bf1mittefrq", U::direkt, "Hz", nullptr, UEBERSETZBAR("Toptions", "Mittenfrequenz des Bandfilters: der Ton, den es durchlässt oder sperrt."),
+     ganz<&Tsettings::bf1mittefrq>},
     {"bf2mitte", A::regler, 100, 4000, 100, 400, 1, 2, H::optionsupdate, {},
-     "bf2mittefrq", U::direkt, "Hz", nullptr, UEBERSETZBAR("Toptions", "Mittenfrequenz des Bandfilters: der Ton, den es durchlässt oder sperrt.")},
+     "bf2mittefrq", U::direkt, "Hz", nullptr, UEBERSETZBAR("Toptions", "Mittenfrequenz des Bandfilters: der Ton, den es durchlässt oder sperrt."),
+     ganz<&Tsettings::bf2mittefrq>},
     {"bf1breit", A::regler, 1, 21, 1, 2, 1, 2, H::optionsupdate, {},
-     "bf1breite", U::prozent, "relative bandwidth", nullptr, UEBERSETZBAR("Toptions", "Breite des Bandfilters relativ zur Mittenfrequenz; darunter die Breite in Hz zwischen den −3-dB-Punkten.")},
+     "bf1breite", U::prozent, "relative bandwidth", nullptr, UEBERSETZBAR("Toptions", "Breite des Bandfilters relativ zur Mittenfrequenz; darunter die Breite in Hz zwischen den −3-dB-Punkten."),
+     reell<&Tsettings::bf1breite>},
     {"bf2breit", A::regler, 1, 21, 1, 2, 1, 2, H::optionsupdate, {},
-     "bf2breite", U::prozent, "relative bandwidth", nullptr, UEBERSETZBAR("Toptions", "Breite des Bandfilters relativ zur Mittenfrequenz; darunter die Breite in Hz zwischen den −3-dB-Punkten.")},
+     "bf2breite", U::prozent, "relative bandwidth", nullptr, UEBERSETZBAR("Toptions", "Breite des Bandfilters relativ zur Mittenfrequenz; darunter die Breite in Hz zwischen den −3-dB-Punkten."),
+     reell<&Tsettings::bf2breite>},
     {"hpord", A::regler, 1, 5, 2, 1, 2, 1, H::optionsupdate, {},
-     "hpordnung", U::direkt, "order/2", "filter", UEBERSETZBAR("Toptions", "Ordnung des Hochpasses von 2 bis 10: jede Stufe macht die Flanke 12 dB pro Oktave steiler.")},
+     "hpordnung", U::direkt, "order/2", "filter", UEBERSETZBAR("Toptions", "Ordnung des Hochpasses von 2 bis 10: jede Stufe macht die Flanke 12 dB pro Oktave steiler."),
+     ganz<&Tsettings::hpordnung>},
     {"tpord", A::regler, 1, 5, 2, 1, 2, 1, H::optionsupdate, {},
-     "tpordnung", U::direkt, "order/2", "filter", UEBERSETZBAR("Toptions", "Ordnung des Tiefpasses von 2 bis 10: jede Stufe macht die Flanke 12 dB pro Oktave steiler.")},
+     "tpordnung", U::direkt, "order/2", "filter", UEBERSETZBAR("Toptions", "Ordnung des Tiefpasses von 2 bis 10: jede Stufe macht die Flanke 12 dB pro Oktave steiler."),
+     ganz<&Tsettings::tpordnung>},
     {"TrackBarrausch", A::regler, 0, 40, 10, 10, 1, 2, H::optionsupdate, {},
-     "rauschpegel", U::dezibel, "dB", nullptr, UEBERSETZBAR("Toptions", "Rauschpegel, gegen den die Rauschreduktion arbeitet, in dB unter Vollaussteuerung.")},
+     "rauschpegel", U::dezibel, "dB", nullptr, UEBERSETZBAR("Toptions", "Rauschpegel, gegen den die Rauschreduktion arbeitet, in dB unter Vollaussteuerung."),
+     ganz<&Tsettings::rauschpegel>},
     {"TrackBar2", A::regler, 0, 40, 0, 10, 1, 2, H::optionsupdate, {},
-     "sperrpegel", U::dezibel, "dB", "rauschsperre", UEBERSETZBAR("Toptions", "Pegel der Rauschsperre: bleibt das Signal darunter, wird der Ausgang nach 0,6 s stumm.")},
+     "sperrpegel", U::dezibel, "dB", "rauschsperre", UEBERSETZBAR("Toptions", "Pegel der Rauschsperre: bleibt das Signal darunter, wird der Ausgang nach 0,6 s stumm."),
+     ganz<&Tsettings::sperrpegel>},
     {"TrackBar3", A::regler, 1, 4000, 1, 0, 1, 1, H::optionsupdate, {},
-     "tonfrequenz", U::direkt, "Hz", "tonreduktion", UEBERSETZBAR("Toptions", "Frequenz des Störtons, den die Tonreduktion lernt und abzieht.")},
+     "tonfrequenz", U::direkt, "Hz", "tonreduktion", UEBERSETZBAR("Toptions", "Frequenz des Störtons, den die Tonreduktion lernt und abzieht."),
+     ganz<&Tsettings::tonfrequenz>},
     {"trackbareingang", A::regler, 0, 10, 0, 0, 1, 2, H::mixerupdate, {},
      nullptr, U::direkt, nullptr, nullptr, UEBERSETZBAR("Toptions", "Lautstärke des gewählten Eingangs.")},
     {"trackbarsummeein", A::regler, 0, 10, 0, 0, 1, 2, H::mixerupdate, {},
@@ -62,27 +87,38 @@ const Teilinfo tabelle[] = {
      nullptr, U::direkt, nullptr, nullptr, UEBERSETZBAR("Toptions", "Fortschritt der laufenden Messung, etwa 15 s.")},
 
     {"hpein", A::haken, 0, 1, 0, 0, 0, 0, H::filtmodusupdate, {},
-     "hpaktiv", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Schaltet den Hochpass ein.")},
+     "hpaktiv", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Schaltet den Hochpass ein."),
+     an<&Tsettings::hpaktiv>},
     {"Tpein", A::haken, 0, 1, 0, 0, 0, 0, H::filtmodusupdate, {},
-     "tpaktiv", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Schaltet den Tiefpass ein.")},
+     "tpaktiv", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Schaltet den Tiefpass ein."),
+     an<&Tsettings::tpaktiv>},
     {"bf1ein", A::haken, 0, 1, 0, 0, 0, 0, H::filtmodusupdate, {},
-     "bf1aktiv", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Schaltet das Bandfilter ein.")},
+     "bf1aktiv", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Schaltet das Bandfilter ein."),
+     an<&Tsettings::bf1aktiv>},
     {"bf2ein", A::haken, 0, 1, 0, 0, 0, 0, H::filtmodusupdate, {},
-     "bf2aktiv", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Schaltet das Bandfilter ein.")},
+     "bf2aktiv", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Schaltet das Bandfilter ein."),
+     an<&Tsettings::bf2aktiv>},
     {"pll1checkbox", A::haken, 0, 1, 0, 0, 0, 0, H::filtmodusupdate, {},
-     "bf1einrasten", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Lässt das Bandfilter einem wandernden Ton nahe seiner Mitte folgen.")},
+     "bf1einrasten", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Lässt das Bandfilter einem wandernden Ton nahe seiner Mitte folgen."),
+     an<&Tsettings::bf1einrasten>},
     {"pll2checkbox", A::haken, 0, 1, 0, 0, 0, 0, H::filtmodusupdate, {},
-     "bf2einrasten", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Lässt das Bandfilter einem wandernden Ton nahe seiner Mitte folgen.")},
+     "bf2einrasten", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Lässt das Bandfilter einem wandernden Ton nahe seiner Mitte folgen."),
+     an<&Tsettings::bf2einrasten>},
     {"bfsperr1", A::haken, 0, 1, 0, 0, 0, 0, H::filtmodusupdate, {},
-     "bf1sperre", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Macht das Bandfilter zur Bandsperre, die den Ton bei der Mittenfrequenz entfernt.")},
+     "bf1sperre", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Macht das Bandfilter zur Bandsperre, die den Ton bei der Mittenfrequenz entfernt."),
+     an<&Tsettings::bf1sperre>},
     {"bfsperr2", A::haken, 0, 1, 0, 0, 0, 0, H::filtmodusupdate, {},
-     "bf2sperre", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Macht das Bandfilter zur Bandsperre, die den Ton bei der Mittenfrequenz entfernt.")},
+     "bf2sperre", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Macht das Bandfilter zur Bandsperre, die den Ton bei der Mittenfrequenz entfernt."),
+     an<&Tsettings::bf2sperre>},
     {"checkboxdynverst", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
-     "dynverstaktiv", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Schaltet die Rauschreduktion ein: ein signalgesteuerter Tiefpass und ein Expander gegen den Rauschpegel.")},
+     "dynverstaktiv", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Schaltet die Rauschreduktion ein: ein signalgesteuerter Tiefpass und ein Expander gegen den Rauschpegel."),
+     an<&Tsettings::dynverstaktiv>},
     {"CheckBoxdynvauto", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
-     "dynvauto", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Misst den Rauschpegel laufend aus dem Signal, statt den eingestellten zu nehmen.")},
+     "dynvauto", U::schalter, "on/off", nullptr, UEBERSETZBAR("Toptions", "Misst den Rauschpegel laufend aus dem Signal, statt den eingestellten zu nehmen."),
+     an<&Tsettings::dynvauto>},
     {"CheckBox2", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
-     "tonaktiv", U::schalter, "on/off", "tonreduktion", UEBERSETZBAR("Toptions", "Schaltet die Tonreduktion ein.")},
+     "tonaktiv", U::schalter, "on/off", "tonreduktion", UEBERSETZBAR("Toptions", "Schaltet die Tonreduktion ein."),
+     an<&Tsettings::tonaktiv>},
     {"CheckBox4", A::haken, 0, 1, 0, 0, 0, 0, H::keiner, {},
      nullptr, U::direkt, nullptr, nullptr, UEBERSETZBAR("Toptions", "Spitzenreduktion des Spektrums: nicht verfügbar.")},
     {"lighton", A::haken, 0, 1, 0, 0, 0, 0, H::bgfarbeClick, {},
@@ -90,16 +126,19 @@ const Teilinfo tabelle[] = {
 
     {"filtercharackt", A::gruppe, -1, 1, 0, 0, 0, 0, H::optionsupdate,
      {UEBERSETZBAR("Teil", "Butterworth"), UEBERSETZBAR("Teil", "Tschebyscheff 3 dB")},
-     "hptpcharakter", U::direkt, "0 Butterworth, 1 Chebyshev 3 dB", "filter", UEBERSETZBAR("Toptions", "Charakter von Hoch- und Tiefpass: Butterworth ist im Durchlass glatt, Tschebyscheff steiler mit 3 dB Welligkeit.")},
+     "hptpcharakter", U::direkt, "0 Butterworth, 1 Chebyshev 3 dB", "filter", UEBERSETZBAR("Toptions", "Charakter von Hoch- und Tiefpass: Butterworth ist im Durchlass glatt, Tschebyscheff steiler mit 3 dB Welligkeit."),
+     ganz<&Tsettings::hptpcharakter>},
     {"fftglatt", A::gruppe, -1, 3, 0, 0, 0, 0, H::optionsupdate,
      {UEBERSETZBAR("Teil", "Keine"), UEBERSETZBAR("Teil", "Mittel"), UEBERSETZBAR("Teil", "Hoch"), UEBERSETZBAR("Teil", "Spitzen")},
-     "fftglaettung", U::direkt, "0 Keine, 1 Mittel, 2 Hoch, 3 Spitzen", nullptr, UEBERSETZBAR("Toptions", "Wie stark das Spektrum in der Anzeige geglättet wird.")},
+     "fftglaettung", U::direkt, "0 Keine, 1 Mittel, 2 Hoch, 3 Spitzen", nullptr, UEBERSETZBAR("Toptions", "Wie stark das Spektrum in der Anzeige geglättet wird."),
+     ganz<&Tsettings::fftglaettung>},
     {"bgfarbe", A::gruppe, -1, 3, 0, 0, 0, 0, H::bgfarbeClick,
      {UEBERSETZBAR("Teil", "LCDgrün"), UEBERSETZBAR("Teil", "LCDblau"), UEBERSETZBAR("Teil", "LCDrot"), UEBERSETZBAR("Teil", "Deine")},
      nullptr, U::direkt, nullptr, nullptr, UEBERSETZBAR("Toptions", "Hintergrundfarbe der Anzeige.")},
     {"Radiolevel", A::gruppe, -1, 2, 0, 0, 0, 0, H::optionsupdate,
      {UEBERSETZBAR("Teil", "Spitze"), UEBERSETZBAR("Teil", "Effektiv"), UEBERSETZBAR("Teil", "Dynamik")},
-     "levelmodus", U::direkt, "0 Spitze, 1 Effektiv, 2 Dynamik", nullptr, UEBERSETZBAR("Toptions", "Was die Pegelanzeige misst: Spitzenwert, Effektivwert oder dynamischen Pegel.")},
+     "levelmodus", U::direkt, "0 Spitze, 1 Effektiv, 2 Dynamik", nullptr, UEBERSETZBAR("Toptions", "Was die Pegelanzeige misst: Spitzenwert, Effektivwert oder dynamischen Pegel."),
+     ganz<&Tsettings::levelmodus>},
 
     {"ComboBoxmixereingang", A::liste, -1, -1, -1, 0, 0, 0, H::mixerupdate, {},
      nullptr, U::direkt, nullptr, nullptr, UEBERSETZBAR("Toptions", "Eingang der Soundkarte, der aufgenommen wird.")},
@@ -137,24 +176,32 @@ const Teilinfo tabelle[] = {
      nullptr, U::direkt, nullptr, nullptr, UEBERSETZBAR("Toptions", "Legt die aktuellen Filter- und Rauscheinstellungen in der gewählten Speichertaste ab.")},
 
     {"austasterein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
-     "austaster", U::schalter, "on/off", "austaster", UEBERSETZBAR("Toptions", "Schaltet den Störaustaster ein: kurze Knackse werden vor den Filtern erkannt und überbrückt.")},
+     "austaster", U::schalter, "on/off", "austaster", UEBERSETZBAR("Toptions", "Schaltet den Störaustaster ein: kurze Knackse werden vor den Filtern erkannt und überbrückt."),
+     an<&Tsettings::austaster>},
     {"austasterregler", A::regler, austasterschwellemin, austasterschwellemax, 18, 5, 1, 5, H::optionsupdate, {},
-     "austasterschwelle", U::direkt, "dB above the level around", "austaster", UEBERSETZBAR("Toptions", "Schwelle des Störaustasters: wie weit ein Knack über dem Pegel ringsum stehen muss.")},
+     "austasterschwelle", U::direkt, "dB above the level around", "austaster", UEBERSETZBAR("Toptions", "Schwelle des Störaustasters: wie weit ein Knack über dem Pegel ringsum stehen muss."),
+     ganz<&Tsettings::austasterschwelle>},
     {"autonotchein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
-     "autonotch", U::schalter, "on/off", "autonotch", UEBERSETZBAR("Toptions", "Schaltet die Autonotch ein: gleichbleibende und langsam wandernde Pfeiftöne werden gefunden und entfernt.")},
+     "autonotch", U::schalter, "on/off", "autonotch", UEBERSETZBAR("Toptions", "Schaltet die Autonotch ein: gleichbleibende und langsam wandernde Pfeiftöne werden gefunden und entfernt."),
+     an<&Tsettings::autonotch>},
     {"Labelautonotch", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"latenz", A::gruppe, -1, 2, 0, 0, 0, 0, H::optionsupdate,
      {UEBERSETZBAR("Teil", "niedrig"), UEBERSETZBAR("Teil", "normal"), UEBERSETZBAR("Teil", "sicher")},
-     "latenz", U::auswahl, "niedrig, normal or sicher", "geraete", UEBERSETZBAR("Toptions", "Wie viel Ton die Wiedergabe vorhält: niedrig gibt die kürzeste Verzögerung, sicher übersteht einen stark belasteten Rechner ohne Aussetzer.")},
+     "latenz", U::auswahl, "niedrig, normal or sicher", "geraete", UEBERSETZBAR("Toptions", "Wie viel Ton die Wiedergabe vorhält: niedrig gibt die kürzeste Verzögerung, sicher übersteht einen stark belasteten Rechner ohne Aussetzer."),
+     latenzsetzen},
 
     {"entrauscherein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
-     "entrauscher", U::schalter, "on/off", "entrauscher", UEBERSETZBAR("Toptions", "Schaltet den Entrauscher ein: er lernt das Rauschen im Spektrum binnen etwa 1,5 s, folgt ihm und senkt es zwischen den Lauten.")},
+     "entrauscher", U::schalter, "on/off", "entrauscher", UEBERSETZBAR("Toptions", "Schaltet den Entrauscher ein: er lernt das Rauschen im Spektrum binnen etwa 1,5 s, folgt ihm und senkt es zwischen den Lauten."),
+     an<&Tsettings::entrauscher>},
     {"entrauscherregler", A::regler, entrauscherdbmin, entrauscherdbmax, 20, 10, 1, 5, H::optionsupdate, {},
-     "entrauscherdb", U::direkt, "dB, largest noise reduction", "entrauscher", UEBERSETZBAR("Toptions", "Größte Absenkung des Entrauschers: um so viel wird reines Rauschen höchstens leiser.")},
+     "entrauscherdb", U::direkt, "dB, largest noise reduction", "entrauscher", UEBERSETZBAR("Toptions", "Größte Absenkung des Entrauschers: um so viel wird reines Rauschen höchstens leiser."),
+     ganz<&Tsettings::entrauscherdb>},
     {"agcein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
-     "agc", U::schalter, "on/off", "regelung", UEBERSETZBAR("Toptions", "Schaltet die Regelung ein: sie gleicht Schwund aus und hebt das Rauschen in den Pausen nicht an.")},
+     "agc", U::schalter, "on/off", "regelung", UEBERSETZBAR("Toptions", "Schaltet die Regelung ein: sie gleicht Schwund aus und hebt das Rauschen in den Pausen nicht an."),
+     an<&Tsettings::agc>},
     {"agcregler", A::regler, agczielmin, agczielmax, -16, 6, 1, 3, H::optionsupdate, {},
-     "agcziel", U::direkt, "dBFS, target peak level", "regelung", UEBERSETZBAR("Toptions", "Zielpegel der Regelung in dB unter Vollaussteuerung: auf diese Höhe bringt sie die Spitzen des Signals.")},
+     "agcziel", U::direkt, "dBFS, target peak level", "regelung", UEBERSETZBAR("Toptions", "Zielpegel der Regelung in dB unter Vollaussteuerung: auf diese Höhe bringt sie die Spitzen des Signals."),
+     ganz<&Tsettings::agcziel>},
 
     {"eingangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {},
      "eingangsgeraet", U::text, "capture device, empty: the default", "geraete", UEBERSETZBAR("Toptions", "Gerät, von dem der Empfänger aufgenommen wird; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.")},

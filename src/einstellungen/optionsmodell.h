@@ -85,6 +85,9 @@ struct Teilinfo {
     const char* einheit = nullptr;     // the unit, as --list-settings shows it
     const char* datei = nullptr;       // its ohrwald.toml table; nullptr: config.dat's record
     const char* hinweis = nullptr;     // tooltip, German; English in context "Toptions"
+    // Where the row's handler puts the setting's value (in its unit): the working value the
+    // stage reads. nullptr: the value goes nowhere by itself (devices, recording, display).
+    void (*setzen)(double) = nullptr;
 };
 
 const Teilinfo& info(Teil t);

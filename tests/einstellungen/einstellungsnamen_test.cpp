@@ -130,3 +130,18 @@ TEST_F(Optionsmodell, SpectrumWindowStateIsSetByName)
 }
 
 } // namespace
+
+// A setting whose control runs the filter or noise handler must say where its value goes:
+// without it the dialog would move and the sound stay as it was.
+TEST_F(Optionsmodell, EverySettingTheHandlersApplySaysWhereItsValueGoes)
+{
+    int gefunden = 0;
+    for (const Teinstellung& e : einstellungen()) {
+        const Teilinfo& c = info(e.teil);
+        if (c.handler != Handler::optionsupdate && c.handler != Handler::filtmodusupdate) continue;
+        EXPECT_NE(c.setzen, nullptr) << e.name;
+        EXPECT_NE(c.hinweis, nullptr) << e.name;
+        ++gefunden;
+    }
+    EXPECT_GT(gefunden, 30);
+}
