@@ -14,6 +14,21 @@ namespace {
 
 using U = Umrechnung;
 
+// Control value -> setting unit.
+double inseinheit(Umrechnung u, std::int32_t p)
+{
+    switch (u) {
+    case U::direkt: return p;
+    case U::prozent: return p * 0.01;
+    case U::dezibel: return p - 50;
+    case U::schalter: return p != 0 ? 1 : 0;
+    case U::stufe: return 10 - p;
+    case U::auswahl: return p;
+    case U::text: return 0;
+    }
+    return 0;
+}
+
 // The rows, in the order of the controls, each with its range mapped from the control's.
 std::vector<Teinstellung> tabellebauen()
 {
@@ -22,16 +37,10 @@ std::vector<Teinstellung> tabellebauen()
         const Teil t = static_cast<Teil>(i);
         const Teilinfo& c = info(t);
         if (!c.einstellung) continue;
-        double min = c.art == Art::gruppe ? 0 : c.min, max = c.max;
-        switch (c.umrechnung) {
-        case U::prozent: min *= 0.01; max *= 0.01; break;
-        case U::dezibel: min -= 50; max -= 50; break;
-        case U::schalter: min = 0; max = 1; break;
-        case U::stufe: { const double m = min; min = 10 - max; max = 10 - m; break; }
-        case U::text: min = max = 0; break;
-        default: break;
-        }
-        v.push_back({c.einstellung, t, c.umrechnung, min, max, c.einheit, c.datei});
+        // A radio group's -1 (nothing chosen) is no value a setting takes.
+        const double a = inseinheit(c.umrechnung, c.art == Art::gruppe ? 0 : c.min);
+        const double b = inseinheit(c.umrechnung, c.max);
+        v.push_back({c.einstellung, t, c.umrechnung, std::min(a, b), std::max(a, b), c.einheit, c.datei});
     }
     return v;
 }
@@ -92,20 +101,7 @@ const Teinstellung* einstellungsuchen(std::string_view name)
     return nullptr;
 }
 
-double einstellungswert(const Teinstellung& e)
-{
-    const std::int32_t p = position(e.teil);
-    switch (e.umrechnung) {
-    case U::direkt: return p;
-    case U::prozent: return p * 0.01;
-    case U::dezibel: return p - 50;
-    case U::schalter: return p != 0 ? 1 : 0;
-    case U::stufe: return 10 - p;
-    case U::auswahl: return p;
-    case U::text: return 0;
-    }
-    return 0;
-}
+double einstellungswert(const Teinstellung& e) { return inseinheit(e.umrechnung, position(e.teil)); }
 
 std::string einstellungstext(const Teinstellung& e)
 {

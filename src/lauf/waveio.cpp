@@ -2,6 +2,7 @@
 
 #include "lauf/aufnahme.h"
 #include "lauf/cycle.h"
+#include "stufen/kette.h"
 
 Twaveio waveio{};
 
@@ -29,6 +30,7 @@ void twaverecorder::processblock(std::uint16_t, Twaveheader*, std::int32_t)
 
 void wavestart()
 {
+    kettevorbereiten(); // before the first block: whatever a stage allocates
     static twaverecorder einrecorder;
     waveio.recorder = &einrecorder;
     waveio.informat = pcmformat();

@@ -7,7 +7,7 @@
 
 std::span<Tstufe* const> kette() noexcept;
 
-void kettevorbereiten();                     // UI thread, before the first block
+void kettevorbereiten();                     // UI thread, before the first block of a run
 void ketteverarbeiten(Tblocks& b) noexcept;  // audio thread: one block through every stage
 void kettezuruecksetzen() noexcept;          // every stage fresh
 int ketteverzoegerung() noexcept;            // samples, the stages' delays added up

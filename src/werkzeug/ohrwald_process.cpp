@@ -17,6 +17,7 @@
 #include "kern/settings.h"
 #include "werkzeug/anzeigetakt.h"
 #include "lauf/blockdriver.h"
+#include "stufen/kette.h"
 #include "dateien/demosignal.h"
 #include "werkzeug/options.h"
 #include "werkzeug/version.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, aufsignal);
 
     flushdenormals();
+    kettevorbereiten();
     const bool takte = o.report || o.passband;
     // Without any level figure to give, the meters and display copies would run for nobody.
     blocks.ohneanzeige = !takte && !o.stats;
