@@ -14,6 +14,8 @@
 #include "lauf/cycle.h"
 #include "kern/denormals.h"
 #include "lauf/signalweg.h"
+#include "stufen/zusatz/austaster.h"
+#include "stufen/zusatz/autonotch.h"
 #include "stufen/zusatz/entrauscher.h"
 #include "stufen/zusatz/regelung.h"
 
@@ -25,10 +27,10 @@ using namespace benchsetup;
 void allesanmitzusatz()
 {
     allesan();
-    settings.austaster = true;
-    settings.autonotch = true;
-    settings.entrauscher = true;
-    settings.agc = true;
+    austasterstufe.setzean(true);
+    autonotchstufe.setzean(true);
+    entrauscherstufe.setzean(true);
+    regelungsstufe.setzean(true);
 }
 
 void zyklus(benchmark::State& state, void (*einrichten)())
@@ -47,8 +49,8 @@ void zyklus(benchmark::State& state, void (*einrichten)())
     }
     state.counters["x_realtime"] = benchmark::Counter(
         double(blocklen) / samplerate * state.iterations(), benchmark::Counter::kIsRate);
-    settings.entrauscher = false;
-    settings.agc = false;
+    entrauscherstufe.setzean(false);
+    regelungsstufe.setzean(false);
     state.counters["per_sample"] = benchmark::Counter(double(blocklen) * state.iterations(),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -43,9 +43,9 @@ int main(int argc, char** argv)
         {"speexdsp", [](const std::vector<double>& x) { bandpass(); return speexentrauscht(durchdenzyklus(x)); }},
         {"Entrauscher", [](const std::vector<double>& x) {
              bandpass();
-             settings.entrauscher = true;
+             entrauscherstufe.setzean(true);
              std::vector<double> y = durchdenzyklus(x);
-             settings.entrauscher = false;
+             entrauscherstufe.setzean(false);
              return y;
          }},
     };

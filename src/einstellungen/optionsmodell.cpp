@@ -9,6 +9,7 @@
 #include "kern/uebersetzbar.h"
 #include "lauf/latenz.h"
 #include "stufen/zusatz/austaster.h"
+#include "stufen/zusatz/autonotch.h"
 #include "stufen/zusatz/entrauscher.h"
 #include "stufen/zusatz/regelung.h"
 
@@ -24,6 +25,11 @@ template <auto feld>
 void reell(double v) { settings.*feld = v; }
 template <auto feld>
 void an(double v) { settings.*feld = v != 0.0; }
+// Where a newer stage's setting goes: that stage's own setter, on the chain's object.
+template <auto& stufe, auto setzer>
+void schalter(double v) { (stufe.*setzer)(v != 0.0); }
+template <auto& stufe, auto setzer>
+void stufenwert(double v) { (stufe.*setzer)(rnd(v)); }
 // The delay's choice is the sound device's, read each time it opens; none chosen: the first.
 void latenzsetzen(double v) { latenzwahl.latenz = std::max(rnd(v), 0); }
 
@@ -177,13 +183,13 @@ const Teilinfo tabelle[] = {
 
     {"austasterein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
      "austaster", U::schalter, "on/off", "austaster", UEBERSETZBAR("Toptions", "Schaltet den Störaustaster ein: kurze Knackse werden vor den Filtern erkannt und überbrückt."),
-     an<&Tsettings::austaster>},
+     schalter<austasterstufe, &Taustasterstufe::setzean>},
     {"austasterregler", A::regler, austasterschwellemin, austasterschwellemax, 18, 5, 1, 5, H::optionsupdate, {},
      "austasterschwelle", U::direkt, "dB above the level around", "austaster", UEBERSETZBAR("Toptions", "Schwelle des Störaustasters: wie weit ein Knack über dem Pegel ringsum stehen muss."),
-     ganz<&Tsettings::austasterschwelle>},
+     stufenwert<austasterstufe, &Taustasterstufe::setzeschwelle>},
     {"autonotchein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
      "autonotch", U::schalter, "on/off", "autonotch", UEBERSETZBAR("Toptions", "Schaltet die Autonotch ein: gleichbleibende und langsam wandernde Pfeiftöne werden gefunden und entfernt."),
-     an<&Tsettings::autonotch>},
+     schalter<autonotchstufe, &Tautonotchstufe::setzean>},
     {"Labelautonotch", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}},
     {"latenz", A::gruppe, -1, 2, 0, 0, 0, 0, H::optionsupdate,
      {UEBERSETZBAR("Teil", "niedrig"), UEBERSETZBAR("Teil", "normal"), UEBERSETZBAR("Teil", "sicher")},
@@ -192,16 +198,16 @@ const Teilinfo tabelle[] = {
 
     {"entrauscherein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
      "entrauscher", U::schalter, "on/off", "entrauscher", UEBERSETZBAR("Toptions", "Schaltet den Entrauscher ein: er lernt das Rauschen im Spektrum binnen etwa 1,5 s, folgt ihm und senkt es zwischen den Lauten."),
-     an<&Tsettings::entrauscher>},
+     schalter<entrauscherstufe, &Tentrauscherstufe::setzean>},
     {"entrauscherregler", A::regler, entrauscherdbmin, entrauscherdbmax, 20, 10, 1, 5, H::optionsupdate, {},
      "entrauscherdb", U::direkt, "dB, largest noise reduction", "entrauscher", UEBERSETZBAR("Toptions", "Größte Absenkung des Entrauschers: um so viel wird reines Rauschen höchstens leiser."),
-     ganz<&Tsettings::entrauscherdb>},
+     stufenwert<entrauscherstufe, &Tentrauscherstufe::setzedb>},
     {"agcein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},
      "agc", U::schalter, "on/off", "regelung", UEBERSETZBAR("Toptions", "Schaltet die Regelung ein: sie gleicht Schwund aus und hebt das Rauschen in den Pausen nicht an."),
-     an<&Tsettings::agc>},
+     schalter<regelungsstufe, &Tregelungsstufe::setzean>},
     {"agcregler", A::regler, agczielmin, agczielmax, -16, 6, 1, 3, H::optionsupdate, {},
      "agcziel", U::direkt, "dBFS, target peak level", "regelung", UEBERSETZBAR("Toptions", "Zielpegel der Regelung in dB unter Vollaussteuerung: auf diese Höhe bringt sie die Spitzen des Signals."),
-     ganz<&Tsettings::agcziel>},
+     stufenwert<regelungsstufe, &Tregelungsstufe::setzeziel>},
 
     {"eingangsgeraet", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {},
      "eingangsgeraet", U::text, "capture device, empty: the default", "geraete", UEBERSETZBAR("Toptions", "Gerät, von dem der Empfänger aufgenommen wird; „Standard“ folgt dem Desktop. Die Wahl gilt sofort und beim nächsten Start.")},

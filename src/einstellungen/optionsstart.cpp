@@ -10,6 +10,7 @@
 #include "einstellungen/einstellungsordner.h"
 #include "einstellungen/einstellungssperre.h"
 #include "einstellungen/optionshandler.h"
+#include "stufen/kette.h"
 #include "einstellungen/optionsintern.h"
 #include "kern/settings.h"
 
@@ -147,6 +148,7 @@ bool optionsstart(const std::string& path, std::string* error, const std::string
 {
     optionen = Toptionen{};
     settings = Tsettings{};
+    kettegrundeinstellung();
     settings.optionsbereit = false;
 
     configstartwerte();

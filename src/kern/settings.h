@@ -1,6 +1,7 @@
 #pragma once
 // The working settings variables: derived from the dialog's controls on the UI thread,
-// read by the audio thread while it runs. Never stored in "config.dat".
+// read by the audio thread while it runs. Never stored in "config.dat". The newer stages keep
+// their settings themselves (stufen/zusatz).
 #include <cstdint>
 
 #include "kern/config.h"
@@ -25,10 +26,6 @@ struct Tsettings {
     relaxed<std::int32_t> rauschpegel{-50}; // dB, -50..-10
     relaxed<std::int32_t> sperrpegel{-50};  // dB, -50..-10
     relaxed<bool> tonaktiv;
-    relaxed<bool> entrauscher;              // spectral noise reduction on
-    relaxed<std::int32_t> entrauscherdb{20};// dB, 0..40: how far it lowers the noise
-    relaxed<bool> agc;                      // level control on
-    relaxed<std::int32_t> agcziel{-16};     // dBFS, -30..-6: target peak level
     relaxed<std::int32_t> tonfrequenz{1};   // Hz, 1..4000
     relaxed<std::int32_t> fftglaettung{0};  // 0..3
     relaxed<std::int32_t> levelmodus{0};    // 0 Spitze, 1 Effektiv, 2 Dynamik
@@ -43,9 +40,6 @@ struct Tsettings {
     // Effective band centres in Hz: written by the design (UI thread) and the lock-on (audio).
     relaxed<double> bf1mitteist{0.0}, bf2mitteist{0.0};
     relaxed<double> tonanzeige{0.0}; // tone frequency last used by the tone reduction
-    relaxed<bool> austaster;                 // noise blanker before the filters
-    relaxed<std::int32_t> austasterschwelle{18}; // dB above the level around, 10..40
-    relaxed<bool> autonotch;                 // automatic notch after the filters
 
     // UI thread only.
     double zfkurve[zfbins] = {};

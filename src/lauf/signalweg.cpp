@@ -15,5 +15,6 @@ void signalwegneu()
     blockring = {};
     filterkoeff = {};
     anzeigewerte = {};
-    kettezuruecksetzen(); // every stage's memories
+    kettezuruecksetzen();     // every stage's memories
+    kettegrundeinstellung();  // and its own settings
 }

@@ -9,22 +9,15 @@
 
 namespace {
 
-// One object per stage, made once, before main: the audio thread never constructs one.
-template <class S>
-Tstufe* einmal() noexcept
-{
-    static S s;
-    return &s;
-}
-
-// The chain, in order. A new stage: its file(s), one line here, its rows in the settings table.
+// The chain, in order: each stage's own object (made before main, so the audio thread never
+// constructs one). A new stage: its file(s), one line here, its rows in the settings table.
 Tstufe* const stufen[] = {
-    einmal<Taustasterstufe>(),   // noise blanker, on the block as captured
-    einmal<Tfilterstufe>(),      // low-pass, high-pass, band filters
-    einmal<Tautonotchstufe>(),   // automatic notch
-    einmal<Tentrauscherstufe>(), // spectral noise reducer
-    einmal<Tpegelstufe>(),       // lock-ons beside tone and noise reduction, meters, squelch
-    einmal<Tregelungsstufe>(),   // level control
+    &austasterstufe,   // noise blanker, on the block as captured
+    &filterstufe,      // low-pass, high-pass, band filters
+    &autonotchstufe,   // automatic notch
+    &entrauscherstufe, // spectral noise reducer
+    &pegelstufe,       // lock-ons beside tone and noise reduction, meters, squelch
+    &regelungsstufe,   // level control
 };
 
 } // namespace
@@ -44,6 +37,11 @@ void ketteverarbeiten(Tblocks& b) noexcept
 void kettezuruecksetzen() noexcept
 {
     for (Tstufe* s : stufen) s->zuruecksetzen();
+}
+
+void kettegrundeinstellung() noexcept
+{
+    for (Tstufe* s : stufen) s->grundeinstellung();
 }
 
 int ketteverzoegerung() noexcept

@@ -10,4 +10,5 @@ std::span<Tstufe* const> kette() noexcept;
 void kettevorbereiten();                     // UI thread, before the first block of a run
 void ketteverarbeiten(Tblocks& b) noexcept;  // audio thread: one block through every stage
 void kettezuruecksetzen() noexcept;          // every stage fresh
+void kettegrundeinstellung() noexcept;       // every stage's settings as at program start
 int ketteverzoegerung() noexcept;            // samples, the stages' delays added up

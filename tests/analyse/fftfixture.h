@@ -11,6 +11,7 @@
 #include "kern/kopien.h"
 #include "kern/rnd.h"
 #include "kern/settings.h"
+#include "stufen/kette.h"
 
 class Analyse : public ::testing::Test {
 public:
@@ -22,6 +23,7 @@ protected:
         analyse = {};
         kopien = {};
         settings = {};
+        kettegrundeinstellung();
         fftinit();
     }
 

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "fftfixture.h"
+#include "stufen/kette.h"
 
 namespace {
 
@@ -212,6 +213,7 @@ TEST_F(Zf, PeakAndCutOffsFollowTheirRules)
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         settings = {};
+        kettegrundeinstellung();
         settings.modindex = 4;
         f.kurve(settings.zfkurve);
         zfgrenzen();

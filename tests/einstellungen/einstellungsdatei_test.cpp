@@ -12,6 +12,10 @@
 #include "einstellungen/einstellungsdatei.h"
 #include "einstellungen/tomltiefe.h"
 #include "lauf/latenz.h"
+#include "stufen/zusatz/austaster.h"
+#include "stufen/zusatz/autonotch.h"
+#include "stufen/zusatz/entrauscher.h"
+#include "stufen/zusatz/regelung.h"
 
 namespace {
 
@@ -166,16 +170,16 @@ TEST_F(Tomldatei, NoiseReducerAndLevelControlSurviveARestart)
     writeconfig();
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
-    EXPECT_FALSE(settings.entrauscher);
-    EXPECT_EQ(settings.entrauscherdb, 20);
-    EXPECT_FALSE(settings.agc);
-    EXPECT_EQ(settings.agcziel, -16);
+    EXPECT_FALSE(entrauscherstufe.an());
+    EXPECT_EQ(entrauscherstufe.db(), 20);
+    EXPECT_FALSE(regelungsstufe.an());
+    EXPECT_EQ(regelungsstufe.ziel(), -16);
     klicken(Teil::entrauscher);
     bewegen(Teil::entrauscherdb, 32);
     klicken(Teil::agc);
     bewegen(Teil::agcziel, -22);
-    ASSERT_TRUE(settings.entrauscher);
-    ASSERT_TRUE(settings.agc);
+    ASSERT_TRUE(entrauscherstufe.an());
+    ASSERT_TRUE(regelungsstufe.an());
     std::string fehler;
     ASSERT_TRUE(optionsende(fehler, file)) << fehler;
 
@@ -190,10 +194,10 @@ TEST_F(Tomldatei, NoiseReducerAndLevelControlSurviveARestart)
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
     EXPECT_TRUE(tomldatei.meldungen.empty());
-    EXPECT_TRUE(settings.entrauscher);
-    EXPECT_EQ(settings.entrauscherdb, 32);
-    EXPECT_TRUE(settings.agc);
-    EXPECT_EQ(settings.agcziel, -22);
+    EXPECT_TRUE(entrauscherstufe.an());
+    EXPECT_EQ(entrauscherstufe.db(), 32);
+    EXPECT_TRUE(regelungsstufe.an());
+    EXPECT_EQ(regelungsstufe.ziel(), -22);
     EXPECT_TRUE(haken(Teil::entrauscher));
     EXPECT_EQ(position(Teil::entrauscherdb), 32);
     EXPECT_TRUE(haken(Teil::agc));
@@ -207,10 +211,10 @@ TEST_F(Tomldatei, NoiseReducerAndLevelControlSurviveARestart)
     settings = Tsettings{};
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
-    EXPECT_FALSE(settings.entrauscher);
-    EXPECT_FALSE(settings.agc);
-    EXPECT_EQ(settings.entrauscherdb, 32);
-    EXPECT_EQ(settings.agcziel, -22);
+    EXPECT_FALSE(entrauscherstufe.an());
+    EXPECT_FALSE(regelungsstufe.an());
+    EXPECT_EQ(entrauscherstufe.db(), 32);
+    EXPECT_EQ(regelungsstufe.ziel(), -22);
 
     // By hand, out of range: clamped to the slider's ends with a note.
     schreiben(toml, "[entrauscher]\nentrauscher = true\nentrauscherdb = 55\n[regelung]\nagc = true\nagcziel = -40\n");
@@ -218,10 +222,10 @@ TEST_F(Tomldatei, NoiseReducerAndLevelControlSurviveARestart)
     settings = Tsettings{};
     configstartwerte();
     optionsstart(file);
-    EXPECT_TRUE(settings.entrauscher);
-    EXPECT_EQ(settings.entrauscherdb, 40);
-    EXPECT_TRUE(settings.agc);
-    EXPECT_EQ(settings.agcziel, -30);
+    EXPECT_TRUE(entrauscherstufe.an());
+    EXPECT_EQ(entrauscherstufe.db(), 40);
+    EXPECT_TRUE(regelungsstufe.an());
+    EXPECT_EQ(regelungsstufe.ziel(), -30);
     EXPECT_EQ(tomldatei.meldungen.size(), 2u);
 }
 
@@ -446,9 +450,9 @@ TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
     klicken(Teil::austaster);
     bewegen(Teil::austasterschwelle, 25);
     klicken(Teil::autonotch);
-    ASSERT_TRUE(settings.austaster);
-    ASSERT_TRUE(settings.autonotch);
-    EXPECT_EQ(settings.austasterschwelle, 25);
+    ASSERT_TRUE(austasterstufe.an());
+    ASSERT_TRUE(autonotchstufe.an());
+    EXPECT_EQ(austasterstufe.schwelle(), 25);
     std::string fehler;
     ASSERT_TRUE(optionsende(fehler, file)) << fehler;
 
@@ -462,9 +466,9 @@ TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
     EXPECT_TRUE(tomldatei.meldungen.empty());
-    EXPECT_TRUE(settings.austaster);
-    EXPECT_EQ(settings.austasterschwelle, 25);
-    EXPECT_TRUE(settings.autonotch);
+    EXPECT_TRUE(austasterstufe.an());
+    EXPECT_EQ(austasterstufe.schwelle(), 25);
+    EXPECT_TRUE(autonotchstufe.an());
     EXPECT_TRUE(haken(Teil::autonotch));
 }
 

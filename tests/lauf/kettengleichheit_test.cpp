@@ -21,6 +21,7 @@
 #include "stufen/zusatz/autonotch.h"
 #include "stufen/zusatz/entrauscher.h"
 #include "stufen/zusatz/regelung.h"
+#include "stufen/kette.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ Tlauf laufen(bool stufenweise, void (*einstellen)())
 {
     flushdenormals();
     settings = {};
+    kettegrundeinstellung();
     blocks = {};
     ring = {};
     signalwegneu();
@@ -60,12 +62,12 @@ Tlauf laufen(bool stufenweise, void (*einstellen)())
         ring.ringindex = slot;
         if (stufenweise) {
             fetchblock(slot);
-            austasten(blocks.workblock);
+            austasterstufe.austasten(blocks.workblock);
             filterkette();
-            autonotch(blocks.workblock);
-            entrauscher(blocks.workblock);
+            autonotchstufe.autonotch(blocks.workblock);
+            entrauscherstufe.entrauscher(blocks.workblock);
             pegelkette();
-            regelungblock(blocks.workblock);
+            regelungsstufe.regeln(blocks.workblock);
             storeblock(slot);
         } else {
             processblock();

@@ -29,6 +29,9 @@
 #include "lauf/cycle.h"
 #include "kern/denormals.h"
 #include "lauf/waveio.h"
+#include "stufen/zusatz/austaster.h"
+#include "stufen/zusatz/entrauscher.h"
+#include "stufen/zusatz/regelung.h"
 
 namespace {
 std::atomic<long> zyklusallokationen{0};
@@ -144,13 +147,13 @@ void allesaendern(std::mt19937& gen)
     s.modindex = wahl(gen, 0, 5);
     s.messlauf = ja();
     s.messtakt = wahl(gen, 0, 100);
-    s.austaster = ja();
-    s.austasterschwelle = wahl(gen, 10, 40);
-    s.autonotch = ja();
-    s.entrauscher = ja();
-    s.entrauscherdb = wahl(gen, 0, 40);
-    s.agc = ja();
-    s.agcziel = wahl(gen, -30, -6);
+    austasterstufe.setzean(ja());
+    austasterstufe.setzeschwelle(wahl(gen, 10, 40));
+    autonotchstufe.setzean(ja());
+    entrauscherstufe.setzean(ja());
+    entrauscherstufe.setzedb(wahl(gen, 0, 40));
+    regelungsstufe.setzean(ja());
+    regelungsstufe.setzeziel(wahl(gen, -30, -6));
     s.optionsbereit = true;
     blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(wahl(gen, 0, 10));
     if (gen() % 8 == 0) blocks.clickflag = true;
@@ -225,7 +228,7 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
             kopienlesen(raw, work);
             while (blockringlesen(leser, raw, work)) summe += raw[1] + work[1];
             summe += kopien.pegelein + kopien.pegelaus + settings.bf1mitteist + settings.bf2mitteist
-                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2] + autonotchbild().anzahl;
+                     + settings.tonanzeige + raw[blocklen / 2] + work[blocklen / 2] + autonotchstufe.bild().anzahl;
             lesungen.fetch_add(1, std::memory_order_relaxed);
         }
         anzeigesumme.store(summe, std::memory_order_relaxed); // keeps the reads from being optimised away

@@ -1,6 +1,10 @@
 // The chain: its stages in order, their delays, and a reset that gives a fresh start.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <cmath>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +15,9 @@
 #include "lauf/signalweg.h"
 #include "stufen/filter/filterdesign.h"
 #include "stufen/kette.h"
+#include "stufen/zusatz/austaster.h"
+#include "stufen/zusatz/entrauscher.h"
+#include "stufen/zusatz/autonotch.h"
 #include "stufen/zusatz/austaster.h"
 #include "stufen/zusatz/entrauscher.h"
 #include "stufen/zusatz/regelung.h"
@@ -41,7 +48,10 @@ protected:
         settings.bf1einrasten = settings.bf2einrasten = true;
         settings.dynverstaktiv = settings.tonaktiv = true;
         settings.tonfrequenz = 1500;
-        settings.austaster = settings.autonotch = settings.entrauscher = settings.agc = true;
+        austasterstufe.setzean(true);
+        autonotchstufe.setzean(true);
+        entrauscherstufe.setzean(true);
+        regelungsstufe.setzean(true);
         filterupdate();
         blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(9);
     }
@@ -82,9 +92,9 @@ TEST_F(Kette, DelayIsTheSumOfTheStagesSwitchedOn)
         {true, true, true, austasterverzug + entrauscherverzug + regelungvorlauf},
     };
     for (const auto& f : faelle) {
-        settings.austaster = f.austaster;
-        settings.entrauscher = f.entrauscher;
-        settings.agc = f.agc;
+        austasterstufe.setzean(f.austaster);
+        entrauscherstufe.setzean(f.entrauscher);
+        regelungsstufe.setzean(f.agc);
         EXPECT_EQ(ketteverzoegerung(), f.verzug) << f.austaster << f.entrauscher << f.agc;
     }
 }
@@ -101,6 +111,60 @@ TEST_F(Kette, AResetChainGivesWhatAFreshOneGives)
     bool bewegt = false;
     for (auto s : erst) bewegt = bewegt || s != 0;
     EXPECT_TRUE(bewegt) << "the chain gave silence";
+}
+
+// A stage keeps its state in its own object: two of one kind, each fed its own sound block
+// by block in turn, give exactly what each gives alone.
+TEST(Stufenobjekte, TwoOfAKindSideBySideKeepApart)
+{
+    struct Art {
+        const char* name;
+        std::function<std::unique_ptr<Tstufe>()> neu; // switched on
+    };
+    const Art arten[] = {
+        {"austaster", [] { auto s = std::make_unique<Taustasterstufe>(); s->setzean(true); s->setzeschwelle(12); return s; }},
+        {"autonotch", [] { auto s = std::make_unique<Tautonotchstufe>(); s->setzean(true); return s; }},
+        {"entrauscher", [] { auto s = std::make_unique<Tentrauscherstufe>(); s->setzean(true); return s; }},
+        {"regelung", [] { auto s = std::make_unique<Tregelungsstufe>(); s->setzean(true); return s; }},
+    };
+    constexpr int bloecke = 30;
+    // Noise with a tone and clicks in one stream, quieter noise in the other.
+    auto stroeme = [](int welcher) {
+        std::mt19937 gen(welcher == 0 ? 11 : 23);
+        std::vector<std::int32_t> x(bloecke * blocklen);
+        for (std::size_t n = 0; n < x.size(); ++n) {
+            const double rauschen = static_cast<int>(gen() % 2001) - 1000;
+            x[n] = welcher == 0 ? static_cast<std::int32_t>(rauschen + 6000 * std::sin(0.3 * n) + (n % 2000 == 0 ? 20000 : 0))
+                                : static_cast<std::int32_t>(rauschen / 4);
+        }
+        return x;
+    };
+    const std::vector<std::int32_t> ein[2] = {stroeme(0), stroeme(1)};
+    for (const auto& a : arten) {
+        auto block = std::make_unique<Tblocks>();
+        auto allein = [&](int welcher) {
+            auto s = a.neu();
+            std::vector<std::int32_t> aus;
+            for (int b = 0; b < bloecke; ++b) {
+                std::copy_n(ein[welcher].begin() + b * blocklen, blocklen, block->workblock);
+                s->verarbeiten(*block);
+                aus.insert(aus.end(), block->workblock, block->workblock + blocklen);
+            }
+            return aus;
+        };
+        const std::vector<std::int32_t> erwartet[2] = {allein(0), allein(1)};
+        std::unique_ptr<Tstufe> s[2] = {a.neu(), a.neu()};
+        std::vector<std::int32_t> aus[2];
+        for (int b = 0; b < bloecke; ++b)
+            for (int w = 0; w < 2; ++w) {
+                std::copy_n(ein[w].begin() + b * blocklen, blocklen, block->workblock);
+                s[w]->verarbeiten(*block);
+                aus[w].insert(aus[w].end(), block->workblock, block->workblock + blocklen);
+            }
+        EXPECT_EQ(aus[0], erwartet[0]) << a.name;
+        EXPECT_EQ(aus[1], erwartet[1]) << a.name;
+        EXPECT_NE(erwartet[0], ein[0]) << a.name << " left the sound untouched: the case shows nothing";
+    }
 }
 
 } // namespace

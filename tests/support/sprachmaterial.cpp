@@ -14,6 +14,7 @@
 #include "kern/settings.h"
 #include "lauf/signalweg.h"
 #include "lauf/cycle.h"
+#include "stufen/kette.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ bool wavschreiben(const std::string& pfad, const std::vector<double>& x)
 void sprachbandpass()
 {
     settings = {};
+    kettegrundeinstellung();
     settings.hpaktiv = true;
     settings.hpgrenzfrq = 250;
     settings.hpordnung = 2;

@@ -50,7 +50,7 @@ std::uint64_t markenjetzt()
     std::uint64_t bits = 0;
     const auto liste = markenliste();
     for (std::size_t i = 0; i < liste.size() && i < 64; ++i)
-        if (liste[i].an && liste[i].an()) bits |= std::uint64_t{1} << i;
+        if (liste[i].zeigt()) bits |= std::uint64_t{1} << i;
     return bits;
 }
 

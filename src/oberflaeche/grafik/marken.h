@@ -3,7 +3,8 @@
 // worth seeing (noise reduction on, squelch closed, recording ...), the output step in dB for
 // a moment after a volume change, and a clipping mark beside the loudspeaker symbol.
 //
-// A stage adds its mark with ONE line in the table of markenliste.cpp:
+// A stage of the chain shows its tag by naming it (Tstufe::marke): nothing to add here.
+// The original stages have theirs in the table of markenliste.cpp, one line each:
 //     {QT_TRANSLATE_NOOP("Marken", "RR"), QT_TRANSLATE_NOOP("Marken", "Die Rauschreduktion ist an."),
 //      [] { return bool(settings.dynverstaktiv); }},
 // the tag (two to four letters, German; the translation context "Marken" gives the English),
@@ -16,10 +17,13 @@
 #include <span>
 #include <string>
 
+class Tstufe;
 struct Tmarke {
     const char* zeichen;   // the tag text
     const char* bedeutung; // what it says, one sentence
-    bool (*an)();          // shows now?
+    bool (*an)();          // shows now? (or, with no function, while its stage is on)
+    const Tstufe* stufe = nullptr;
+    bool zeigt() const;
 };
 
 std::span<const Tmarke> markenliste();

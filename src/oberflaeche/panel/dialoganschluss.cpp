@@ -70,7 +70,7 @@ void dialogverdrahten(TForm1& form)
     p.labelhilf1 = [](const std::string& t) { settext(Teil::messhinweis, t); };
     p.notchanzeige = [](const Tnotchbild& b) {
         QString t;
-        if (settings.autonotch) {
+        if (autonotchstufe.an()) {
             QStringList hz;
             for (int i = 0; i < b.anzahl; ++i) hz << QString::number(qRound(b.frequenz[i]));
             if (b.anzahl == 0) t = QCoreApplication::translate("Toptions", "kein Ton");

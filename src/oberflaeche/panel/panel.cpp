@@ -89,7 +89,7 @@ void Timer1Timer()
     rufen(a.markentakt);
     // The tone frequency is a whole number of hertz.
     rufen(a.labelhilf1, std::to_string(rnd(settings.tonanzeige)));
-    rufen(a.notchanzeige, autonotchbild());
+    rufen(a.notchanzeige, autonotchstufe.bild());
 }
 
 void oberflupdate()

@@ -124,9 +124,9 @@ std::uint64_t Tspektrumfenster::filterstand() const
         h = (h ^ bits) * 1099511628211ull;
     };
     for (double w : werte) mischen(w);
-    mischen(settings.autonotch ? 1.0 : 0.0);
-    if (settings.autonotch) {
-        const Tnotchbild b = autonotchbild();
+    mischen(autonotchstufe.an() ? 1.0 : 0.0);
+    if (autonotchstufe.an()) {
+        const Tnotchbild b = autonotchstufe.bild();
         for (int i = 0; i < b.anzahl; ++i) mischen(std::round(b.frequenz[i] * 10));
     }
     return h;

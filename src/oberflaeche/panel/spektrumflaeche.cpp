@@ -211,8 +211,8 @@ void Tspektrumflaeche::filter(QPainter& p)
     }
     // The tones the automatic notch holds right now: a dotted line and a wedge pointing down at
     // the top, where no trace reaches; one label for them all.
-    if (settings.autonotch) {
-        const Tnotchbild b = autonotchbild();
+    if (autonotchstufe.an()) {
+        const Tnotchbild b = autonotchstufe.bild();
         for (int i = 0; i < b.anzahl; ++i) {
             const double x = plot_.x(b.frequenz[i]);
             senkrecht(b.frequenz[i], QPen(notchfarbe, 1, Qt::DotLine));

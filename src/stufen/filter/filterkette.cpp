@@ -155,6 +155,8 @@ void filterstufen(std::int32_t* block)
 }
 
 // The filters as a stage; the lock-ons run in the dynamics stage, beside the level trackers.
+Tfilterstufe filterstufe;
+
 void Tfilterstufe::verarbeiten(Tblocks& b) noexcept { filterstufen(b.workblock); }
 // The lock-ons' effective centres go back to the start too, and the band filters with them.
 void Tfilterstufe::zuruecksetzen() noexcept

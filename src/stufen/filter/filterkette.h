@@ -25,3 +25,6 @@ public:
     void verarbeiten(Tblocks& b) noexcept override;
     void zuruecksetzen() noexcept override;
 };
+
+extern Tfilterstufe filterstufe; // the chain's
+

@@ -47,6 +47,8 @@ void pegelketteeinrastend()
     einrastenmit([](auto&& schritt) { kette(schritt); });
 }
 
+Tpegelstufe pegelstufe;
+
 void Tpegelstufe::verarbeiten(Tblocks& b) noexcept
 {
     (void)b; // the fused pass reads `blocks`, the one object the cycle hands every stage

@@ -18,3 +18,6 @@ public:
     void verarbeiten(Tblocks& b) noexcept override;
     void zuruecksetzen() noexcept override;
 };
+
+extern Tpegelstufe pegelstufe; // the chain's
+

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "kern/rnd.h"
-#include "kern/settings.h"
 
-Taustaster austasterzustand{};
+Taustasterstufe austasterstufe;
 
 namespace {
 
@@ -98,15 +98,15 @@ void weiterschieben(Taustaster& z, const std::int32_t* block)
 
 // Off: the history still follows the input, so that switching on starts with it in place;
 // the block itself is not touched.
-void austasten(std::int32_t* block)
+void Taustasterstufe::austasten(std::int32_t* block) noexcept
 {
-    Taustaster& z = austasterzustand;
+    Taustaster& z = z_;
     weiterschieben(z, block);
-    if (!settings.austaster) {
+    if (!an_) {
         z.laufanfang = -1;
         return;
     }
-    const double faktor = std::pow(10.0, std::clamp<std::int32_t>(settings.austasterschwelle, austasterschwellemin, austasterschwellemax) / 20.0);
+    const double faktor = std::pow(10.0, std::clamp<std::int32_t>(schwelle_, austasterschwellemin, austasterschwellemax) / 20.0);
     for (int i = erkanfang; i < erkanfang + blocklen; ++i) erkennen(z, i, faktor);
     // Gaps that start in the part given out now; one reaching past it is filled whole.
     for (int i = vorlauf; i < vorlauf + blocklen; ++i) {
@@ -120,8 +120,4 @@ void austasten(std::int32_t* block)
     for (int n = 0; n < blocklen; ++n) block[n] = rnd(z.puffer[vorlauf + n]);
 }
 
-void austasterneu() { austasterzustand = {}; }
-
-void Taustasterstufe::verarbeiten(Tblocks& b) noexcept { austasten(b.workblock); }
-void Taustasterstufe::zuruecksetzen() noexcept { austasterneu(); }
-int Taustasterstufe::verzoegerung() const noexcept { return settings.austaster ? austasterverzug : 0; }
+void Taustasterstufe::zuruecksetzen() noexcept { std::construct_at(&z_); }

@@ -7,6 +7,7 @@
 
 #include "kern/blocks.h"
 #include "kern/relaxed.h"
+#include "kern/uebersetzbar.h"
 #include "stufen/stufe.h"
 #include "stufen/zusatz/praediktion.h"
 
@@ -27,16 +28,34 @@ struct Taustaster {
     relaxed<std::int32_t> getastet{0}; // impulses blanked since the start
 };
 
-extern Taustaster austasterzustand;
-
-void austasten(std::int32_t* block); // audio thread, one block in place
-void austasterneu();
-
-// The stage in the chain.
 class Taustasterstufe final : public Tstufe {
 public:
     const char* name() const noexcept override { return "austaster"; }
-    void verarbeiten(Tblocks& b) noexcept override;
+    void verarbeiten(Tblocks& b) noexcept override { austasten(b.workblock); }
     void zuruecksetzen() noexcept override;
-    int verzoegerung() const noexcept override;
+    int verzoegerung() const noexcept override { return an_ ? austasterverzug : 0; }
+    void grundeinstellung() noexcept override
+    {
+        an_ = false;
+        schwelle_ = 18;
+    }
+    bool an() const noexcept override { return an_; }
+    Tstufenmarke marke() const noexcept override
+    {
+        return {UEBERSETZBAR("Marken", "SA"), UEBERSETZBAR("Marken", "Der Störaustaster ist an.")};
+    }
+
+    void austasten(std::int32_t* block) noexcept; // one block in place
+    // Settings, from any thread.
+    void setzean(bool an) noexcept { an_ = an; }
+    void setzeschwelle(std::int32_t db) noexcept { schwelle_ = db; } // dB, clamped when used
+    std::int32_t schwelle() const noexcept { return schwelle_; }
+    std::int32_t getastet() const noexcept { return z_.getastet; } // impulses since the start
+
+private:
+    Taustaster z_{};
+    relaxed<bool> an_{false};
+    relaxed<std::int32_t> schwelle_{18};
 };
+
+extern Taustasterstufe austasterstufe; // the chain's

@@ -4,14 +4,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 
 #include "kern/blocks.h"
 #include "kern/rnd.h"
-#include "kern/settings.h"
 
-Tautonotch autonotchzustand{};
-Tnotchanzeige notchanzeige{};
+Tautonotchstufe autonotchstufe;
 
 namespace {
 
@@ -257,9 +256,8 @@ void notchen(Tautonotch& z, std::int32_t* block, int anzahl)
     }
 }
 
-void anzeigen(const Tautonotch& z)
+void anzeigen(const Tautonotch& z, Tnotchanzeige& a)
 {
-    Tnotchanzeige& a = notchanzeige;
     const std::uint32_t f = a.folge.load();
     a.folge.store(f + 1);
     // Release stores instead of a fence: a reader that sees a new value also sees the odd count.
@@ -272,11 +270,11 @@ void anzeigen(const Tautonotch& z)
 
 } // namespace
 
-void autonotch(std::int32_t* block)
+void Tautonotchstufe::autonotch(std::int32_t* block) noexcept
 {
-    Tautonotch& z = autonotchzustand;
-    if (!settings.autonotch) {
-        if (z.waran) autonotchneu();
+    Tautonotch& z = z_;
+    if (!an_) {
+        if (z.waran) zuruecksetzen();
         return;
     }
     z.waran = true;
@@ -287,18 +285,18 @@ void autonotch(std::int32_t* block)
         doppelteloesen(z);
         notchen(z, block + teil, notchschritt);
     }
-    anzeigen(z);
+    anzeigen(z, anzeige_);
 }
 
-void autonotchneu()
+void Tautonotchstufe::zuruecksetzen() noexcept
 {
-    autonotchzustand = {};
-    anzeigen(autonotchzustand);
+    std::construct_at(&z_); // in place: no block-sized temporary on the audio thread
+    anzeigen(z_, anzeige_);
 }
 
-Tnotchbild autonotchbild()
+Tnotchbild Tautonotchstufe::bild() const noexcept
 {
-    const Tnotchanzeige& a = notchanzeige;
+    const Tnotchanzeige& a = anzeige_;
     Tnotchbild b;
     for (int versuch = 0; versuch < 100; ++versuch) {
         const std::uint32_t vor = a.folge.load_acquire();
@@ -311,7 +309,3 @@ Tnotchbild autonotchbild()
     return b;
 }
 
-// The notches follow their tones within a block: no delay.
-void Tautonotchstufe::verarbeiten(Tblocks& b) noexcept { autonotch(b.workblock); }
-void Tautonotchstufe::zuruecksetzen() noexcept { autonotchneu(); }
-int Tautonotchstufe::verzoegerung() const noexcept { return 0; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kern/relaxed.h"
+#include "kern/uebersetzbar.h"
 #include "stufen/stufe.h"
 #include "stufen/zusatz/kleinfft.h"
 
@@ -52,24 +53,34 @@ struct Tautonotch {
     bool waran = false;
 };
 
-extern Tautonotch autonotchzustand;
-extern Tnotchanzeige notchanzeige;
-
-void autonotch(std::int32_t* block); // audio thread, one block in place
-void autonotchneu();
-
-// The stage in the chain.
-class Tautonotchstufe final : public Tstufe {
-public:
-    const char* name() const noexcept override { return "autonotch"; }
-    void verarbeiten(Tblocks& b) noexcept override;
-    void zuruecksetzen() noexcept override;
-    int verzoegerung() const noexcept override;
-};
-
-// UI thread: the notched tones, frequencies in Hz rising. Returns their number.
 struct Tnotchbild {
     std::int32_t anzahl = 0;
     float frequenz[notchmax] = {};
 };
-Tnotchbild autonotchbild();
+class Tautonotchstufe final : public Tstufe {
+public:
+    const char* name() const noexcept override { return "autonotch"; }
+    void verarbeiten(Tblocks& b) noexcept override { autonotch(b.workblock); }
+    void zuruecksetzen() noexcept override;
+    // The notches follow their tones within a block: no delay.
+    int verzoegerung() const noexcept override { return 0; }
+    void grundeinstellung() noexcept override { an_ = false; }
+    bool an() const noexcept override { return an_; }
+    Tstufenmarke marke() const noexcept override
+    {
+        return {UEBERSETZBAR("Marken", "AN"), UEBERSETZBAR("Marken", "Die Autonotch ist an.")};
+    }
+
+    void autonotch(std::int32_t* block) noexcept; // one block in place
+    void setzean(bool an) noexcept { an_ = an; }  // from any thread
+    Tnotchbild bild() const noexcept;             // the tones notched now, rising; any thread
+    Tnotchanzeige& anzeige() noexcept { return anzeige_; }
+
+private:
+    Tautonotch z_{};
+    Tnotchanzeige anzeige_{};
+    relaxed<bool> an_{false};
+};
+
+extern Tautonotchstufe autonotchstufe; // the chain's
+

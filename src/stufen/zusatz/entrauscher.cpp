@@ -10,7 +10,6 @@
 
 #include "kern/blocks.h"
 #include "kern/rnd.h"
-#include "kern/settings.h"
 
 namespace {
 
@@ -26,6 +25,8 @@ double glatt(double tau) { return std::exp(-1.0 / (rahmenrate * tau)); }
 // of fensterrahmen spectra each, 0.74 s, so a noise that rises is followed within that.
 constexpr int unterfenster = 4;
 constexpr int fensterrahmen = 16;
+
+} // namespace
 
 struct Tentrauscherzustand {
     bool lief = false;       // switched on in the previous block
@@ -51,7 +52,10 @@ struct Tentrauscherzustand {
     double mittel[nk] = {};                   // mean power, for the steadiness
     double streuung[nk] = {};                 // mean squared deviation from it
 };
-Tentrauscherzustand ez;
+
+Tentrauscherstufe entrauscherstufe;
+
+namespace {
 
 struct Tplaene {
     fftw_plan hin = nullptr, rueck = nullptr;
@@ -67,7 +71,7 @@ const bool geplant = (entrauscherbereiten(), true);
 // band's energy than the Wiener gain itself (the ear judges band levels, not waveforms).
 double gewinn(double xi) { return std::pow(xi / (1 + xi), 0.75); }
 
-void spektrumbearbeiten()
+void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
 {
     const double smooth = glatt(0.03);    // power smoothing for the floor and the presence
     const double praesenzglatt = 0.2;     // per spectrum: presence follows within a few
@@ -81,7 +85,7 @@ void spektrumbearbeiten()
     const double minbias = 1.6 - 0.4 * lage;
     const double delta = 5.0;             // speech where the power is 5 x the minimum
     const double qmax = 0.9;              // largest a-priori probability of speech absence
-    const double gmin = std::pow(10.0, -std::clamp<std::int32_t>(settings.entrauscherdb, entrauscherdbmin, entrauscherdbmax) / 20.0);
+    const double gmin = std::pow(10.0, -std::clamp<std::int32_t>(db, entrauscherdbmin, entrauscherdbmax) / 20.0);
     const bool erster = ez.rahmen == 0;
     double summeleistung = 0, summerauschen = 0, summeboden = 0;
 
@@ -182,13 +186,13 @@ void spektrumbearbeiten()
 }
 
 // One step of nh samples: x in, the sample from entrauscherverzug earlier out.
-void schritt(std::int32_t* x)
+void schritt(Tentrauscherzustand& ez, std::int32_t* x, std::int32_t db)
 {
     std::copy(ez.ein + nh, ez.ein + nf, ez.ein);
     for (int i = 0; i < nh; ++i) ez.ein[nf - nh + i] = x[i];
     for (int i = 0; i < nf; ++i) ez.zeit[i] = ez.ein[i] * plaene.fenster[i];
     fftw_execute_dft_r2c(plaene.hin, ez.zeit, reinterpret_cast<fftw_complex*>(ez.spek));
-    spektrumbearbeiten();
+    spektrumbearbeiten(ez, db);
     fftw_execute_dft_c2r(plaene.rueck, reinterpret_cast<fftw_complex*>(ez.spek), ez.zeit);
     for (int i = 0; i < nf; ++i) ez.aus[i] += ez.zeit[i] * plaene.fenster[i] * plaene.skala;
     for (int i = 0; i < nh; ++i) x[i] = rnd(ez.aus[i]);
@@ -211,25 +215,24 @@ void entrauscherbereiten()
     (void)geplant;
 }
 
-void entrauscher(std::int32_t* block)
+Tentrauscherstufe::Tentrauscherstufe() : z_(std::make_unique<Tentrauscherzustand>()) {}
+Tentrauscherstufe::~Tentrauscherstufe() = default;
+
+void Tentrauscherstufe::entrauscher(std::int32_t* block) noexcept
 {
-    if (!settings.entrauscher) {
+    Tentrauscherzustand& ez = *z_;
+    if (!an_) {
         ez.lief = false;
         return;
     }
     if (!ez.lief) {
-        entrauscherneu();
+        zuruecksetzen();
         ez.lief = true;
     }
-    for (int s = 0; s < blocklen; s += nh) schritt(block + s);
+    const std::int32_t db = db_;
+    for (int s = 0; s < blocklen; s += nh) schritt(ez, block + s, db);
 }
 
-void entrauscherneu()
-{
-    std::construct_at(&ez); // in place: no block-sized temporary on the audio thread
-}
-
+// In place: no block-sized temporary on the audio thread.
+void Tentrauscherstufe::zuruecksetzen() noexcept { std::construct_at(z_.get()); }
 void Tentrauscherstufe::vorbereiten() { entrauscherbereiten(); }
-void Tentrauscherstufe::verarbeiten(Tblocks& b) noexcept { entrauscher(b.workblock); }
-void Tentrauscherstufe::zuruecksetzen() noexcept { entrauscherneu(); }
-int Tentrauscherstufe::verzoegerung() const noexcept { return settings.entrauscher ? entrauscherverzug : 0; }

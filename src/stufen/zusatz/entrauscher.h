@@ -8,9 +8,11 @@
 // Runs after the filter chain; delay 256 samples (23.2 ms).
 #include <cstdint>
 
-#include "stufen/stufe.h"
+#include <memory>
 
-// Switched by settings.entrauscher; the floor of the gain by settings.entrauscherdb.
+#include "kern/relaxed.h"
+#include "kern/uebersetzbar.h"
+#include "stufen/stufe.h"
 
 constexpr int entrauscherfenster = 384;                          // samples per spectrum
 constexpr int entrauscherschritt = 128;                          // samples between spectra
@@ -18,15 +20,39 @@ constexpr int entrauscherverzug = entrauscherfenster - entrauscherschritt; // de
 constexpr int entrauscherdbmin = 0, entrauscherdbmax = 40; // dB, the largest reduction's range
 
 void entrauscherbereiten(); // UI thread, before the first block: transform plans (done at load too)
-void entrauscher(std::int32_t* block); // audio thread: the block in place while switched on
-void entrauscherneu();      // fresh state: noise learnt anew, history silent
+struct Tentrauscherzustand;
 
-// The stage in the chain.
 class Tentrauscherstufe final : public Tstufe {
 public:
+    Tentrauscherstufe();
+    ~Tentrauscherstufe() override;
     const char* name() const noexcept override { return "entrauscher"; }
     void vorbereiten() override;
-    void verarbeiten(Tblocks& b) noexcept override;
-    void zuruecksetzen() noexcept override;
-    int verzoegerung() const noexcept override;
+    void verarbeiten(Tblocks& b) noexcept override { entrauscher(b.workblock); }
+    void zuruecksetzen() noexcept override; // noise learnt anew, history silent
+    int verzoegerung() const noexcept override { return an_ ? entrauscherverzug : 0; }
+    void grundeinstellung() noexcept override
+    {
+        an_ = false;
+        db_ = 20;
+    }
+    bool an() const noexcept override { return an_; }
+    Tstufenmarke marke() const noexcept override
+    {
+        return {UEBERSETZBAR("Marken", "ER"), UEBERSETZBAR("Marken", "Der Entrauscher ist an.")};
+    }
+
+    void entrauscher(std::int32_t* block) noexcept; // one block in place while switched on
+    // Settings, from any thread.
+    void setzean(bool an) noexcept { an_ = an; }
+    void setzedb(std::int32_t db) noexcept { db_ = db; } // largest reduction, clamped when used
+    std::int32_t db() const noexcept { return db_; }
+
+private:
+    std::unique_ptr<Tentrauscherzustand> z_; // large: on the heap, made with the object
+    relaxed<bool> an_{false};
+    relaxed<std::int32_t> db_{20};
 };
+
+extern Tentrauscherstufe entrauscherstufe; // the chain's
+

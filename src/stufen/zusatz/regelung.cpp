@@ -5,10 +5,9 @@
 #include <memory>
 
 #include "kern/rnd.h"
-#include "kern/settings.h"
 #include "stufen/pegel/rauschreduktion.h"
 
-Tregelung regelung;
+Tregelungsstufe regelungsstufe;
 
 namespace {
 
@@ -26,18 +25,18 @@ constexpr long anlaufzeit = samplerate / 10; // 0.1 s
 
 } // namespace
 
-void regelungblock(std::int32_t* block)
+void Tregelungsstufe::regeln(std::int32_t* block) noexcept
 {
-    Tregelung& r = regelung;
-    if (!settings.agc) {
+    Tregelung& r = r_;
+    if (!an_) {
         r.lief = false;
         return;
     }
     if (!r.lief) {
-        regelungneu();
+        zuruecksetzen();
         r.lief = true;
     }
-    const double ziel = vollaussteuerung * std::pow(10.0, std::clamp<std::int32_t>(settings.agcziel, agczielmin, agczielmax) / 20.0);
+    const double ziel = vollaussteuerung * std::pow(10.0, std::clamp<std::int32_t>(ziel_, agczielmin, agczielmax) / 20.0);
     const double abfall = std::pow(10.0, -abfalldbs / 20.0 / fs);
     const double kurzglatt = proschritt(0.03);
     const double angriff = proschritt(regelungvorlauf / 5.0 / fs); // within the look-ahead
@@ -94,13 +93,9 @@ void regelungblock(std::int32_t* block)
     }
 }
 
-void regelungneu()
+void Tregelungsstufe::zuruecksetzen() noexcept
 {
-    std::construct_at(&regelung); // in place: no block-sized temporary on the audio thread
-    regelung.aktboden = 1e300;
-    for (double& b : regelung.unterboden) b = 1e300;
+    std::construct_at(&r_); // in place: no block-sized temporary on the audio thread
+    r_.aktboden = 1e300;
+    for (double& b : r_.unterboden) b = 1e300;
 }
-
-void Tregelungsstufe::verarbeiten(Tblocks& b) noexcept { regelungblock(b.workblock); }
-void Tregelungsstufe::zuruecksetzen() noexcept { regelungneu(); }
-int Tregelungsstufe::verzoegerung() const noexcept { return settings.agc ? regelungvorlauf : 0; }

@@ -7,9 +7,10 @@
 #include <cstdint>
 
 #include "kern/blocks.h"
+#include "kern/relaxed.h"
+#include "kern/uebersetzbar.h"
 #include "stufen/stufe.h"
 
-// Switched by settings.agc; the target by settings.agcziel.
 
 constexpr int regelungvorlauf = 64;       // look-ahead, samples (5.8 ms): the stage's delay
 constexpr double regelunghoechstdb = 30;  // largest gain, dB
@@ -33,16 +34,34 @@ struct Tregelung {
     double gewinndb = 0;                  // current gain, dB
     long offen = 0;                       // samples the squelch has been open, up to 0.1 s
 };
-extern Tregelung regelung;
-
-void regelungblock(std::int32_t* block); // audio thread: the block in place while switched on
-void regelungneu();     // fresh state
-
-// The stage in the chain.
 class Tregelungsstufe final : public Tstufe {
 public:
     const char* name() const noexcept override { return "regelung"; }
-    void verarbeiten(Tblocks& b) noexcept override;
+    void verarbeiten(Tblocks& b) noexcept override { regeln(b.workblock); }
     void zuruecksetzen() noexcept override;
-    int verzoegerung() const noexcept override;
+    int verzoegerung() const noexcept override { return an_ ? regelungvorlauf : 0; }
+    void grundeinstellung() noexcept override
+    {
+        an_ = false;
+        ziel_ = -16;
+    }
+    bool an() const noexcept override { return an_; }
+    Tstufenmarke marke() const noexcept override
+    {
+        return {UEBERSETZBAR("Marken", "AGC"), UEBERSETZBAR("Marken", "Die Regelung ist an.")};
+    }
+
+    void regeln(std::int32_t* block) noexcept; // one block in place while switched on
+    // Settings, from any thread.
+    void setzean(bool an) noexcept { an_ = an; }
+    void setzeziel(std::int32_t dbfs) noexcept { ziel_ = dbfs; } // clamped when used
+    std::int32_t ziel() const noexcept { return ziel_; }
+    const Tregelung& zustand() const noexcept { return r_; }
+
+private:
+    Tregelung r_{};
+    relaxed<bool> an_{false};
+    relaxed<std::int32_t> ziel_{-16};
 };
+
+extern Tregelungsstufe regelungsstufe; // the chain's

@@ -3,6 +3,10 @@
 #include "oberflaeche/grafik/lcd.h"
 #include "oberflaeche/grafik/marken.h"
 #include "plattform/sprache.h"
+#include "stufen/zusatz/austaster.h"
+#include "stufen/zusatz/autonotch.h"
+#include "stufen/zusatz/entrauscher.h"
+#include "stufen/zusatz/regelung.h"
 #include "testumgebung.h"
 
 namespace {
@@ -86,10 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         Tmarkenfall{"rauschreduktion", [] { settings.dynverstaktiv = true; }, [] { settings.dynverstaktiv = false; }},
         Tmarkenfall{"tonreduktion", [] { settings.tonaktiv = true; }, [] { settings.tonaktiv = false; }},
         Tmarkenfall{"sperre", [] { anzeigewerte.sperrezu = true; }, [] { anzeigewerte.sperrezu = false; }},
-        Tmarkenfall{"austaster", [] { settings.austaster = true; }, [] { settings.austaster = false; }},
-        Tmarkenfall{"autonotch", [] { settings.autonotch = true; }, [] { settings.autonotch = false; }},
-        Tmarkenfall{"entrauscher", [] { settings.entrauscher = true; }, [] { settings.entrauscher = false; }},
-        Tmarkenfall{"regelung", [] { settings.agc = true; }, [] { settings.agc = false; }}),
+        Tmarkenfall{"austaster", [] { austasterstufe.setzean(true); }, [] { austasterstufe.setzean(false); }},
+        Tmarkenfall{"autonotch", [] { autonotchstufe.setzean(true); }, [] { autonotchstufe.setzean(false); }},
+        Tmarkenfall{"entrauscher", [] { entrauscherstufe.setzean(true); }, [] { entrauscherstufe.setzean(false); }},
+        Tmarkenfall{"regelung", [] { regelungsstufe.setzean(true); }, [] { regelungsstufe.setzean(false); }}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Runs of at least 8 black pixels in one row of the name line: the tags' bottom edges.
@@ -245,17 +249,17 @@ TEST_F(Marken, EveryMarkOnStaysInsideTheNameLine)
     settings.dynverstaktiv = true;
     settings.tonaktiv = true;
     anzeigewerte.sperrezu = true;
-    settings.austaster = true;
-    settings.autonotch = true;
-    settings.entrauscher = true;
-    settings.agc = true;
+    austasterstufe.setzean(true);
+    autonotchstufe.setzean(true);
+    entrauscherstufe.setzean(true);
+    regelungsstufe.setzean(true);
     markentakt();
     EXPECT_EQ(ausschnitt(31, 14, 130, 148), links);
     EXPECT_EQ(ausschnitt(241, 14, 409, 148), rechts);
     EXPECT_TRUE(tagamende(240));
     const std::string texte = markentexte();
     for (const Tmarke& m : markenliste()) {
-        if (m.an()) {
+        if (m.zeigt()) {
             EXPECT_NE(texte.find(m.bedeutung), std::string::npos) << m.zeichen;
         }
     }
@@ -265,8 +269,8 @@ TEST_F(Marken, EveryMarkOnStaysInsideTheNameLine)
 // The noise reducer's and the level control's marks speak English too.
 TEST_F(Marken, NoiseReducerAndLevelControlInBothLanguages)
 {
-    settings.entrauscher = true;
-    settings.agc = true;
+    entrauscherstufe.setzean(true);
+    regelungsstufe.setzean(true);
     markentakt();
     EXPECT_TRUE(tagamende(240));
     EXPECT_EQ(tagzahl(37), 2);

@@ -10,6 +10,7 @@
 #include "kern/blocks.h"
 #include "kern/config.h"
 #include "kern/settings.h"
+#include "stufen/kette.h"
 
 struct Tfakefenster final : Tpanelfenster {
     bool t1 = false, t2 = true; // as the window starts
@@ -43,6 +44,7 @@ protected:
         panel = {};
         panelanschluss = {};
         settings = {};
+        kettegrundeinstellung();
         blocks.clickflag = false;
         configstartwerte();
         fenster.protokoll = &log;

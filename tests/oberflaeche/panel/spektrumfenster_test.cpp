@@ -428,11 +428,11 @@ TEST_F(Spektrum, TheAutomaticNotchsTonesAreMarkedAtTheirFrequencies)
 {
     starten();
     sethaken(Teil::autonotch, true);
-    ASSERT_TRUE(settings.autonotch);
+    ASSERT_TRUE(autonotchstufe.an());
     const float toene[] = {1234.5f, 3000.0f};
-    notchanzeige.anzahl.store_release(2);
-    for (int i = 0; i < 2; ++i) notchanzeige.frequenz[i].store_release(toene[i]);
-    ASSERT_EQ(autonotchbild().anzahl, 2);
+    autonotchstufe.anzeige().anzahl.store_release(2);
+    for (int i = 0; i < 2; ++i) autonotchstufe.anzeige().frequenz[i].store_release(toene[i]);
+    ASSERT_EQ(autonotchstufe.bild().anzahl, 2);
     oeffnen();
     const Tplot& p = flaeche().plot();
     const int y = static_cast<int>(p.spektrum.top()) + 2; // in the wedge, above every trace
@@ -451,8 +451,8 @@ TEST_F(Spektrum, TheAutomaticNotchsTonesAreMarkedAtTheirFrequencies)
     sethaken(Teil::autonotch, false);
     b = bild();
     EXPECT_FALSE(rot(b.pixelColor(static_cast<int>(std::floor(p.x(toene[0]))), y))) << "stage off, nothing drawn";
-    notchanzeige.anzahl.store_release(0);
-    for (auto& f : notchanzeige.frequenz) f.store_release(0.0f);
+    autonotchstufe.anzeige().anzahl.store_release(0);
+    for (auto& f : autonotchstufe.anzeige().frequenz) f.store_release(0.0f);
 }
 
 // Closed and opened again, the window starts afresh: no rows from before in the waterfall,

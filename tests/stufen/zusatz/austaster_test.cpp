@@ -12,7 +12,7 @@ class Austaster : public Zusatz {
 protected:
     std::vector<std::int32_t> tasten(const std::vector<std::int32_t>& ein)
     {
-        return durch(ein, [] { austasten(blocks.workblock); });
+        return durch(ein, [] { austasterstufe.austasten(blocks.workblock); });
     }
     static constexpr std::size_t v = austasterverzug;
 };
@@ -22,7 +22,7 @@ TEST_F(Austaster, OffLeavesTheBlockAsItCame)
     const auto k = stoer::klicks(20 * blocklen, 30000, 100, 0.3, 5);
     const auto ein = proben(stoer::summe(stoer::rauschen(k.signal.size(), 1000, 1), k.signal));
     EXPECT_EQ(tasten(ein), ein);
-    EXPECT_EQ(austasterzustand.getastet, 0);
+    EXPECT_EQ(austasterstufe.getastet(), 0);
 }
 
 // Clicks 20 dB above the peaks of the background, 100 per second with jitter: what is left of
@@ -39,7 +39,7 @@ TEST_F(Austaster, ClicksDropByTwentyDecibels)
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         SetUp();
-        settings.austaster = true;
+        austasterstufe.setzean(true);
         const auto sauber = proben(f.grund);
         const double grundspitze = stoer::spitze(sauber, 0, sauber.size());
         const auto k = stoer::klicks(n, grundspitze * 10, 100, 0.3, 7);
@@ -53,7 +53,7 @@ TEST_F(Austaster, ClicksDropByTwentyDecibels)
         const double minderung = stoer::db(grundspitze * 10 / rest);
         std::printf("[ figures ] blanker, %s: click peaks down %.1f dB\n", f.name, minderung);
         EXPECT_GE(minderung, 20.0);
-        EXPECT_GE(austasterzustand.getastet, std::int32_t(k.anfang.size() * 9 / 10));
+        EXPECT_GE(austasterstufe.getastet(), std::int32_t(k.anfang.size() * 9 / 10));
     }
 }
 
@@ -71,10 +71,10 @@ TEST_F(Austaster, SteadySignalsPassUntouched)
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         SetUp();
-        settings.austaster = true;
+        austasterstufe.setzean(true);
         const auto ein = proben(f.signal);
         const auto aus = tasten(ein);
-        EXPECT_EQ(austasterzustand.getastet, 0);
+        EXPECT_EQ(austasterstufe.getastet(), 0);
         EXPECT_TRUE(std::equal(ein.begin(), ein.end() - v, aus.begin() + v));
     }
 }
@@ -86,15 +86,15 @@ TEST_F(Austaster, ThresholdDecidesWhatCountsAsAnImpulse)
     const auto grund = stoer::traeger(500, 2000, n).signal;
     const auto k = stoer::klicks(n, 2000 * 5.6, 50, 0.3, 11);
     const auto ein = proben(stoer::summe(grund, k.signal));
-    settings.austaster = true;
-    settings.austasterschwelle = 24;
+    austasterstufe.setzean(true);
+    austasterstufe.setzeschwelle(24);
     tasten(ein);
-    EXPECT_EQ(austasterzustand.getastet, 0);
+    EXPECT_EQ(austasterstufe.getastet(), 0);
     SetUp();
-    settings.austaster = true;
-    settings.austasterschwelle = 10;
+    austasterstufe.setzean(true);
+    austasterstufe.setzeschwelle(10);
     tasten(ein);
-    EXPECT_GE(austasterzustand.getastet, std::int32_t(k.anfang.size() * 9 / 10));
+    EXPECT_GE(austasterstufe.getastet(), std::int32_t(k.anfang.size() * 9 / 10));
 }
 
 // Switching on and off between blocks: the blanker takes up with the history it kept while
@@ -105,9 +105,9 @@ TEST_F(Austaster, SwitchingBetweenBlocks)
     const auto ein = proben(stoer::rauschen(n, 1000, 12));
     std::vector<std::int32_t> aus(n);
     for (std::size_t b = 0; b < n; b += blocklen) {
-        settings.austaster = (b / blocklen) % 4 >= 2;
+        austasterstufe.setzean((b / blocklen) % 4 >= 2);
         std::copy_n(ein.begin() + b, blocklen, blocks.workblock);
-        austasten(blocks.workblock);
+        austasterstufe.austasten(blocks.workblock);
         std::copy_n(blocks.workblock, blocklen, aus.begin() + b);
     }
     for (std::size_t i = 0; i < n; ++i) {

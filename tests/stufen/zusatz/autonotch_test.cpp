@@ -15,8 +15,8 @@ protected:
     std::vector<std::int32_t> notchen(const std::vector<std::int32_t>& ein)
     {
         return durch(ein, [this] {
-            autonotch(blocks.workblock);
-            hoechstzahl = std::max(hoechstzahl, autonotchbild().anzahl);
+            autonotchstufe.autonotch(blocks.workblock);
+            hoechstzahl = std::max(hoechstzahl, autonotchstufe.bild().anzahl);
         });
     }
     std::int32_t hoechstzahl = 0; // most tones notched at once
@@ -46,7 +46,7 @@ TEST_F(Autonotch, SteadyCarriersDropByFortyDecibelsWithinASecond)
         SCOPED_TRACE(f.name);
         SetUp();
         hoechstzahl = 0;
-        settings.autonotch = true;
+        autonotchstufe.setzean(true);
         std::vector<double> x = stoer::rauschen(n, 1000, 2);
         std::vector<stoer::Tton> toene;
         for (double hz : f.hz) {
@@ -60,7 +60,7 @@ TEST_F(Autonotch, SteadyCarriersDropByFortyDecibelsWithinASecond)
             std::printf("[ figures ] autonotch, %s: carrier down %.1f dB from 1 s on\n", f.name, stoer::db(ein / rest));
             EXPECT_GE(stoer::db(ein / rest), 40.0);
         }
-        const Tnotchbild b = autonotchbild();
+        const Tnotchbild b = autonotchstufe.bild();
         ASSERT_EQ(b.anzahl, std::int32_t(f.hz.size()));
         for (std::size_t i = 0; i < f.hz.size(); ++i) EXPECT_NEAR(b.frequenz[i], f.hz[i], 1.0);
     }
@@ -71,7 +71,7 @@ TEST_F(Autonotch, SteadyCarriersDropByFortyDecibelsWithinASecond)
 TEST_F(Autonotch, DriftingWhistleDropsByTwentyFiveDecibels)
 {
     constexpr std::size_t n = 17 * 11025 / blocklen * blocklen;
-    settings.autonotch = true;
+    autonotchstufe.setzean(true);
     const auto t = stoer::pfeifton(1200, 60, 8.0, 1414, n);
     const auto x = stoer::summe(stoer::rauschen(n, 1000, 3), t.signal);
     const auto aus = notchen(proben(x));
@@ -88,7 +88,7 @@ TEST_F(Autonotch, DriftingWhistleDropsByTwentyFiveDecibels)
 TEST_F(Autonotch, KeyedToneIsNotNotched)
 {
     constexpr std::size_t n = 20 * 11025 / blocklen * blocklen;
-    settings.autonotch = true;
+    autonotchstufe.setzean(true);
     const auto g = stoer::getastet(900, 3000, n, 4);
     const auto x = stoer::summe(stoer::rauschen(n, 300, 5), g.ton.signal);
     const auto aus = notchen(proben(x));
@@ -103,14 +103,14 @@ TEST_F(Autonotch, KeyedToneIsNotNotched)
 TEST_F(Autonotch, NotchIsLetGoWhenItsToneStops)
 {
     constexpr std::size_t n = 4 * 11025 / blocklen * blocklen;
-    settings.autonotch = true;
+    autonotchstufe.setzean(true);
     auto t = stoer::traeger(1000, 3000, n).signal;
     std::fill(t.begin() + sek(2.0), t.end(), 0.0);
     const auto ein = proben(stoer::summe(stoer::rauschen(n, 300, 6), t));
     std::vector<std::int32_t> anzahl;
     durch(ein, [&] {
-        autonotch(blocks.workblock);
-        anzahl.push_back(autonotchbild().anzahl);
+        autonotchstufe.autonotch(blocks.workblock);
+        anzahl.push_back(autonotchstufe.bild().anzahl);
     });
     EXPECT_EQ(anzahl[std::size_t(1.5 * fs / blocklen)], 1);
     EXPECT_EQ(anzahl.back(), 0);
@@ -120,14 +120,14 @@ TEST_F(Autonotch, NotchIsLetGoWhenItsToneStops)
 TEST_F(Autonotch, SwitchingOffClearsTheDisplay)
 {
     constexpr std::size_t n = 2 * 11025 / blocklen * blocklen;
-    settings.autonotch = true;
+    autonotchstufe.setzean(true);
     const auto ein = proben(stoer::traeger(800, 3000, n).signal);
     notchen(ein);
-    EXPECT_EQ(autonotchbild().anzahl, 1);
-    settings.autonotch = false;
+    EXPECT_EQ(autonotchstufe.bild().anzahl, 1);
+    autonotchstufe.setzean(false);
     std::copy_n(ein.begin(), blocklen, blocks.workblock);
-    autonotch(blocks.workblock);
-    EXPECT_EQ(autonotchbild().anzahl, 0);
+    autonotchstufe.autonotch(blocks.workblock);
+    EXPECT_EQ(autonotchstufe.bild().anzahl, 0);
     EXPECT_TRUE(std::equal(ein.begin(), ein.begin() + blocklen, blocks.workblock));
 }
 

@@ -29,14 +29,14 @@ protected:
     void SetUp() override
     {
         flushdenormals();
-        settings.entrauscher = false;
-        settings.entrauscherdb = 20;
+        entrauscherstufe.setzean(false);
+        entrauscherstufe.setzedb(20);
         bandpass();
     }
     void TearDown() override
     {
-        settings.entrauscher = false;
-        settings.entrauscherdb = 20;
+        entrauscherstufe.setzean(false);
+        entrauscherstufe.setzedb(20);
     }
 
     static void bandpass() { sprachbandpass(); }
@@ -44,10 +44,10 @@ protected:
     static std::vector<double> entrauscht(const std::vector<double>& x, int db = 20)
     {
         bandpass();
-        settings.entrauscher = true;
-        settings.entrauscherdb = db;
+        entrauscherstufe.setzean(true);
+        entrauscherstufe.setzedb(db);
         std::vector<double> y = durchdenzyklus(x);
-        settings.entrauscher = false;
+        entrauscherstufe.setzean(false);
         return y;
     }
 };
@@ -56,17 +56,17 @@ protected:
 // what the stage does, without the squelch after it closing on a quiet rest.
 std::vector<double> stufe(const std::vector<double>& x, int db)
 {
-    settings.entrauscher = false;
-    entrauscher(blocks.workblock);
-    settings.entrauscher = true;
-    settings.entrauscherdb = db;
+    entrauscherstufe.setzean(false);
+    entrauscherstufe.entrauscher(blocks.workblock);
+    entrauscherstufe.setzean(true);
+    entrauscherstufe.setzedb(db);
     std::vector<double> y;
     for (std::size_t s = 0; s + blocklen <= x.size(); s += blocklen) {
         for (int i = 0; i < blocklen; ++i) blocks.workblock[i] = static_cast<std::int32_t>(std::lrint(x[s + i]));
-        entrauscher(blocks.workblock);
+        entrauscherstufe.entrauscher(blocks.workblock);
         y.insert(y.end(), blocks.workblock, blocks.workblock + blocklen);
     }
-    settings.entrauscher = false;
+    entrauscherstufe.setzean(false);
     return y;
 }
 
@@ -193,15 +193,15 @@ TEST_F(Entrauscher, OffLeavesTheChainBitForBit)
     EXPECT_EQ(lauf(true), lauf(false));
 
     // Switched off after running, it leaves the block alone.
-    settings.entrauscher = true;
+    entrauscherstufe.setzean(true);
     for (int b = 0; b < 10; ++b) {
         for (auto& s : blocks.workblock) s = static_cast<std::int32_t>(rausch(gen));
-        entrauscher(blocks.workblock);
+        entrauscherstufe.entrauscher(blocks.workblock);
     }
-    settings.entrauscher = false;
+    entrauscherstufe.setzean(false);
     for (auto& s : blocks.workblock) s = static_cast<std::int32_t>(rausch(gen));
     std::vector<std::int32_t> vorher(blocks.workblock, blocks.workblock + blocklen);
-    entrauscher(blocks.workblock);
+    entrauscherstufe.entrauscher(blocks.workblock);
     EXPECT_EQ(std::vector<std::int32_t>(blocks.workblock, blocks.workblock + blocklen), vorher);
 }
 

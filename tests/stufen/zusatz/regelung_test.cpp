@@ -24,17 +24,17 @@ protected:
     void SetUp() override
     {
         flushdenormals();
-        settings.agc = false;
-        settings.agcziel = -16;
-        regelungneu();
+        regelungsstufe.setzean(false);
+        regelungsstufe.setzeziel(-16);
+        regelungsstufe.zuruecksetzen();
         blocks = {};
         offen();
-        settings.agc = true;
+        regelungsstufe.setzean(true);
     }
     void TearDown() override
     {
-        settings.agc = false;
-        settings.agcziel = -16;
+        regelungsstufe.setzean(false);
+        regelungsstufe.setzeziel(-16);
     }
 
     // The squelch before the stage open, as it is while anything is heard.
@@ -53,9 +53,9 @@ protected:
         for (std::size_t s = 0; s < x.size(); s += blocklen) {
             for (int i = 0; i < blocklen; ++i)
                 blocks.workblock[i] = s + i < x.size() ? static_cast<std::int32_t>(std::lrint(x[s + i])) : 0;
-            regelungblock(blocks.workblock);
+            regelungsstufe.regeln(blocks.workblock);
             y.insert(y.end(), blocks.workblock, blocks.workblock + blocklen);
-            faktoren.insert(faktoren.end(), regelung.faktor, regelung.faktor + blocklen);
+            faktoren.insert(faktoren.end(), regelungsstufe.zustand().faktor, regelungsstufe.zustand().faktor + blocklen);
         }
         y.resize(x.size());
         faktoren.resize(x.size());
@@ -98,7 +98,7 @@ TEST_F(Regelung, EvensOutFadingSpeechWithoutLiftingThePauses)
             sprachein[i] = sauber[i] * std::pow(10.0, -24 * tiefe / 20);
             x[i] = sprachein[i] + rauschamp * rausch[i];
         }
-        regelungneu();
+        regelungsstufe.zuruecksetzen();
         lauf(x);
 
         // Where the speech is: 10 ms pieces within 30 dB of the loudest piece.
@@ -149,7 +149,7 @@ TEST_F(Regelung, AStepToFullScaleNeitherClipsNorOvershoots)
     // From silence, and from faint bursts that drove the gain to its top.
     const double ziel = 32767 * std::pow(10.0, -16 / 20.0);
     for (double vorpegel : {0.0, 10.0}) {
-        regelungneu();
+        regelungsstufe.zuruecksetzen();
         std::vector<double> x(3 * samplerate);
         const std::size_t stufe = 2 * samplerate;
         for (std::size_t i = 0; i < x.size(); ++i) {
@@ -182,7 +182,7 @@ TEST_F(Regelung, GainStaysWithinItsLargestValueAndNoiseAloneIsNotLifted)
 
     // Steady noise alone, well below the target: the gain does not climb on it.
     for (Rauschart art : {Rauschart::weiss, Rauschart::rosa}) {
-        regelungneu();
+        regelungsstufe.zuruecksetzen();
         const std::vector<double> r = rauschen(art, 10 * samplerate, 2);
         std::vector<double> n(r.size());
         for (std::size_t i = 0; i < r.size(); ++i) n[i] = 100 * r[i];
@@ -204,8 +204,8 @@ TEST_F(Regelung, NoiseAfterTheSquelchOpensAgainIsNotLifted)
         std::fill(std::begin(::rausch.sperrfaktor), std::end(::rausch.sperrfaktor), zu ? 0.01 : 1.0);
         for (int i = 0; i < blocklen; ++i)
             blocks.workblock[i] = static_cast<std::int32_t>(std::lrint(30 * r[s + i] * (zu ? 0.01 : 1.0)));
-        regelungblock(blocks.workblock);
-        for (double g : regelung.faktor) hoechst = std::max(hoechst, g);
+        regelungsstufe.regeln(blocks.workblock);
+        for (double g : regelungsstufe.zustand().faktor) hoechst = std::max(hoechst, g);
     }
     EXPECT_LT(20 * std::log10(hoechst), 3.0);
 }
@@ -213,18 +213,18 @@ TEST_F(Regelung, NoiseAfterTheSquelchOpensAgainIsNotLifted)
 TEST_F(Regelung, TargetSetsTheLevelAndOffLeavesTheBlock)
 {
     for (int ziel : {-30, -16, -6}) {
-        settings.agcziel = ziel;
-        regelungneu();
+        regelungsstufe.setzeziel(ziel);
+        regelungsstufe.zuruecksetzen();
         std::vector<double> x(4 * samplerate);
         for (std::size_t i = 0; i < x.size(); ++i) x[i] = stoesse(i) * 3000 * std::sin(2 * std::numbers::pi * 440 * i / samplerate);
         const std::vector<double> y = lauf(x);
         const double spitze = *std::max_element(y.end() - samplerate, y.end());
         EXPECT_NEAR(20 * std::log10(spitze / 32767), ziel, 0.5) << ziel;
     }
-    settings.agc = false;
+    regelungsstufe.setzean(false);
     std::mt19937 gen(1);
     for (auto& s : blocks.workblock) s = static_cast<std::int32_t>(gen() % 60000) - 30000;
     const std::vector<std::int32_t> vorher(blocks.workblock, blocks.workblock + blocklen);
-    regelungblock(blocks.workblock);
+    regelungsstufe.regeln(blocks.workblock);
     EXPECT_EQ(std::vector<std::int32_t>(blocks.workblock, blocks.workblock + blocklen), vorher);
 }

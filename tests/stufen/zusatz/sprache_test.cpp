@@ -31,8 +31,8 @@ protected:
     {
         settings = {};
         signalwegneu();
-        settings.austaster = austaster;
-        settings.autonotch = autonotch;
+        austasterstufe.setzean(austaster);
+        autonotchstufe.setzean(autonotch);
         return durchdenzyklus(x);
     }
 
@@ -108,12 +108,12 @@ TEST_F(Sprache, AutonotchRemovesCarriersAndKeepsTheSpeech)
         {
             settings = {};
             signalwegneu();
-            settings.autonotch = true;
+            autonotchstufe.setzean(true);
             std::vector<double> stueck(blocklen);
             for (std::size_t s = 0; s + blocklen <= ein.size(); s += blocklen) {
                 stueck.assign(ein.begin() + std::ptrdiff_t(s), ein.begin() + std::ptrdiff_t(s + blocklen));
                 durchdenzyklus(stueck);
-                notches = std::max(notches, autonotchbild().anzahl);
+                notches = std::max(notches, autonotchstufe.bild().anzahl);
             }
         }
         std::printf("[ figures ] autonotch, %s: carriers down %.1f / %.1f dB; measure %.2f without carriers, "
