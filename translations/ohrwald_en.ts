@@ -764,16 +764,8 @@
         <translation>Turns the automatic notch on: steady and slowly drifting whistles are found and removed.</translation>
     </message>
     <message>
-        <source>Störaustaster / Autonotch</source>
-        <translation>Noise blanker / automatic notch</translation>
-    </message>
-    <message>
         <source>Störaustaster</source>
         <translation>Noise blanker</translation>
-    </message>
-    <message>
-        <source>Schwelle: wie weit ein Knack über dem Pegel ringsum stehen muss</source>
-        <translation>Threshold: how far a click must stand above the level around it</translation>
     </message>
     <message>
         <source>Autonotch</source>
@@ -794,6 +786,10 @@
     <message>
         <source>Wie viel Ton die Wiedergabe vorhält: niedrig gibt die kürzeste Verzögerung, sicher übersteht einen stark belasteten Rechner ohne Aussetzer.</source>
         <translation>How much sound the playback keeps in reserve: low gives the shortest delay, safe rides out a heavily loaded computer without dropouts.</translation>
+    </message>
+    <message>
+        <source>Stufen</source>
+        <translation>Stages</translation>
     </message>
 </context>
 <context>

@@ -88,6 +88,9 @@ struct Teilinfo {
     // Where the row's handler puts the setting's value (in its unit): the working value the
     // stage reads. nullptr: the value goes nowhere by itself (devices, recording, display).
     void (*setzen)(double) = nullptr;
+    // The dialog's readout of the value in its unit, "%1" standing for the number; German,
+    // translated in the context "Toptions". nullptr: none, or the dialog's own (werttext).
+    const char* anzeige = nullptr;
 };
 
 const Teilinfo& info(Teil t);

@@ -30,4 +30,8 @@ public:
     virtual void grundeinstellung() noexcept {} // its settings as at program start
     virtual bool an() const noexcept { return true; }
     virtual Tstufenmarke marke() const noexcept { return {}; }
+    // The caption of its group on the settings dialog's page of stages, German, translated in
+    // the context "Toptions"; the group holds the rows whose ohrwald.toml table is name().
+    // nullptr: the stage has no such group (the original stages have theirs on fixed pages).
+    virtual const char* titel() const noexcept { return nullptr; }
 };

@@ -1,5 +1,6 @@
 #include "oberflaeche/dialog/optionen.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <QButtonGroup>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 
 #include "stufen/filter/bandbreite.h"
+#include "einstellungen/einstellungsnamen.h"
 #include "einstellungen/optionshandler.h"
 #include "einstellungen/speicheraustausch.h"
 #include "oberflaeche/grafik/marken.h"
@@ -58,15 +60,16 @@ Toptions::Toptions(QWidget* parent, std::string path) : QDialog(parent), pfad_(s
 
     seiten_ = new QTabWidget(this);
     seiten_->setGeometry(0, 0, 536, 483);
-    const char* namen[] = {QT_TR_NOOP("Filter"), QT_TR_NOOP("Rauschen"), QT_TR_NOOP("Optionen")};
-    QWidget* seite[3];
-    for (int i = 0; i < 3; ++i) {
+    const char* namen[] = {QT_TR_NOOP("Filter"), QT_TR_NOOP("Rauschen"), QT_TR_NOOP("Optionen"), QT_TR_NOOP("Stufen")};
+    QWidget* seite[4];
+    for (int i = 0; i < 4; ++i) {
         seite[i] = new QWidget;
         seiten_->addTab(seite[i], tr(namen[i]));
     }
     seitefilter(seite[0]);
     seiterauschen(seite[1]);
     seiteoptionen(seite[2]);
+    seitestufen(seite[3]);
     seiten_->setCurrentIndex(0);
     hinweise();
 
@@ -296,20 +299,18 @@ void Toptions::wertezeigen()
 QString werttext(Teil t)
 {
     const std::int32_t p = position(t);
+    // A row with a readout: the setting's value in its unit.
+    if (const Teilinfo& i = info(t); i.anzeige && i.einstellung)
+        if (const Teinstellung* e = einstellungsuchen(i.einstellung)) {
+            const double v = einstellungswert(*e);
+            const bool ganzzahlig = v == std::round(v);
+            return Toptions::tr(i.anzeige).arg(ganzzahlig ? QString::number(static_cast<long long>(v)) : QLocale().toString(v, 'f', 2));
+        }
     switch (t) {
-    case Teil::hpgrenzfrq:
-    case Teil::tpgrenzfrq:
-    case Teil::bf1mittefrq:
-    case Teil::bf2mittefrq:
-    case Teil::tonfrequenz: return Toptions::tr("%1 Hz").arg(p);
     case Teil::bf1breite:
     case Teil::bf2breite: return Toptions::tr("%1 rel.").arg(QLocale().toString(p * 0.01, 'f', 2));
     case Teil::hpordnung:
     case Teil::tpordnung: return QString::number(2 * p); // the filter order
-    case Teil::rauschpegel:
-    case Teil::sperrpegel: return Toptions::tr("%1 dB").arg(p - 50);
-    case Teil::entrauscherdb: return Toptions::tr("%1 dB").arg(p);
-    case Teil::agcziel: return Toptions::tr("%1 dBFS").arg(p);
     case Teil::eingangspegel:
     case Teil::summeein:
     case Teil::summeaus:

@@ -56,6 +56,7 @@ private:
     void seitefilter(QWidget* seite);
     void seiterauschen(QWidget* seite);
     void seiteoptionen(QWidget* seite);
+    void seitestufen(QWidget* seite); // the newer stages, each a group built from its rows
 
     // Widget builders: each registers the widget for its control and binds it.
     QWidget* regler(Teil t, QWidget* p, int x, int y, int w, int h, Qt::Orientation o);

@@ -1,5 +1,9 @@
-// The three pages of the settings dialog: fixed positions, as a fixed-size dialog has them.
+// The pages of the settings dialog: fixed positions, as a fixed-size dialog has them.
 // Beside every slider a label shows its value with the unit.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -10,6 +14,7 @@
 
 #include "oberflaeche/dialog/audioseite.h"
 #include "oberflaeche/dialog/optionen.h"
+#include "stufen/kette.h"
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -140,34 +145,44 @@ void Toptions::seiterauschen(QWidget* s)
     regler(Teil::messfortschritt, zf, 10, 198, 244, 20, Qt::Horizontal);
     knopf(Teil::einmessen, tr("Einmessen"), zf, 10, 232, 118, 28);
     knopf(Teil::messunguebernehmen, tr("Übernehmen"), zf, 136, 232, 118, 28);
+}
 
-    // Blanker before the filters and automatic notch after them; the notched tones are shown
-    // by the panel's display tick.
-    auto* zusatz = new QGroupBox(QCoreApplication::translate("Toptions", "Störaustaster / Autonotch"), s);
-    zusatz->setGeometry(262, 272, 264, 56);
-    kasten(Teil::austaster, QCoreApplication::translate("Toptions", "Störaustaster"), zusatz, 6, 14, 100);
-    auto* schwelle = static_cast<QSlider*>(regler(Teil::austasterschwelle, zusatz, 106, 14, 110, 20, Qt::Horizontal));
-    schwelle->setToolTip(QCoreApplication::translate("Toptions", "Schwelle: wie weit ein Knack über dem Pegel ringsum stehen muss"));
-    auto* schwellewert = beschriftung(QString(), zusatz, 218, 16, 42, 16);
-    schwellewert->setObjectName(QStringLiteral("austasterschwellewert"));
-    auto zeigen = [schwellewert](int v) { schwellewert->setText(QCoreApplication::translate("Toptions", "%1 dB").arg(v)); };
-    zeigen(schwelle->value());
-    QObject::connect(schwelle, &QSlider::valueChanged, schwellewert, zeigen);
-    kasten(Teil::autonotch, QCoreApplication::translate("Toptions", "Autonotch"), zusatz, 6, 34, 90);
-    beschriftung(Teil::autonotchtoene, zusatz, 96, 36, 164, 16);
-
-    // Spectral noise reducer and level control: switch, slider, value with its unit.
-    struct Stufe { int x, w; const char* kopf; Teil ein, regel; };
-    const Stufe stufen[] = {
-        {6, 250, QT_TR_NOOP("Entrauscher"), Teil::entrauscher, Teil::entrauscherdb},
-        {262, 264, QT_TR_NOOP("Regelung"), Teil::agc, Teil::agcziel},
-    };
-    for (const auto& st : stufen) {
-        auto* g = new QGroupBox(tr(st.kopf), s);
-        g->setGeometry(st.x, 334, st.w, 58);
-        kasten(st.ein, tr("aktiv"), g, 10, 20, 60);
-        regler(st.regel, g, 72, 18, st.w - 146, 26, Qt::Horizontal);
-        wert(st.regel, g, st.w - 70, 22, 62, Qt::AlignRight | Qt::AlignVCenter);
+// One group per stage of the chain that has a caption, in the chain's order, holding the rows
+// whose ohrwald.toml table is the stage's name: a switch, sliders with their readouts, labels.
+// A new stage's controls come from its rows alone.
+void Toptions::seitestufen(QWidget* s)
+{
+    int y = 6;
+    for (const Tstufe* st : kette()) {
+        if (!st->titel()) continue;
+        std::vector<Teil> zeilen;
+        for (int i = 0; i < teilanzahl; ++i) {
+            const Teil t = static_cast<Teil>(i);
+            if (info(t).datei && std::strcmp(info(t).datei, st->name()) == 0 && !verborgen(t)) zeilen.push_back(t);
+        }
+        if (zeilen.empty()) continue;
+        auto* g = new QGroupBox(tr(st->titel()), s);
+        g->setObjectName(QStringLiteral("stufe_") + QString::fromLatin1(st->name()));
+        // The switch on the left of the first line; each slider or label a line of its own.
+        int zeile = 20;
+        for (const Teil t : zeilen) {
+            switch (info(t).art) {
+            case Art::haken: kasten(t, tr("aktiv"), g, 10, 20, 96); break;
+            case Art::regler:
+                regler(t, g, 110, zeile - 2, 280, 26, Qt::Horizontal);
+                wert(t, g, 396, zeile + 2, 110, Qt::AlignRight | Qt::AlignVCenter);
+                zeile += 28;
+                break;
+            case Art::text:
+                beschriftung(t, g, 110, zeile + 2, 396, 16);
+                zeile += 28;
+                break;
+            default: break;
+            }
+        }
+        const int hoehe = std::max(zeile, 48) + 6;
+        g->setGeometry(6, y, 520, hoehe);
+        y += hoehe + 6;
     }
 }
 

@@ -40,6 +40,7 @@ public:
         schwelle_ = 18;
     }
     bool an() const noexcept override { return an_; }
+    const char* titel() const noexcept override { return UEBERSETZBAR("Toptions", "Störaustaster"); }
     Tstufenmarke marke() const noexcept override
     {
         return {UEBERSETZBAR("Marken", "SA"), UEBERSETZBAR("Marken", "Der Störaustaster ist an.")};

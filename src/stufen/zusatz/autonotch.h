@@ -66,6 +66,7 @@ public:
     int verzoegerung() const noexcept override { return 0; }
     void grundeinstellung() noexcept override { an_ = false; }
     bool an() const noexcept override { return an_; }
+    const char* titel() const noexcept override { return UEBERSETZBAR("Toptions", "Autonotch"); }
     Tstufenmarke marke() const noexcept override
     {
         return {UEBERSETZBAR("Marken", "AN"), UEBERSETZBAR("Marken", "Die Autonotch ist an.")};

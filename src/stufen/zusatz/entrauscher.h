@@ -37,6 +37,7 @@ public:
         db_ = 20;
     }
     bool an() const noexcept override { return an_; }
+    const char* titel() const noexcept override { return UEBERSETZBAR("Toptions", "Entrauscher"); }
     Tstufenmarke marke() const noexcept override
     {
         return {UEBERSETZBAR("Marken", "ER"), UEBERSETZBAR("Marken", "Der Entrauscher ist an.")};

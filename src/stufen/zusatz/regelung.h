@@ -46,6 +46,7 @@ public:
         ziel_ = -16;
     }
     bool an() const noexcept override { return an_; }
+    const char* titel() const noexcept override { return UEBERSETZBAR("Toptions", "Regelung"); }
     Tstufenmarke marke() const noexcept override
     {
         return {UEBERSETZBAR("Marken", "AGC"), UEBERSETZBAR("Marken", "Die Regelung ist an.")};

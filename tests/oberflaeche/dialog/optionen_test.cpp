@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <string>
 
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "oberflaeche/dialog/optionen.h"
 #include "lauf/mixer.h"
 #include "dialogfixture.h"
+#include "stufen/kette.h"
 
 namespace {
 
@@ -40,10 +42,11 @@ TEST_F(Dialog, FrameCaptionAndPages)
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Filtereinstellungen"));
     EXPECT_EQ(d->size(), QSize(536, 483));
     EXPECT_FALSE(d->isModal());
-    ASSERT_EQ(d->seiten()->count(), 3);
+    ASSERT_EQ(d->seiten()->count(), 4);
     EXPECT_EQ(d->seiten()->tabText(0), "Filter");
     EXPECT_EQ(d->seiten()->tabText(1), "Rauschen");
     EXPECT_EQ(d->seiten()->tabText(2), "Optionen");
+    EXPECT_EQ(d->seiten()->tabText(3), "Stufen");
     EXPECT_EQ(d->seiten()->currentIndex(), 0);
     auto* name = d->findChild<QLabel*>("programmname");
     ASSERT_NE(name, nullptr);
@@ -70,9 +73,48 @@ TEST_F(Dialog, EveryCaptionAndLabelStandsAsGiven)
                           "Übernehmen", "Anzeige", "FFT-Glättung", "Keine", "Mittel", "Hoch", "Spitzen",
                           "Hintergrundfarbe", "LCDgrün", "LCDblau", "LCDrot", "Deine", "Hell", "WähleFarbe",
                           "Levelmeter", "Spitze", "Effektiv", "Dynamik", "Speichern/Mixer", "Mixerlautstärke",
-                          "Eingang", "Summeein", "Summeaus", "Waveaus", "Digaus", "Tastenbelegungen", "Speichern", "Entrauscher", "Regelung"})
+                          "Eingang", "Summeein", "Summeaus", "Waveaus", "Digaus", "Tastenbelegungen", "Speichern", "Störaustaster", "Autonotch", "Entrauscher", "Regelung"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
-    EXPECT_EQ(t.count("aktiv"), 8);
+    EXPECT_EQ(t.count("aktiv"), 10); // six of the original filters and stages, four newer stages
+}
+
+// The page of stages is built from the chain and the settings table: a group per stage that
+// has a caption, in the chain's order, holding every control of the rows in its table, on it.
+TEST_F(Dialog, ThePageOfStagesHoldsEachStagesRows)
+{
+    starten();
+    QWidget* seite = d->seiten()->widget(3);
+    int letztesy = -1;
+    int gruppen = 0;
+    for (const Tstufe* st : kette()) {
+        SCOPED_TRACE(st->name());
+        auto* g = seite->findChild<QGroupBox*>(QStringLiteral("stufe_") + QString::fromLatin1(st->name()));
+        if (!st->titel()) {
+            EXPECT_EQ(g, nullptr);
+            continue;
+        }
+        ASSERT_NE(g, nullptr);
+        ++gruppen;
+        EXPECT_EQ(g->title(), QString::fromUtf8(st->titel()));
+        EXPECT_GT(g->y(), letztesy) << "groups stand in the chain's order";
+        letztesy = g->y();
+        EXPECT_LE(g->geometry().bottom(), seite->height()) << "the group fits the page";
+        int zeilen = 0;
+        for (int i = 0; i < teilanzahl; ++i) {
+            const Teil t = static_cast<Teil>(i);
+            if (!info(t).datei || std::string(info(t).datei) != st->name()) continue;
+            ++zeilen;
+            ASSERT_NE(d->widget(t), nullptr) << teilname(t);
+            EXPECT_TRUE(g->isAncestorOf(d->widget(t))) << teilname(t);
+            if (info(t).art == Art::regler) {
+                QLabel* l = d->wertlabel(t);
+                ASSERT_NE(l, nullptr) << teilname(t);
+                EXPECT_FALSE(l->text().isEmpty()) << teilname(t) << ": its readout comes from its row";
+            }
+        }
+        EXPECT_GT(zeilen, 0);
+    }
+    EXPECT_EQ(gruppen, 4);
 }
 
 TEST_F(Dialog, SlidersCarryTheModelsRangesAndSteps)
