@@ -63,6 +63,18 @@ struct Tfilterkoeff {
     Tnennergeteilt bf2koeff[2];
     Tversion tpversion, hpversion, bf1version, bf2version;
     Tschreibsperre schreibsperre;
+    // What the stored designs were made from: a redesign stores only the filters whose inputs
+    // changed, so a slider move redesigns only its own filter. Under schreibsperre only.
+    struct Thptpstand {
+        const void* tabelle = nullptr; // the character's tables
+        double grenzfrq = 0.0;
+        int zeile = -1;                // order step's row; -1: nothing designed yet
+    };
+    struct Tbandstand {
+        double mitte = -1.0, breite = -1.0; // -1: nothing designed yet
+    };
+    Thptpstand tpstand, hpstand;
+    Tbandstand bf1stand, bf2stand;
 };
 
 // One lock-on. The base holds the loop filter's memories x1, x2, y1, y2.

@@ -18,18 +18,31 @@ double vorverzerrt(double f) { return std::tan(std::numbers::pi * f / fs); }
 // Row of the tables; a stray order step must not index outside them.
 int zeile(std::int32_t stufe) { return std::clamp<std::int32_t>(stufe, 1, maxsektionen) - 1; }
 
+// True when the design from these inputs is stored already (the same inputs give the same
+// coefficients); else notes them as the ones about to be stored.
+bool schongestellt(Tfilterkoeff::Thptpstand& stand, const void* tabelle, double grenzfrq, int z)
+{
+    if (stand.tabelle == tabelle && stand.grenzfrq == grenzfrq && stand.zeile == z) return true;
+    stand = {tabelle, grenzfrq, z};
+    return false;
+}
+
 void hptpentwurf(const double (&r)[5][5], const double (&zeta)[5][5])
 {
     const int pl = zeile(settings.tpordnung);
     const int ph = zeile(settings.hpordnung);
     const double ftp = settings.tpgrenzfrq;
     const double fhp = settings.hpgrenzfrq;
-    filterkoeff.tpversion.schreibbeginn();
-    for (int k = 0; k < maxsektionen; ++k) filterkoeff.tpkoeff[k].store(tiefpassnenner(ftp, r[pl][k], zeta[pl][k]));
-    filterkoeff.tpversion.schreibende();
-    filterkoeff.hpversion.schreibbeginn();
-    for (int k = 0; k < maxsektionen; ++k) filterkoeff.hpkoeff[k].store(hochpassnenner(fhp, r[ph][k], zeta[ph][k]));
-    filterkoeff.hpversion.schreibende();
+    if (!schongestellt(filterkoeff.tpstand, &r, ftp, pl)) {
+        filterkoeff.tpversion.schreibbeginn();
+        for (int k = 0; k < maxsektionen; ++k) filterkoeff.tpkoeff[k].store(tiefpassnenner(ftp, r[pl][k], zeta[pl][k]));
+        filterkoeff.tpversion.schreibende();
+    }
+    if (!schongestellt(filterkoeff.hpstand, &r, fhp, ph)) {
+        filterkoeff.hpversion.schreibbeginn();
+        for (int k = 0; k < maxsektionen; ++k) filterkoeff.hpkoeff[k].store(hochpassnenner(fhp, r[ph][k], zeta[ph][k]));
+        filterkoeff.hpversion.schreibende();
+    }
 }
 
 constexpr double eins[5][5] = {
@@ -39,7 +52,7 @@ constexpr double eins[5][5] = {
 // Settles the effective centre (nominal without lock-on, never below 80 Hz) and designs.
 // Stores the centre back only when it changes it, so a lock-on result is not overwritten.
 void bandfilterentwurf(relaxed<double>& mitteist, bool einrasten, std::int32_t mittefrq, double breite,
-                       Tnennergeteilt (&koeff)[2], Tversion& version)
+                       Tnennergeteilt (&koeff)[2], Tversion& version, Tfilterkoeff::Tbandstand& stand)
 {
     double ist = mitteist;
     if (!einrasten) {
@@ -50,6 +63,8 @@ void bandfilterentwurf(relaxed<double>& mitteist, bool einrasten, std::int32_t m
         ist = 100.0;
         mitteist = ist;
     }
+    if (stand.mitte == ist && stand.breite == breite) return;
+    stand = {ist, breite};
     const Tresonatorpaar paar = resonatorpaar(ist, breite);
     version.schreibbeginn();
     koeff[0].store(paar.oben);
@@ -60,9 +75,9 @@ void bandfilterentwurf(relaxed<double>& mitteist, bool einrasten, std::int32_t m
 void bandfilterentwuerfe()
 {
     bandfilterentwurf(settings.bf1mitteist, settings.bf1einrasten, settings.bf1mittefrq, settings.bf1breite,
-                      filterkoeff.bf1koeff, filterkoeff.bf1version);
+                      filterkoeff.bf1koeff, filterkoeff.bf1version, filterkoeff.bf1stand);
     bandfilterentwurf(settings.bf2mitteist, settings.bf2einrasten, settings.bf2mittefrq, settings.bf2breite,
-                      filterkoeff.bf2koeff, filterkoeff.bf2version);
+                      filterkoeff.bf2koeff, filterkoeff.bf2version, filterkoeff.bf2stand);
 }
 
 } // namespace

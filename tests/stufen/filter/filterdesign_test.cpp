@@ -328,3 +328,74 @@ TEST_F(Design, LockOnFromTheStartFirstDesignsAt100Hz)
     EXPECT_GT(settings.bf1mitteist, 1500.0 * 0.8);
     EXPECT_LT(settings.bf1mitteist, 1500.0 * 1.2);
 }
+
+// A redesign stores only the filters whose inputs changed: a slider move redesigns its own
+// filter and leaves the others' designs (and their version counts) alone.
+TEST_F(Design, ASettingChangeRedesignsOnlyItsFilter)
+{
+    struct Fall {
+        const char* was;
+        void (*aendern)();
+        bool tp, hp, bf1, bf2; // redesigned
+    };
+    const Fall faelle[] = {
+        {"nothing", [] {}, false, false, false, false},
+        {"tpgrenzfrq", [] { settings.tpgrenzfrq = 2200; }, true, false, false, false},
+        {"tpordnung", [] { settings.tpordnung = 4; }, true, false, false, false},
+        {"hpgrenzfrq", [] { settings.hpgrenzfrq = 400; }, false, true, false, false},
+        {"hpordnung", [] { settings.hpordnung = 1; }, false, true, false, false},
+        {"hptpcharakter", [] { settings.hptpcharakter = 1; }, true, true, false, false},
+        {"bf1mittefrq", [] { settings.bf1mittefrq = 1200; }, false, false, true, false},
+        {"bf1breite", [] { settings.bf1breite = 0.07; }, false, false, true, false},
+        {"bf2mittefrq", [] { settings.bf2mittefrq = 2500; }, false, false, false, true},
+        {"bf2breite", [] { settings.bf2breite = 0.11; }, false, false, false, true},
+        {"rauschpegel", [] { settings.rauschpegel = -20; }, false, false, false, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        allesnull();
+        settings.bf1mittefrq = 800;
+        settings.bf2mittefrq = 1900;
+        settings.bf1breite = settings.bf2breite = 0.03;
+        entwerfen(0, 3, 3000, 2, 300);
+        const Tfilterkoeff vorher = filterkoeff;
+        f.aendern();
+        filterupdate();
+        EXPECT_EQ(filterkoeff.tpversion.lesebeginn() != vorher.tpversion.lesebeginn(), f.tp);
+        EXPECT_EQ(filterkoeff.hpversion.lesebeginn() != vorher.hpversion.lesebeginn(), f.hp);
+        EXPECT_EQ(filterkoeff.bf1version.lesebeginn() != vorher.bf1version.lesebeginn(), f.bf1);
+        EXPECT_EQ(filterkoeff.bf2version.lesebeginn() != vorher.bf2version.lesebeginn(), f.bf2);
+        EXPECT_EQ(settings.bf1mitteist, double(settings.bf1mittefrq));
+        // What was not redesigned is what a full redesign from scratch gives.
+        const Tfilterkoeff gespart = filterkoeff;
+        filterkoeff = {};
+        filterupdate();
+        for (int k = 0; k < maxsektionen; ++k) {
+            EXPECT_EQ(gespart.tpkoeff[k].load().a1, filterkoeff.tpkoeff[k].load().a1);
+            EXPECT_EQ(gespart.hpkoeff[k].load().a1, filterkoeff.hpkoeff[k].load().a1);
+        }
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(gespart.bf1koeff[k].load().a1, filterkoeff.bf1koeff[k].load().a1);
+            EXPECT_EQ(gespart.bf2koeff[k].load().a2, filterkoeff.bf2koeff[k].load().a2);
+        }
+    }
+}
+
+// A lock-on moved the centre and was then switched off: the next redesign, whatever slider
+// raised it, brings the band filter back to its slider's centre, as a full redesign does.
+TEST_F(Design, ALockOnSwitchedOffReturnsToTheSlidersCentreAtTheNextRedesign)
+{
+    settings.bf1mittefrq = 800;
+    settings.bf1breite = 0.03;
+    entwerfen(0, 3, 3000, 2, 300);
+    const Tfilterkoeff amregler = filterkoeff;
+    settings.bf1einrasten = true;
+    settings.bf1mitteist = 1234.5; // where the lock-on took it
+    bandfilterupdate();
+    EXPECT_NE(filterkoeff.bf1koeff[0].load().a1, amregler.bf1koeff[0].load().a1);
+    settings.bf1einrasten = false;
+    settings.tpgrenzfrq = 2500; // another slider
+    filterupdate();
+    EXPECT_EQ(settings.bf1mitteist, 800.0);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(filterkoeff.bf1koeff[k].load().a1, amregler.bf1koeff[k].load().a1);
+}
