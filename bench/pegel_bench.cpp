@@ -31,7 +31,7 @@ static void BM_Pegelkette(benchmark::State& state)
     for (auto _ : state) {
         for (int n = 0; n < blocklen; ++n) blocks.rawblock[n] = blocks.workblock[n] = signal[n];
         blocks.clickflag = true;
-        pegelkette();
+        pegelkette(blocks);
         benchmark::DoNotOptimize(blocks.workblock);
     }
     state.counters["x_realtime"] = benchmark::Counter(

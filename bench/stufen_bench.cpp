@@ -64,10 +64,10 @@ void vorband1() { vorhochpass(); hochpass(blocks.workblock); }
 void vorband2() { vorband1(); bandfilter1(blocks.workblock); }
 void voreinrasten() { vorband2(); bandfilter2(blocks.workblock); }
 void vorton() { filterkette(); }
-void vorsteuerung() { vorton(); tonreduktion(); }
-void vordyntp() { vorsteuerung(); rauschboden(); hfdetektor(); dynsteuerung(); }
-void vorverstaerkung() { vordyntp(); dyntiefpass(); }
-void vormessung() { vorverstaerkung(); dynverstaerkung(); }
+void vorsteuerung() { vorton(); tonreduktion(blocks.workblock); }
+void vordyntp() { vorsteuerung(); rauschboden(blocks.workblock); hfdetektor(blocks.workblock); dynsteuerung(blocks.workblock); }
+void vorverstaerkung() { vordyntp(); dyntiefpass(blocks.workblock); }
+void vormessung() { vorverstaerkung(); dynverstaerkung(blocks.workblock); }
 
 void einrastenstufe()
 {
@@ -77,22 +77,28 @@ void einrastenstufe()
 // The three trackers in one pass, as the cycle runs them.
 void steuerung()
 {
-    steuerlauf([](int) {});
+    steuerlauf(blocks.workblock, [](int) {});
 }
 // The same with both lock-ons beside them: the lock-ons' own time hides in the trackers'.
 void steuerungeinrastend()
 {
-    einrastenmit([](auto&& schritt) { steuerlauf(schritt); });
+    einrastenmit([](auto&& schritt) { steuerlauf(blocks.workblock, schritt); });
 }
 void verstaerkungen()
 {
-    dynverstaerkung();
-    rauschsperre();
+    dynverstaerkung(blocks.workblock);
+    rauschsperre(blocks.workblock);
 }
 void tiefpassblock() { tiefpass(blocks.workblock); }
 void hochpassblock() { hochpass(blocks.workblock); }
 void bandfilter1block() { bandfilter1(blocks.workblock); }
 void bandfilter2block() { bandfilter2(blocks.workblock); }
+void tonblock() { tonreduktion(blocks.workblock); }
+void bodenblock() { rauschboden(blocks.workblock); }
+void hfblock() { hfdetektor(blocks.workblock); }
+void dynsteuerblock() { dynsteuerung(blocks.workblock); }
+void dyntiefpassblock() { dyntiefpass(blocks.workblock); }
+void messblock() { pegelmessung(blocks.rawblock, blocks.workblock); }
 void wandlung()
 {
     fetchblock(2);
@@ -106,18 +112,18 @@ void BM_Stufe_Bandpass1(benchmark::State& s) { messen(s, vorband1, bandfilter1bl
 void BM_Stufe_Bandsperre2(benchmark::State& s) { messen(s, vorband2, bandfilter2block); }
 void BM_Stufe_Einrasten1(benchmark::State& s) { messen(s, voreinrasten, einrasten1); }
 void BM_Stufe_EinrastenBeide(benchmark::State& s) { messen(s, voreinrasten, einrastenstufe); }
-void BM_Stufe_Tonreduktion(benchmark::State& s) { messen(s, vorton, tonreduktion); }
-void BM_Stufe_Rauschboden(benchmark::State& s) { messen(s, vorsteuerung, rauschboden); }
-void BM_Stufe_HFDetektor(benchmark::State& s) { messen(s, vorsteuerung, hfdetektor); }
-void BM_Stufe_Dynsteuerung(benchmark::State& s) { messen(s, vorsteuerung, dynsteuerung); }
+void BM_Stufe_Tonreduktion(benchmark::State& s) { messen(s, vorton, tonblock); }
+void BM_Stufe_Rauschboden(benchmark::State& s) { messen(s, vorsteuerung, bodenblock); }
+void BM_Stufe_HFDetektor(benchmark::State& s) { messen(s, vorsteuerung, hfblock); }
+void BM_Stufe_Dynsteuerung(benchmark::State& s) { messen(s, vorsteuerung, dynsteuerblock); }
 void BM_Stufe_SteuerungGesamt(benchmark::State& s) { messen(s, vorsteuerung, steuerung); }
 void BM_Stufe_SteuerungMitEinrasten(benchmark::State& s) { messen(s, vorsteuerung, steuerungeinrastend); }
-void BM_Stufe_Dyntiefpass(benchmark::State& s) { messen(s, vordyntp, dyntiefpass); }
+void BM_Stufe_Dyntiefpass(benchmark::State& s) { messen(s, vordyntp, dyntiefpassblock); }
 void BM_Stufe_Verstaerkungen(benchmark::State& s) { messen(s, vorverstaerkung, verstaerkungen); }
 void BM_Stufe_Pegelmessung(benchmark::State& s)
 {
     messmodus = static_cast<std::int32_t>(s.range(0));
-    messen(s, vormessung, pegelmessung);
+    messen(s, vormessung, messblock);
     messmodus = 0;
 }
 

@@ -66,7 +66,7 @@ Tlauf laufen(bool stufenweise, void (*einstellen)())
             filterkette();
             autonotchstufe.autonotch(blocks.workblock);
             entrauscherstufe.entrauscher(blocks.workblock);
-            pegelkette();
+            pegelkette(blocks);
             regelungsstufe.regeln(blocks.workblock);
             storeblock(slot);
         } else {

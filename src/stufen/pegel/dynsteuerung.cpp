@@ -1,9 +1,9 @@
 #include "stufen/pegel/steuerlauf.h"
 
-void dynsteuerung()
+void dynsteuerung(const std::int32_t* block)
 {
     Tsteuerzustand z = Tsteuerzustand::laden();
     Tschwelle schwelle, sperrschwelle;
-    for (int n = 0; n < blocklen; ++n) steuerschritt(z, schwelle, sperrschwelle, n);
+    for (int n = 0; n < blocklen; ++n) steuerschritt(z, schwelle, sperrschwelle, block[n], n);
     z.sichern();
 }

@@ -55,19 +55,19 @@ OHRWALD_AUCH_AVX2 void entwerfen()
 
 // Low-pass whose cut-off follows the treble control, redesigned at every sample; the
 // memories carry over from sample to sample and block to block.
-void dyntiefpass()
+void dyntiefpass(std::int32_t* block)
 {
     entwerfen();
     Tgedaechtnis m = rausch.dyntp;
     for (int n = 0; n < blocklen; ++n) {
         const Tschritt a{entwuerfe.a1[n], entwuerfe.a2[n], entwuerfe.kehrwert[n]};
-        blocks.workblock[n] = rnd(sektion<Zaehler::tiefpass>(a, m, blocks.workblock[n]));
+        block[n] = rnd(sektion<Zaehler::tiefpass>(a, m, block[n]));
     }
     rausch.dyntp = m;
 }
 
-void dynverstaerkung()
+void dynverstaerkung(std::int32_t* block)
 {
     for (int n = 0; n < blocklen; ++n)
-        blocks.workblock[n] = rnd(blocks.workblock[n] * rausch.dynfaktor[n]);
+        block[n] = rnd(block[n] * rausch.dynfaktor[n]);
 }

@@ -1,8 +1,8 @@
 #include "stufen/pegel/steuerlauf.h"
 
-void hfdetektor()
+void hfdetektor(const std::int32_t* block)
 {
     Tsteuerzustand z = Tsteuerzustand::laden();
-    for (int n = 0; n < blocklen; ++n) hfschritt(z, n);
+    for (int n = 0; n < blocklen; ++n) hfschritt(z, block[n], n);
     z.sichern();
 }

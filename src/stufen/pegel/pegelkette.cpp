@@ -11,49 +11,45 @@
 #include "stufen/pegel/tonreduktion.h"
 
 namespace {
-void kopieren()
+void kopieren(const Tblocks& b)
 {
-    for (int n = 0; n < blocklen; ++n) kopien.rawkopie[n] = blocks.rawblock[n];
-    for (int n = 0; n < blocklen; ++n) kopien.workkopie[n] = blocks.workblock[n];
-    blockringschreiben(blocks.rawblock, blocks.workblock);
+    for (int n = 0; n < blocklen; ++n) kopien.rawkopie[n] = b.rawblock[n];
+    for (int n = 0; n < blocklen; ++n) kopien.workkopie[n] = b.workblock[n];
+    blockringschreiben(b.rawblock, b.workblock);
 }
 
 // The trackers run whatever the switches, so a stage switched on finds settled controls.
 // Meters and display copies see the block before the squelch, which acts on the sound only.
 template <class F>
-void kette(F&& nebenbei)
+void kette(Tblocks& b, F&& nebenbei)
 {
-    if (settings.tonaktiv) tonreduktion();
-    steuerlauf(nebenbei); // rauschboden, hfdetektor, dynsteuerung
+    if (settings.tonaktiv) tonreduktion(b.workblock);
+    steuerlauf(b.workblock, nebenbei); // rauschboden, hfdetektor, dynsteuerung
     if (settings.dynverstaktiv) {
-        dyntiefpass();
-        dynverstaerkung();
+        dyntiefpass(b.workblock);
+        dynverstaerkung(b.workblock);
     }
-    if (!blocks.ohneanzeige) {
-        pegelmessung();
-        kopieren();
+    if (!b.ohneanzeige) {
+        pegelmessung(b.rawblock, b.workblock);
+        kopieren(b);
     }
-    rauschsperre();
+    rauschsperre(b.workblock);
 }
 } // namespace
 
-void pegelkette()
+void pegelkette(Tblocks& b)
 {
-    kette([](int) {});
+    kette(b, [](int) {});
 }
 
-void pegelketteeinrastend()
+void pegelketteeinrastend(Tblocks& b)
 {
-    einrastenmit([](auto&& schritt) { kette(schritt); });
+    einrastenmit([&b](auto&& schritt) { kette(b, schritt); });
 }
 
 Tpegelstufe pegelstufe;
 
-void Tpegelstufe::verarbeiten(Tblocks& b) noexcept
-{
-    (void)b; // the fused pass reads `blocks`, the one object the cycle hands every stage
-    pegelketteeinrastend();
-}
+void Tpegelstufe::verarbeiten(Tblocks& b) noexcept { pegelketteeinrastend(b); }
 
 void Tpegelstufe::zuruecksetzen() noexcept
 {

@@ -41,12 +41,12 @@ void dynamikwert(double& pegel, double r) noexcept
 }
 } // namespace
 
-void pegelmessung()
+void pegelmessung(const std::int32_t* roh, const std::int32_t* block)
 {
     Tpegelmesser& m = pegelmesser;
     for (int n = 0; n < blocklen; ++n) {
-        huellkurve(m.envein, std::fabs(static_cast<double>(blocks.rawblock[n])));
-        huellkurve(m.envaus, std::fabs(static_cast<double>(blocks.workblock[n])));
+        huellkurve(m.envein, std::fabs(static_cast<double>(roh[n])));
+        huellkurve(m.envaus, std::fabs(static_cast<double>(block[n])));
         boden(m.floorein, m.envein);
         boden(m.flooraus, m.envaus);
         m.enveinblock[n] = m.envein;
@@ -61,14 +61,14 @@ void pegelmessung()
     switch (settings.levelmodus) {
     case spitze:
         for (int n = 0; n < blocklen; ++n) {
-            spitzenwert(ein, std::fabs(static_cast<double>(blocks.rawblock[n])));
-            spitzenwert(aus, std::fabs(static_cast<double>(blocks.workblock[n])));
+            spitzenwert(ein, std::fabs(static_cast<double>(roh[n])));
+            spitzenwert(aus, std::fabs(static_cast<double>(block[n])));
         }
         break;
     case effektiv:
         for (int n = 0; n < blocklen; ++n) {
-            effektivwert(ein, blocks.rawblock[n]);
-            effektivwert(aus, blocks.workblock[n]);
+            effektivwert(ein, roh[n]);
+            effektivwert(aus, block[n]);
         }
         break;
     case dynamik:

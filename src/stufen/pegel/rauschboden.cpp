@@ -2,9 +2,9 @@
 
 Trausch rausch{};
 
-void rauschboden()
+void rauschboden(const std::int32_t* block)
 {
     Tsteuerzustand z = Tsteuerzustand::laden();
-    for (int n = 0; n < blocklen; ++n) bodenschritt(z, n);
+    for (int n = 0; n < blocklen; ++n) bodenschritt(z, block[n], n);
     z.sichern();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Noise reduction (signal-controlled low-pass and downward expander) and squelch.
-// All stages work on blocks.workblock; pegelkette calls them in a fixed order.
+// All stages work on the block they are given, in place; pegelkette calls them in a fixed order.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -31,12 +31,12 @@ struct Trausch {
 
 extern Trausch rausch;
 
-void rauschboden();
-void hfdetektor();
-void dynsteuerung();
-void dyntiefpass();
-void dynverstaerkung();
-void rauschsperre();
+void rauschboden(const std::int32_t* block);
+void hfdetektor(const std::int32_t* block);
+void dynsteuerung(const std::int32_t* block);
+void dyntiefpass(std::int32_t* block);
+void dynverstaerkung(std::int32_t* block);
+void rauschsperre(std::int32_t* block);
 
 // A level in dB of full scale (32767) as sample units.
 inline double pegelschwelle(std::int32_t db) noexcept

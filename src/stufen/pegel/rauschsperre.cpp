@@ -4,10 +4,10 @@
 #include "kern/rnd.h"
 
 // The squelch acts on the sound output only; it runs after the meters and display copies.
-void rauschsperre()
+void rauschsperre(std::int32_t* block)
 {
     for (int n = 0; n < blocklen; ++n)
-        blocks.workblock[n] = rnd(blocks.workblock[n] * rausch.sperrfaktor[n]);
+        block[n] = rnd(block[n] * rausch.sperrfaktor[n]);
     // Closed for the display: the gain at the block's end is below half.
     anzeigewerte.sperrezu = rausch.sperrfaktor[blocklen - 1] < 0.5;
 }

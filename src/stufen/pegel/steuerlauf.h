@@ -45,9 +45,9 @@ struct Tsteuerzustand {
 
 // Noise floor above 3000 Hz for the automatic mode: the floor drops at once to the envelope
 // and creeps up about 3.2 dB/s; held in 1000..200000 so rauschref stays in 50..10000.
-inline void bodenschritt(Tsteuerzustand& r, int n) noexcept
+inline void bodenschritt(Tsteuerzustand& r, std::int32_t x, int n) noexcept
 {
-    const double y = std::fabs(sektion<Zaehler::hochpass>(bodenhpschritt, r.boden, blocks.workblock[n]));
+    const double y = std::fabs(sektion<Zaehler::hochpass>(bodenhpschritt, r.boden, x));
     r.rauschenv = y > r.rauschenv ? y : r.rauschenv * 0.999;
     r.rauschfloor = r.rauschenv < r.rauschfloor ? r.rauschenv : r.rauschfloor * 1.000033;
     if (r.rauschfloor < 1000.0) r.rauschfloor = 1000.0;
@@ -56,9 +56,9 @@ inline void bodenschritt(Tsteuerzustand& r, int n) noexcept
 }
 
 // Treble content above 4000 Hz (pass-band gain about 4.73) as a magnitude.
-inline void hfschritt(Tsteuerzustand& r, int n) noexcept
+inline void hfschritt(Tsteuerzustand& r, std::int32_t x, int n) noexcept
 {
-    rausch.hfbetrag[n] = rnd(std::fabs(sektion<Zaehler::hochpass>(hfhpschritt, r.hf, blocks.workblock[n])));
+    rausch.hfbetrag[n] = rnd(std::fabs(sektion<Zaehler::hochpass>(hfhpschritt, r.hf, x)));
 }
 
 // A slider's threshold; the power is redone only when the slider moves.
@@ -79,9 +79,8 @@ struct Tschwelle {
 
 // Treble control (cut-off), level control (expander gain) and squelch control; the sliders
 // are read at every sample.
-inline void steuerschritt(Tsteuerzustand& r, Tschwelle& schwelle, Tschwelle& sperrschwelle, int n) noexcept
+inline void steuerschritt(Tsteuerzustand& r, Tschwelle& schwelle, Tschwelle& sperrschwelle, std::int32_t x, int n) noexcept
 {
-    const std::int32_t x = blocks.workblock[n];
     const std::int32_t pegel = settings.rauschpegel;
     const bool automatisch = settings.dynvauto;
     const double thr = schwelle(pegel);
@@ -118,14 +117,15 @@ inline void steuerschritt(Tsteuerzustand& r, Tschwelle& schwelle, Tschwelle& spe
 // All three over the block, with `nebenbei(n)` after each sample's steps: independent work
 // that overlaps with their chains.
 template <class F>
-void steuerlauf(F&& nebenbei)
+void steuerlauf(const std::int32_t* block, F&& nebenbei)
 {
     Tsteuerzustand z = Tsteuerzustand::laden();
     Tschwelle schwelle, sperrschwelle;
     for (int n = 0; n < blocklen; ++n) {
-        bodenschritt(z, n);
-        hfschritt(z, n);
-        steuerschritt(z, schwelle, sperrschwelle, n);
+        const std::int32_t x = block[n];
+        bodenschritt(z, x, n);
+        hfschritt(z, x, n);
+        steuerschritt(z, schwelle, sperrschwelle, x, n);
         nebenbei(n);
     }
     z.sichern();

@@ -62,7 +62,7 @@ double coszeichen(double phase) noexcept
 // A reference oscillator marks every second period of the tone; per position in that span
 // the pattern averages the signal (10 % per span), and the pattern is subtracted. Whatever
 // repeats with the tone cancels; the rest leaves scaled by 0.9.
-void tonreduktion()
+void tonreduktion(std::int32_t* block)
 {
     constexpr double zweipi = 2.0 * std::numbers::pi;
     Tton& t = ton;
@@ -85,10 +85,10 @@ void tonreduktion()
         t.altcos = c;
         if (t.position <= tonmusterlaenge) {
             double& muster = t.tonmuster[t.position - 1];
-            const std::int32_t x = blocks.workblock[n];
+            const std::int32_t x = block[n];
             muster = 0.9 * muster + 0.1 * x;
             // Exact in double; saturates where the 32-bit difference would overflow.
-            blocks.workblock[n] = rnd(static_cast<double>(x) - rnd(muster));
+            block[n] = rnd(static_cast<double>(x) - rnd(muster));
         }
     }
     settings.tonanzeige = settings.tonfrequenz;

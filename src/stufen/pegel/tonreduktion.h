@@ -1,6 +1,6 @@
 #pragma once
 // Tone reduction: learns the waveform that repeats every two periods of the tone at
-// settings.tonfrequenz and subtracts it from blocks.workblock.
+// settings.tonfrequenz and subtracts it from the block it is given.
 #include <cstdint>
 
 constexpr int tonmusterlaenge = 1998;
@@ -16,7 +16,7 @@ struct Tton {
 
 extern Tton ton;
 
-void tonreduktion();
+void tonreduktion(std::int32_t* block);
 
 // The sign of std::cos(phase) as +1, -1 or 0, bit for bit, but without the cosine for phases
 // in 0 .. 7 pi / 2, the range the oscillator runs in.

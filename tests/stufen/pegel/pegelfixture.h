@@ -45,7 +45,7 @@ protected:
     {
         for (long b = 0; b < bloecke; ++b) {
             laden(signal);
-            pegelkette();
+            pegelkette(blocks);
         }
     }
 

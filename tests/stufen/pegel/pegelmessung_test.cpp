@@ -47,7 +47,7 @@ TEST_F(Pegelmessung, DynamikStaysHighForTheFirstSecondsAndFallsSlowly)
     const double nach10 = kopien.pegelein;
     EXPECT_GT(nach10, 100.0);
     laden(sinus(1000.0, 1000.0));
-    pegelkette();
+    pegelkette(blocks);
     // Nothing in a settled sine beats the meter, so it decays by 0.99999 per sample.
     EXPECT_NEAR(kopien.pegelein / nach10, std::pow(0.99999, blocklen), 1e-12);
 }
@@ -93,7 +93,7 @@ TEST_F(Pegelmessung, EnvelopeAndFloorTrackers)
     // 1.0021 until it meets the envelope and then follows it down.
     blocks.rawblock[0] = 1000;
     blocks.workblock[0] = -1000;
-    pegelmessung();
+    pegelmessung(blocks.rawblock, blocks.workblock);
     EXPECT_EQ(pegelmesser.enveinblock[0], 1000.0);
     EXPECT_EQ(pegelmesser.envausblock[0], 1000.0);
     EXPECT_EQ(pegelmesser.flooreinblock[0], 1.0021);
@@ -136,7 +136,7 @@ TEST_F(Pegelmessung, EffektivSquaresLargeSamplesWithoutWrapping)
             blocks.rawblock[n] = -2000000000;
             blocks.workblock[n] = 2000000000;
         }
-        pegelmessung();
+        pegelmessung(blocks.rawblock, blocks.workblock);
     }
     EXPECT_NEAR(kopien.pegelein, 2e9, 2e9 * 1e-6);
     EXPECT_NEAR(kopien.pegelaus, 2e9, 2e9 * 1e-6);

@@ -31,7 +31,7 @@ TEST_F(Rauschreduktion, TrebleDetectorMatchesItsTransferFunction)
         SetUp();
         for (int b = 0; b < 4; ++b) {
             laden(sinus(f, 1000.0));
-            hfdetektor();
+            hfdetektor(blocks.workblock);
         }
         const double spitze = *std::max_element(rausch.hfbetrag, rausch.hfbetrag + blocklen);
         const double erwartet = 1000.0 * betragsgang(hochpasszaehler, a, f);
@@ -46,12 +46,12 @@ TEST_F(Rauschreduktion, TrebleDetectorGainAtNyquistAndZeroAtDc)
     EXPECT_NEAR(gewinn, 4.73, 0.005);
     for (int b = 0; b < 4; ++b) {
         laden([](long i) { return i % 2 ? -1000 : 1000; });
-        hfdetektor();
+        hfdetektor(blocks.workblock);
     }
     EXPECT_EQ(rausch.hfbetrag[blocklen - 1], rnd(1000.0 * gewinn));
     for (int b = 0; b < 4; ++b) {
         laden(konstant(20000));
-        hfdetektor();
+        hfdetektor(blocks.workblock);
     }
     EXPECT_EQ(rausch.hfbetrag[blocklen - 1], 0);
 }
@@ -70,7 +70,7 @@ TEST_F(Rauschreduktion, NoiseReferenceClimbsSlowlyAndStaysInItsRange)
     double kleinst = 1e9, groesst = 0.0;
     for (int b = 0; b < 200; ++b) {
         laden(laut);
-        rauschboden();
+        rauschboden(blocks.workblock);
         for (int n = 0; n < blocklen; ++n) {
             const long k = i0 + n;
             const double erwartet = std::min(10000.0, 50.0 * std::pow(1.000033, static_cast<double>(k)));
@@ -87,7 +87,7 @@ TEST_F(Rauschreduktion, NoiseReferenceClimbsSlowlyAndStaysInItsRange)
     // Silence again: the floor follows the falling envelope down to its lower bound.
     for (int b = 0; b < 20; ++b) {
         laden(konstant(0));
-        rauschboden();
+        rauschboden(blocks.workblock);
         for (double r : rausch.rauschref) {
             kleinst = std::min(kleinst, r);
             groesst = std::max(groesst, r);
@@ -109,7 +109,7 @@ TEST_F(Rauschreduktion, OffLeavesTheBlockToTheSquelchAlone)
         laden([&](long) { return verteilung(gen); });
         std::int32_t eingang[blocklen];
         std::copy(blocks.rawblock, blocks.rawblock + blocklen, eingang);
-        pegelkette();
+        pegelkette(blocks);
         for (int n = 0; n < blocklen; ++n) {
             ASSERT_EQ(kopien.workkopie[n], eingang[n]) << n;
             ASSERT_EQ(kopien.rawkopie[n], eingang[n]) << n;
@@ -135,7 +135,7 @@ TEST_F(Rauschreduktion, DynamicLowPassFollowsItsControl)
         std::fill(rausch.grenzfaktor, rausch.grenzfaktor + blocklen, c.grenzfaktor);
         for (int b = 0; b < 4; ++b) {
             laden(sinus(c.f, 10000.0));
-            dyntiefpass();
+            dyntiefpass(blocks.workblock);
         }
         double a[3];
         kehrtangensnenner(c.grenzfrq, a);
@@ -166,7 +166,7 @@ TEST_F(Rauschreduktion, DynamicLowPassDesignsGiveWhatTheLibraryTangentGives)
             const Tschritt a = schritt(tiefpassnenner(dyngrenzfrq(rausch.grenzfaktor[n])));
             erwartet[n] = rnd(sektion<Zaehler::tiefpass>(a, m, blocks.workblock[n]));
         }
-        dyntiefpass();
+        dyntiefpass(blocks.workblock);
         for (int n = 0; n < blocklen; ++n) anders += blocks.workblock[n] != erwartet[n];
         EXPECT_NEAR(rausch.dyntp.y1, m.y1, 1e-9 * (1.0 + std::abs(m.y1)));
     }
@@ -183,12 +183,12 @@ TEST_F(Rauschreduktion, ExpanderGainIsTheBlocksOwnProduct)
     }
     std::int32_t vorher[blocklen];
     std::copy(blocks.workblock, blocks.workblock + blocklen, vorher);
-    dynverstaerkung();
+    dynverstaerkung(blocks.workblock);
     for (int n = 0; n < blocklen; ++n) ASSERT_EQ(blocks.workblock[n], rnd(vorher[n] * ((n % 101) / 100.0))) << n;
     // Halves go to the even neighbour.
     blocks.workblock[0] = 5;
     rausch.dynfaktor[0] = 0.5;
-    dynverstaerkung();
+    dynverstaerkung(blocks.workblock);
     EXPECT_EQ(blocks.workblock[0], 2);
 }
 

@@ -25,7 +25,7 @@ double block(long& t, F signal)
     std::int32_t ein[blocklen];
     for (int n = 0; n < blocklen; ++n) ein[n] = blocks.workblock[n] = signal(t + n);
     t += blocklen;
-    tonreduktion();
+    tonreduktion(blocks.workblock);
     return rms(blocks.workblock) / rms(ein);
 }
 
@@ -73,7 +73,7 @@ TEST_F(Tonreduktion, BroadbandContentPassesScaledByNineTenths)
     for (int b = 0; b < 40; ++b) {
         std::int32_t ein[blocklen];
         for (int n = 0; n < blocklen; ++n) ein[n] = blocks.workblock[n] = rnd(verteilung(gen));
-        tonreduktion();
+        tonreduktion(blocks.workblock);
         if (b < 5) continue; // let the pattern settle to the noise's average
         for (int n = 0; n < blocklen; ++n) {
             xy += static_cast<double>(ein[n]) * blocks.workblock[n];
@@ -117,7 +117,7 @@ TEST_F(Tonreduktion, OneHertzProcessesTheFirst1998PositionsOfEachSpan)
     for (int b = 0; b < 45; ++b) {
         std::int32_t ein[blocklen];
         for (int n = 0; n < blocklen; ++n) ein[n] = blocks.workblock[n] = (n % 2 ? -1 : 1) * betrag(gen);
-        tonreduktion();
+        tonreduktion(blocks.workblock);
         for (int n = 0; n < blocklen; ++n) {
             const long i = t + n;
             if (bearbeitet(i)) {
@@ -139,7 +139,7 @@ TEST_F(Tonreduktion, FirstSpanLearnsFromTheStart)
     blocks.workblock[0] = 1000;
     blocks.workblock[1] = -555;
     blocks.workblock[2] = 25;
-    tonreduktion();
+    tonreduktion(blocks.workblock);
     EXPECT_EQ(blocks.workblock[0], 900);
     EXPECT_EQ(blocks.workblock[1], -499); // -555 - rnd(-55.5), halves to even: -56
     EXPECT_EQ(blocks.workblock[2], 23);   // 25 - rnd(2.5) = 25 - 2
@@ -161,7 +161,7 @@ TEST_F(Tonreduktion, ExtremeSamplesSaturateInsteadOfOverflowing)
     blocks.workblock[0] = min32;
     blocks.workblock[1] = max32;
     blocks.workblock[2] = 7;
-    tonreduktion();
+    tonreduktion(blocks.workblock);
     EXPECT_EQ(blocks.workblock[0], min32); // about -3.8e9 exactly
     EXPECT_EQ(blocks.workblock[1], max32); // about +3.8e9
     EXPECT_EQ(blocks.workblock[2], 7 - rnd(0.7));

@@ -183,7 +183,7 @@ TEST_F(Entrauscher, OffLeavesTheChainBitForBit)
             } else {
                 fetchblock(0);
                 filterkette();
-                pegelkette();
+                pegelkette(blocks);
                 storeblock(0);
             }
             aus.insert(aus.end(), ring.outbuffers[0], ring.outbuffers[0] + blocklen);
