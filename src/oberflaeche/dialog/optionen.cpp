@@ -230,10 +230,6 @@ void Toptions::zeigen(Teil t)
     case Art::regler:
         if (auto* s = qobject_cast<QSlider*>(w)) s->setValue(position(t));
         else if (auto* b = qobject_cast<QProgressBar*>(w)) b->setValue(position(t));
-        // The blanker's threshold shows its value beside it; the slider's own signal is blocked here.
-        if (t == Teil::austasterschwelle)
-            if (auto* l = findChild<QLabel*>(QStringLiteral("austasterschwellewert")))
-                l->setText(QCoreApplication::translate("Toptions", "%1 dB").arg(position(t)));
         break;
     case Art::haken: static_cast<QCheckBox*>(w)->setChecked(haken(t)); break;
     case Art::gruppe: {
