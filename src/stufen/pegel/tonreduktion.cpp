@@ -62,7 +62,7 @@ double coszeichen(double phase) noexcept
 // A reference oscillator marks every second period of the tone; per position in that span
 // the pattern averages the signal (10 % per span), and the pattern is subtracted. Whatever
 // repeats with the tone cancels; the rest leaves scaled by 0.9.
-void tonreduktion(std::int32_t* block)
+void tonreduktion(std::int32_t* __restrict block)
 {
     constexpr double zweipi = 2.0 * std::numbers::pi;
     Tton& t = ton;
