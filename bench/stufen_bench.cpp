@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "einstellungen.h"
 #include "stufen/filter/einrasten.h"
@@ -17,6 +18,10 @@
 #include "stufen/pegel/steuerlauf.h"
 #include "stufen/pegel/tonreduktion.h"
 #include "lauf/cycle.h"
+#include "stufen/zusatz/austaster.h"
+#include "stufen/zusatz/autonotch.h"
+#include "stufen/zusatz/entrauscher.h"
+#include "stufen/zusatz/regelung.h"
 #include "kern/denormals.h"
 
 namespace {
@@ -127,6 +132,28 @@ void BM_Stufe_Pegelmessung(benchmark::State& s)
     messmodus = 0;
 }
 
+// The newer stages, each its own object switched on, on the block the filters hand on.
+void zusatzmessen(benchmark::State& state, Tstufe& stufe)
+{
+    einschwingen(vorton);
+    auto b = std::make_unique<Tblocks>();
+    for (auto _ : state) {
+        std::copy_n(eingang, blocklen, b->workblock);
+        stufe.verarbeiten(*b);
+        benchmark::DoNotOptimize(b->workblock);
+    }
+    state.counters["per_sample"] = benchmark::Counter(double(blocklen) * state.iterations(),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+template <class S>
+void BM_Zusatz(benchmark::State& state)
+{
+    auto s = std::make_unique<S>();
+    s->vorbereiten();
+    s->setzean(true);
+    zusatzmessen(state, *s);
+}
+
 } // namespace
 
 BENCHMARK(BM_Stufe_Wandlung);
@@ -145,3 +172,7 @@ BENCHMARK(BM_Stufe_SteuerungMitEinrasten);
 BENCHMARK(BM_Stufe_Dyntiefpass);
 BENCHMARK(BM_Stufe_Verstaerkungen);
 BENCHMARK(BM_Stufe_Pegelmessung)->ArgName("levelmodus")->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_Zusatz<Taustasterstufe>)->Name("BM_Stufe_Austaster");
+BENCHMARK(BM_Zusatz<Tautonotchstufe>)->Name("BM_Stufe_Autonotch");
+BENCHMARK(BM_Zusatz<Tentrauscherstufe>)->Name("BM_Stufe_Entrauscher");
+BENCHMARK(BM_Zusatz<Tregelungsstufe>)->Name("BM_Stufe_Regelung");
