@@ -126,6 +126,18 @@
         <source>Die Regelung ist an.</source>
         <translation>The level control is on.</translation>
     </message>
+    <message>
+        <source>Ein Klick oder die Taste %1 schaltet um.</source>
+        <translation>A click or the key %1 switches it.</translation>
+    </message>
+    <message>
+        <source>A/B</source>
+        <translation>A/B</translation>
+    </message>
+    <message>
+        <source>Alles umgangen: zu hören ist der Eingang, mit der Ausgangsstufe.</source>
+        <translation>Everything bypassed: you hear the input, at the output level.</translation>
+    </message>
 </context>
 <context>
     <name>Panel</name>
@@ -790,6 +802,10 @@
     <message>
         <source>Stufen</source>
         <translation>Stages</translation>
+    </message>
+    <message>
+        <source>%1 (Taste %2)</source>
+        <translation>%1 (key %2)</translation>
     </message>
 </context>
 <context>

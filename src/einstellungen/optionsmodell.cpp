@@ -400,3 +400,12 @@ void listewaehlen(Teil t, std::int32_t item)
 }
 
 void eintippen(Teil t, std::string s) { steuer(t).text = std::move(s); }
+
+std::optional<Teil> stufenschalter(std::string_view stufe)
+{
+    for (int i = 0; i < teilanzahl; ++i) {
+        const Teilinfo& c = tabelle[i];
+        if (c.art == Art::haken && c.datei && stufe == c.datei) return static_cast<Teil>(i);
+    }
+    return std::nullopt;
+}

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -175,3 +176,6 @@ void eintippen(Teil t, std::string s);         // edit box text typed
 void ereignis(Teil t);
 
 std::int32_t klemmen(Teil t, std::int32_t p);
+
+// A stage's switch: the check box among the rows whose ohrwald.toml table is the stage's name.
+std::optional<Teil> stufenschalter(std::string_view stufe);

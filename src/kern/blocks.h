@@ -14,6 +14,8 @@ struct Tblocks {
     std::int32_t clickblock[blocklen] = {}; // one block of click sound
     relaxed<bool> clickflag;                // set by the panel, cleared by the output conversion
     relaxed<double> ausgangsfaktor{0.0};    // output gain, 0 until the dialog sets it
+    relaxed<bool> umgehen;                  // A/B: the captured sound is heard (set by the panel)
+    bool umgangen = false;                  // audio thread: the last block was the captured one
     // Meters and display copies left out, for a run nobody watches (the file tool without its
     // level figures); the sound is the same either way.
     bool ohneanzeige = false;

@@ -57,11 +57,32 @@ void klickton()
     }
 }
 
+// A/B: the captured block is played instead of the processed one, output gain unchanged. The
+// chain works on beside it, so either way is instant; the block that switches fades from the
+// one to the other, so neither way clicks. Not switched, nothing is touched.
+void umgehung(Tblocks& b) noexcept
+{
+    const bool jetzt = b.umgehen;
+    if (!jetzt && !b.umgangen) return;
+    const std::int32_t* neu = jetzt ? b.rawblock : b.workblock;
+    if (jetzt == b.umgangen) {
+        std::copy_n(neu, blocklen, b.workblock);
+    } else {
+        const std::int32_t* alt = jetzt ? b.workblock : b.rawblock;
+        for (int i = 0; i < blocklen; ++i) {
+            const double w = (i + 0.5) / blocklen; // share of the new
+            b.workblock[i] = rnd(alt[i] + (neu[i] - alt[i]) * w);
+        }
+    }
+    b.umgangen = jetzt;
+}
+
 void processblock()
 {
     const std::int32_t n = ring.ringindex;
     fetchblock(n);
     ketteverarbeiten(blocks);
+    umgehung(blocks);
     storeblock(n);
 }
 

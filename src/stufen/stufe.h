@@ -34,4 +34,6 @@ public:
     // the context "Toptions"; the group holds the rows whose ohrwald.toml table is name().
     // nullptr: the stage has no such group (the original stages have theirs on fixed pages).
     virtual const char* titel() const noexcept { return nullptr; }
+    // The panel's key that switches it on and off (an upper-case letter); 0: none.
+    virtual char taste() const noexcept { return 0; }
 };

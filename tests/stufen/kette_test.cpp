@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kern/blocks.h"
+#include "kern/rnd.h"
 #include "kern/settings.h"
 #include "lauf/cycle.h"
 #include "lauf/signalweg.h"
@@ -111,6 +113,52 @@ TEST_F(Kette, AResetChainGivesWhatAFreshOneGives)
     bool bewegt = false;
     for (auto s : erst) bewegt = bewegt || s != 0;
     EXPECT_TRUE(bewegt) << "the chain gave silence";
+}
+
+// A/B: while bypassed the listener hears the input times the output gain; the chain works on
+// beside it, so after the bypass the output is what it would have been without one. The
+// blocks that switch fade from the one to the other.
+TEST_F(Kette, BypassPlaysTheInputAndTheChainRunsOnBesideIt)
+{
+    constexpr int bloecke = 24, an = 8, aus = 14;
+    auto lauf = [&](bool umgehen) {
+        signalwegneu();
+        allesan();
+        blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(8); // half
+        std::mt19937 gen(5);
+        std::vector<std::vector<std::int16_t>> ein, raus;
+        for (int b = 0; b < bloecke; ++b) {
+            if (umgehen) blocks.umgehen = b >= an && b < aus;
+            std::vector<std::int16_t> x(blocklen);
+            for (int i = 0; i < blocklen; ++i)
+                x[i] = static_cast<std::int16_t>(3000 * std::sin(0.07 * (b * blocklen + i)) + static_cast<int>(gen() % 4001) - 2000);
+            std::copy(x.begin(), x.end(), ring.inbuffers[0]);
+            ring.ringindex = 0;
+            processblock();
+            ein.push_back(x);
+            raus.emplace_back(ring.outbuffers[0], ring.outbuffers[0] + blocklen);
+        }
+        return std::pair{ein, raus};
+    };
+    const auto [ein, ohne] = lauf(false);
+    const auto [ein2, mit] = lauf(true);
+    ASSERT_EQ(ein, ein2);
+    for (int b = 0; b < bloecke; ++b) {
+        SCOPED_TRACE(b);
+        if (b < an || b > aus) {
+            EXPECT_EQ(mit[b], ohne[b]) << "outside the bypass and its fades the output is untouched";
+        } else if (b > an && b < aus) {
+            for (int i = 0; i < blocklen; ++i) ASSERT_EQ(mit[b][i], rnd(ein[b][i] * 0.5)) << i;
+        } else {
+            // The fading block: near the old at its start, near the new at its end.
+            const bool hinein = b == an;
+            const double anfangalt = hinein ? ohne[b][0] : rnd(ein[b][0] * 0.5);
+            const double endeneu = hinein ? rnd(ein[b][blocklen - 1] * 0.5) : ohne[b][blocklen - 1];
+            EXPECT_NEAR(mit[b][0], anfangalt, 40);
+            EXPECT_NEAR(mit[b][blocklen - 1], endeneu, 40);
+        }
+    }
+    blocks.umgehen = false;
 }
 
 // A stage keeps its state in its own object: two of one kind, each fed its own sound block

@@ -161,7 +161,9 @@ void Toptions::seitestufen(QWidget* s)
             if (info(t).datei && std::strcmp(info(t).datei, st->name()) == 0 && !verborgen(t)) zeilen.push_back(t);
         }
         if (zeilen.empty()) continue;
-        auto* g = new QGroupBox(tr(st->titel()), s);
+        // The panel's key for it beside the caption.
+        const QString titel = st->taste() ? tr("%1 (Taste %2)").arg(tr(st->titel())).arg(QChar(st->taste())) : tr(st->titel());
+        auto* g = new QGroupBox(titel, s);
         g->setObjectName(QStringLiteral("stufe_") + QString::fromLatin1(st->name()));
         // The switch on the left of the first line; each slider or label a line of its own.
         int zeile = 20;

@@ -45,6 +45,34 @@ void tag(Tbitmap& skin, int x, int y, int w, int h, const QString& s)
     p.drawText(QRect(x, y, w, h), Qt::AlignCenter, s);
 }
 
+// Where the shown tags stand: from the right end of the line, as many as fit.
+struct Tmarkenlage {
+    int n = 0;       // tags in the line
+    int erster = 0;  // x of the first
+    QString tags[64];
+    int index[64] = {}; // in markenliste()
+};
+
+Tmarkenlage markenlage(const Tmarkenzustand& z)
+{
+    Tmarkenlage l;
+    int breite = 0;
+    const auto liste = markenliste();
+    for (std::size_t i = 0; i < liste.size() && i < 64; ++i) {
+        if (!(z.gezeigt >> i & 1)) continue;
+        const QString t = uebersetzt(liste[i].zeichen);
+        // The line holds what fits; the tooltip still names every mark.
+        const int w = tagbreite(t) + tagabstand;
+        if (breite + w > namerechts - namelinks) break;
+        breite += w;
+        l.tags[l.n] = t;
+        l.index[l.n] = static_cast<int>(i);
+        ++l.n;
+    }
+    l.erster = namerechts - breite + tagabstand;
+    return l;
+}
+
 std::uint64_t markenjetzt()
 {
     std::uint64_t bits = 0;
@@ -78,19 +106,9 @@ void markenmalen()
     skin.fillrect(namelinks, nameoben, namerechts, nameunten);
 
     // Tags from the right end of the line; the text stops short of the first one.
-    QString tags[64];
-    int n = 0, breite = 0;
-    const auto liste = markenliste();
-    for (std::size_t i = 0; i < liste.size() && i < 64; ++i) {
-        if (!(z.gezeigt >> i & 1)) continue;
-        tags[n] = uebersetzt(liste[i].zeichen);
-        // The line holds what fits; the tooltip still names every mark.
-        const int w = tagbreite(tags[n]) + tagabstand;
-        if (breite + w > namerechts - namelinks) break;
-        breite += w;
-        ++n;
-    }
-    const int erster = namerechts - breite + tagabstand;
+    const Tmarkenlage lage = markenlage(z);
+    const int n = lage.n, erster = lage.erster;
+    const QString* tags = lage.tags;
 
     std::string text;
     if (z.stufenrest > 0) {
@@ -156,6 +174,19 @@ void ausgangsstufezeigen(std::int32_t stufe)
     markenmalen();
 }
 
+int markeunter(int x, int y)
+{
+    if (y < tagoben || y >= tagoben + taghoehe) return -1;
+    const Tmarkenlage lage = markenlage(grafik.marken);
+    int links = lage.erster;
+    for (int i = 0; i < lage.n; ++i) {
+        const int w = tagbreite(lage.tags[i]);
+        if (links <= x && x < links + w) return lage.index[i];
+        links += w + tagabstand;
+    }
+    return -1;
+}
+
 std::string markentexte()
 {
     std::string s;
@@ -164,6 +195,8 @@ std::string markentexte()
         if (!(grafik.marken.gezeigt >> i & 1)) continue;
         if (!s.empty()) s += '\n';
         s += uebersetzt(liste[i].zeichen).toStdString() + ": " + uebersetzt(liste[i].bedeutung).toStdString();
+        if (const char k = liste[i].taste())
+            s += ' ' + uebersetzt(QT_TRANSLATE_NOOP("Marken", "Ein Klick oder die Taste %1 schaltet um.")).arg(QChar(k)).toStdString();
     }
     return s;
 }

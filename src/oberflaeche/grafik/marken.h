@@ -23,10 +23,14 @@ struct Tmarke {
     const char* bedeutung; // what it says, one sentence
     bool (*an)();          // shows now? (or, with no function, while its stage is on)
     const Tstufe* stufe = nullptr;
+    char taste_ = 0;       // the key that switches it (a stage's own when it has a stage)
     bool zeigt() const;
+    char taste() const;
 };
 
 std::span<const Tmarke> markenliste();
+// The mark whose tag stands at (x, y) on the panel now: its index in markenliste(), or -1.
+int markeunter(int x, int y);
 
 // Display ticks (150 ms) the readout and the clipping mark stay.
 constexpr int stufentakte = 10;      // about 1.5 s

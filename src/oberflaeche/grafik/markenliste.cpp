@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "kern/anzeigewerte.h"
+#include "kern/blocks.h"
 #include "kern/settings.h"
 #include "stufen/kette.h"
 #include "oberflaeche/grafik/marken.h"
@@ -13,6 +14,8 @@
 namespace {
 
 const Tmarke festemarken[] = {
+    {QT_TRANSLATE_NOOP("Marken", "A/B"), QT_TRANSLATE_NOOP("Marken", "Alles umgangen: zu hören ist der Eingang, mit der Ausgangsstufe."),
+     [] { return bool(blocks.umgehen); }, nullptr, 'A'},
     {QT_TRANSLATE_NOOP("Marken", "RR"), QT_TRANSLATE_NOOP("Marken", "Die Rauschreduktion ist an."),
      [] { return bool(settings.dynverstaktiv); }},
     {QT_TRANSLATE_NOOP("Marken", "TR"), QT_TRANSLATE_NOOP("Marken", "Die Tonreduktion ist an."),
@@ -33,6 +36,11 @@ std::span<const Tmarke> markenliste()
         return m;
     }();
     return marken;
+}
+
+char Tmarke::taste() const
+{
+    return stufe ? stufe->taste() : taste_;
 }
 
 bool Tmarke::zeigt() const

@@ -180,7 +180,9 @@ void TForm1::keyPressEvent(QKeyEvent* e)
     }
     const auto spot = spotfuertaste(e->key());
     if (!spot) {
-        QWidget::keyPressEvent(e);
+        const bool buchstabe = e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z;
+        if (buchstabe && e->isAutoRepeat()) return; // a held key switches once
+        if (!buchstabe || !buchstabentaste(static_cast<char>(e->key()))) QWidget::keyPressEvent(e);
         return;
     }
     if (e->isAutoRepeat() && !tastewiederholt(e->key())) return;

@@ -68,6 +68,11 @@ void volumedown();
 void nextscreen();
 void switchoff();
 void showoptions();
+// A/B: everything bypassed or back (key A, or a click on the tag "A/B"); not saved.
+void umgehungschalten();
+// A letter key: A for the bypass, or the key a stage of the chain names (Tstufe::taste), which
+// switches that stage as its check box in the dialog does. False: no such key.
+bool buchstabentaste(char taste);
 
 // The closing sequence without button feedback: the switch-off button and the signals that
 // end the program (a terminal's Ctrl+C, a logout) both run it; a repeat changes nothing.

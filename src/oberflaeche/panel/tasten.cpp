@@ -5,6 +5,9 @@
 #include "kern/blocks.h"
 #include "kern/config.h"
 #include "kern/settings.h"
+#include "einstellungen/optionsmodell.h"
+#include "oberflaeche/grafik/marken.h"
+#include "stufen/kette.h"
 
 namespace {
 
@@ -68,6 +71,27 @@ void showoptions()
     rufen(panelanschluss.optionenzeigen, panel.fenster->left(), panel.fenster->top() + 186);
 }
 
+void umgehungschalten()
+{
+    blocks.umgehen = !blocks.umgehen;
+}
+
+bool buchstabentaste(char taste)
+{
+    if (taste == 'A') {
+        umgehungschalten();
+        return true;
+    }
+    for (const Tstufe* s : kette()) {
+        if (s->taste() != taste) continue;
+        const auto schalter = stufenschalter(s->name());
+        if (!schalter) return false;
+        sethaken(*schalter, !haken(*schalter));
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 // Runs the action of the spot under (x, y), if any.
@@ -81,6 +105,9 @@ void spotaktion(std::int32_t x, std::int32_t y)
     if (spottreffer(spotoptions, x, y)) showoptions();
     if (spottreffer(spotvolup, x, y)) volumeup();
     if (spottreffer(spotvoldown, x, y)) volumedown();
+    // A tag in the name line: what its key does.
+    if (const int m = markeunter(x, y); m >= 0)
+        if (const char k = markenliste()[static_cast<std::size_t>(m)].taste()) buchstabentaste(k);
 }
 
 } // namespace

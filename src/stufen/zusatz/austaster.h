@@ -41,6 +41,7 @@ public:
     }
     bool an() const noexcept override { return an_; }
     const char* titel() const noexcept override { return UEBERSETZBAR("Toptions", "Störaustaster"); }
+    char taste() const noexcept override { return 'K'; }
     Tstufenmarke marke() const noexcept override
     {
         return {UEBERSETZBAR("Marken", "SA"), UEBERSETZBAR("Marken", "Der Störaustaster ist an.")};

@@ -67,6 +67,7 @@ public:
     void grundeinstellung() noexcept override { an_ = false; }
     bool an() const noexcept override { return an_; }
     const char* titel() const noexcept override { return UEBERSETZBAR("Toptions", "Autonotch"); }
+    char taste() const noexcept override { return 'N'; }
     Tstufenmarke marke() const noexcept override
     {
         return {UEBERSETZBAR("Marken", "AN"), UEBERSETZBAR("Marken", "Die Autonotch ist an.")};

@@ -38,6 +38,7 @@ public:
     }
     bool an() const noexcept override { return an_; }
     const char* titel() const noexcept override { return UEBERSETZBAR("Toptions", "Entrauscher"); }
+    char taste() const noexcept override { return 'E'; }
     Tstufenmarke marke() const noexcept override
     {
         return {UEBERSETZBAR("Marken", "ER"), UEBERSETZBAR("Marken", "Der Entrauscher ist an.")};

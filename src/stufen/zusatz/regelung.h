@@ -47,6 +47,7 @@ public:
     }
     bool an() const noexcept override { return an_; }
     const char* titel() const noexcept override { return UEBERSETZBAR("Toptions", "Regelung"); }
+    char taste() const noexcept override { return 'R'; }
     Tstufenmarke marke() const noexcept override
     {
         return {UEBERSETZBAR("Marken", "AGC"), UEBERSETZBAR("Marken", "Die Regelung ist an.")};

@@ -73,7 +73,7 @@ TEST_F(Dialog, EveryCaptionAndLabelStandsAsGiven)
                           "Übernehmen", "Anzeige", "FFT-Glättung", "Keine", "Mittel", "Hoch", "Spitzen",
                           "Hintergrundfarbe", "LCDgrün", "LCDblau", "LCDrot", "Deine", "Hell", "WähleFarbe",
                           "Levelmeter", "Spitze", "Effektiv", "Dynamik", "Speichern/Mixer", "Mixerlautstärke",
-                          "Eingang", "Summeein", "Summeaus", "Waveaus", "Digaus", "Tastenbelegungen", "Speichern", "Störaustaster", "Autonotch", "Entrauscher", "Regelung"})
+                          "Eingang", "Summeein", "Summeaus", "Waveaus", "Digaus", "Tastenbelegungen", "Speichern", "Störaustaster (Taste K)", "Autonotch (Taste N)", "Entrauscher (Taste E)", "Regelung (Taste R)"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(t.count("aktiv"), 10); // six of the original filters and stages, four newer stages
 }
@@ -95,7 +95,10 @@ TEST_F(Dialog, ThePageOfStagesHoldsEachStagesRows)
         }
         ASSERT_NE(g, nullptr);
         ++gruppen;
-        EXPECT_EQ(g->title(), QString::fromUtf8(st->titel()));
+        EXPECT_TRUE(g->title().startsWith(QString::fromUtf8(st->titel()))) << g->title().toStdString();
+        if (st->taste()) {
+            EXPECT_TRUE(g->title().contains(QChar(st->taste()))) << "the key stands beside the caption";
+        }
         EXPECT_GT(g->y(), letztesy) << "groups stand in the chain's order";
         letztesy = g->y();
         EXPECT_LE(g->geometry().bottom(), seite->height()) << "the group fits the page";

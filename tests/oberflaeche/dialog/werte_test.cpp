@@ -167,9 +167,10 @@ TEST_F(Werte, InEnglishEveryCaptionItemAndTooltipIsEnglish)
     EXPECT_EQ(d->seiten()->tabText(0), "Filters");
     EXPECT_EQ(d->seiten()->tabText(1), "Noise");
     EXPECT_EQ(d->seiten()->tabText(2), "Options");
+    EXPECT_EQ(d->seiten()->tabText(3), "Stages");
     const QStringList t = texte();
     for (const char* s : {"High-pass", "Low-pass", "Band filter 1", "Cut-off:", "Order:", "active", "lock on",
-                          "Band-stop", "Noise reduction", "Tone reduction", "Noise reducer", "Level control", "None", "Peak", "Measure", "Save"})
+                          "Band-stop", "Noise reduction", "Tone reduction", "Noise reducer (key E)", "Level control (key R)", "None", "Peak", "Measure", "Save"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     // No German caption is left.
     for (const char* s : {"Hochpaß", "Tiefpaß", "aktiv", "Rauschredudtion", "Keine", "Spitze", "Einmessen",

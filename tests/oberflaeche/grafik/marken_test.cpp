@@ -274,9 +274,11 @@ TEST_F(Marken, NoiseReducerAndLevelControlInBothLanguages)
     markentakt();
     EXPECT_TRUE(tagamende(240));
     EXPECT_EQ(tagzahl(37), 2);
-    EXPECT_EQ(markentexte(), "ER: Der Entrauscher ist an.\nAGC: Die Regelung ist an.");
+    EXPECT_EQ(markentexte(), "ER: Der Entrauscher ist an. Ein Klick oder die Taste E schaltet um.\n"
+                             "AGC: Die Regelung ist an. Ein Klick oder die Taste R schaltet um.");
     ASSERT_TRUE(spracheeinrichten(true));
-    EXPECT_EQ(markentexte(), "NR2: The noise reducer is on.\nAGC: The level control is on.");
+    EXPECT_EQ(markentexte(), "NR2: The noise reducer is on. A click or the key E switches it.\n"
+                             "AGC: The level control is on. A click or the key R switches it.");
     spracheeinrichten(false);
 }
 

@@ -2,6 +2,8 @@
 // button does, with the pressed face while held.
 #include "formfixture.h"
 
+#include <string>
+
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -11,6 +13,11 @@
 #include "kern/settings.h"
 #include "oberflaeche/grafik/marken.h"
 #include "oberflaeche/dialog/optionen.h"
+#include "oberflaeche/panel/panel.h"
+#include "einstellungen/optionsmodell.h"
+#include "kern/blocks.h"
+#include "stufen/kette.h"
+#include "stufen/zusatz/entrauscher.h"
 
 namespace {
 
@@ -194,6 +201,82 @@ TEST_F(Bedienung, TooltipsSayWhatEachPartDoes)
     settings.tonaktiv = true;
     markentakt();
     EXPECT_TRUE(panelhinweis(150, 30).contains("Tonreduktion"));
+}
+
+// Each stage that names a key is switched by it, as by its check box: the stage, the dialog's
+// tick and the panel's tag follow; a held key switches once.
+TEST_F(Bedienung, EachStageKeySwitchesItsStageAndItsTag)
+{
+    starten();
+    int tasten = 0;
+    for (const Tstufe* st : kette()) {
+        const char k = st->taste();
+        if (!k) continue;
+        SCOPED_TRACE(st->name());
+        ++tasten;
+        const auto schalter = stufenschalter(st->name());
+        ASSERT_TRUE(schalter);
+        ASSERT_FALSE(st->an());
+        druecken(Qt::Key_A + (k - 'A'));
+        taste(QEvent::KeyPress, Qt::Key_A + (k - 'A'), Qt::NoModifier, true); // held
+        loslassen(Qt::Key_A + (k - 'A'));
+        EXPECT_TRUE(st->an());
+        EXPECT_TRUE(haken(*schalter));
+        markentakt();
+        EXPECT_NE(markentexte().find(st->marke().bedeutung), std::string::npos);
+        druecken(Qt::Key_A + (k - 'A'));
+        loslassen(Qt::Key_A + (k - 'A'));
+        EXPECT_FALSE(st->an());
+        EXPECT_FALSE(haken(*schalter));
+    }
+    EXPECT_EQ(tasten, 4);
+}
+
+// A bypasses everything and back; the tag "A/B" shows while it does. Not a setting: nothing
+// of it is kept.
+TEST_F(Bedienung, KeyABypassesEverythingAndShowsIt)
+{
+    starten();
+    ASSERT_FALSE(blocks.umgehen);
+    druecken(Qt::Key_A);
+    loslassen(Qt::Key_A);
+    EXPECT_TRUE(blocks.umgehen);
+    markentakt();
+    EXPECT_NE(markentexte().find("A/B"), std::string::npos);
+    druecken(Qt::Key_A);
+    loslassen(Qt::Key_A);
+    EXPECT_FALSE(blocks.umgehen);
+    markentakt();
+    EXPECT_EQ(markentexte().find("A/B"), std::string::npos);
+}
+
+// A click on a tag in the name line does what its key does: the stage goes off, the bypass ends.
+TEST_F(Bedienung, AClickOnATagSwitchesWhatItShows)
+{
+    starten();
+    const auto schalter = stufenschalter("entrauscher");
+    ASSERT_TRUE(schalter);
+    sethaken(*schalter, true);
+    blocks.umgehen = true;
+    markentakt();
+    auto klick = [&](const char* zeichen) {
+        for (int x = 130; x < 240; ++x) {
+            const int m = markeunter(x, 31);
+            if (m >= 0 && std::string(markenliste()[static_cast<std::size_t>(m)].zeichen) == zeichen) {
+                maus(QEvent::MouseButtonPress, QPointF(x + 1, 31), Qt::LeftButton, Qt::LeftButton);
+                maus(QEvent::MouseButtonRelease, QPointF(x + 1, 31), Qt::LeftButton, Qt::NoButton);
+                markentakt();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(klick("ER"));
+    EXPECT_FALSE(entrauscherstufe.an());
+    EXPECT_FALSE(haken(*schalter));
+    ASSERT_TRUE(klick("A/B"));
+    EXPECT_FALSE(blocks.umgehen);
+    EXPECT_EQ(markeunter(150, 31), -1) << "no tag left";
 }
 
 } // namespace
