@@ -58,15 +58,16 @@ Toptions::Toptions(QWidget* parent, std::string path) : QDialog(parent), pfad_(s
 
     seiten_ = new QTabWidget(this);
     seiten_->setGeometry(0, 0, 536, 483);
-    const char* namen[] = {QT_TR_NOOP("Filter"), QT_TR_NOOP("Rauschen"), QT_TR_NOOP("Optionen")};
-    QWidget* seite[3];
-    for (int i = 0; i < 3; ++i) {
+    const char* namen[] = {QT_TR_NOOP("Filter"), QT_TR_NOOP("Rauschen"), QT_TR_NOOP("Optionen"), QT_TR_NOOP("Funkgerät")};
+    QWidget* seite[4];
+    for (int i = 0; i < 4; ++i) {
         seite[i] = new QWidget;
         seiten_->addTab(seite[i], tr(namen[i]));
     }
     seitefilter(seite[0]);
     seiterauschen(seite[1]);
     seiteoptionen(seite[2]);
+    seitefunk(seite[3]);
     seiten_->setCurrentIndex(0);
     hinweise();
 
@@ -220,7 +221,7 @@ QLabel* Toptions::beschriftung(Teil t, QWidget* p, int x, int y, int w, int h)
 void Toptions::zeigen(Teil t)
 {
     QWidget* w = widget(t);
-    if (!w || (audiozeigen_ && audiozeigen_(t))) return;
+    if (!w || (audiozeigen_ && audiozeigen_(t)) || (funkzeigen_ && funkzeigen_(t))) return;
     const QSignalBlocker sperre(w);
     w->setEnabled(enabled(t));
     switch (info(t).art) {

@@ -56,6 +56,7 @@ private:
     void seitefilter(QWidget* seite);
     void seiterauschen(QWidget* seite);
     void seiteoptionen(QWidget* seite);
+    void seitefunk(QWidget* seite); // funkseite.cpp
 
     // Widget builders: each registers the widget for its control and binds it.
     QWidget* regler(Teil t, QWidget* p, int x, int y, int w, int h, Qt::Orientation o);
@@ -83,6 +84,7 @@ private:
     std::array<QLabel*, teilanzahl> werte_{};
     QLabel* bandbreiten_[2] = {};
     std::function<bool(Teil)> audiozeigen_; // the sound groups show their own controls
+    std::function<bool(Teil)> funkzeigen_;  // so does the receiver's page
 };
 
 // The value of a slider as its label shows it, with the unit ("1000 Hz", "-40 dB", "0,05 rel.");

@@ -1,5 +1,6 @@
 #include "oberflaeche/grafik/marken.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@ constexpr int namelinks = 130, nameoben = 25, namerechts = 240, nameunten = 40;
 constexpr int tagoben = 26, taghoehe = 12, tagabstand = 2;
 // Clipping mark: right of the loudspeaker symbol, which ends at x = 304.
 constexpr int cliplinks = 308, clipoben = 25, clipbreite = 34, cliphoehe = 14;
+// The receiver's line: right-aligned up to the LCD's right edge, the clipping mark's room included.
+constexpr int funklinks = 306, funkrechts = 405;
 
 QFont tagschrift()
 {
@@ -58,9 +61,14 @@ void clipmalen(bool an)
 {
     Tbitmap& skin = bilder.skin;
     skin.fuellfarbe(settings.lcdfarbe);
-    skin.fillrect(cliplinks, clipoben, cliplinks + clipbreite, clipoben + cliphoehe);
+    skin.fillrect(funklinks, nameoben, funkrechts, nameunten);
+    const std::string& funk = grafik.marken.funk;
+    if (!funk.empty()) {
+        const int breite = QFontMetrics(panelschrift()).horizontalAdvance(QString::fromStdString(funk));
+        skin.textout(std::max(funklinks, funkrechts - breite), nameoben, funk, funkrechts);
+    }
     if (an) tag(skin, cliplinks, clipoben, clipbreite, cliphoehe, uebersetzt(QT_TRANSLATE_NOOP("Marken", "CLIP")));
-    fensterzeigen(skin, cliplinks, clipoben, clipbreite, cliphoehe, cliplinks, clipoben);
+    fensterzeigen(skin, funklinks, nameoben, funkrechts - funklinks, nameunten - nameoben, funklinks, nameoben);
 }
 
 } // namespace
@@ -110,7 +118,7 @@ void markenmalen()
         x += w + tagabstand;
     }
     fensterzeigen(skin, namelinks, nameoben, 110, 20, namelinks, nameoben);
-    if (z.uebersteuertrest > 0) clipmalen(true);
+    clipmalen(z.uebersteuertrest > 0);
 }
 
 void markentakt()
@@ -154,6 +162,13 @@ void ausgangsstufezeigen(std::int32_t stufe)
     z.letztestufe = stufe;
     z.stufenrest = stufentakte;
     markenmalen();
+}
+
+void funkzeilezeigen(const std::string& text)
+{
+    if (grafik.marken.funk == text) return;
+    grafik.marken.funk = text;
+    clipmalen(grafik.marken.uebersteuertrest > 0);
 }
 
 std::string markentexte()

@@ -7,6 +7,7 @@
 
 #include "oberflaeche/panel/dialoganschluss.h"
 #include "oberflaeche/panel/form1.h"
+#include "oberflaeche/panel/funkbetrieb.h"
 #include "oberflaeche/panel/kopflos.h"
 #include "oberflaeche/panel/panel.h"
 #include "oberflaeche/panel/programmoptionen.h"
@@ -78,7 +79,10 @@ int main(int argc, char** argv)
     mixerattach(alsamixeropen());
     const std::string ordner = einstellungsordner(optionen.configdir);
     programmsperrenehmen(ordner, "ohrwald");
+    funkadressediesmal = optionen.rig;
+    funkfenster();
     dialogstart(einstellungsdatei(ordner, configdateiname));
+    funkstarten();
     // Both need the saved settings; the sound starts with the panel's first tick.
     gespeichertegeraete(optionen);
     if (!optionen.record.empty() && !aufnahmestarten(optionen.record)) {
@@ -92,6 +96,7 @@ int main(int argc, char** argv)
     panelanschluss.wavestop();
     aufnahmeende();
     spektrumende();
+    funkbeenden();
     speichert = true;
     // Nobody may be there to close a message box after a signal: the error goes to stderr only.
     return dialogende(!gesignalt) ? rc : 1;
