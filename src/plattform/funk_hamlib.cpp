@@ -179,9 +179,9 @@ bool halt(Geteilt& g)
     return g.halt;
 }
 
-void melden(std::FILE* aus, const std::string& adresse, const std::string& text)
+void melden(Geteilt& g, std::FILE* aus, const std::string& adresse, const std::string& text)
 {
-    if (!aus) return;
+    if (!aus || halt(g)) return;
     std::fprintf(aus, "ohrwald: rigctld %s: %s\n", adresse.c_str(), text.c_str());
     std::fflush(aus);
 }
@@ -198,7 +198,7 @@ void arbeiten(std::shared_ptr<Geteilt> g, Tfunkadresse a, std::string adresse, T
         Trig rig;
         std::string fehler = rig.oeffnen(a, takt);
         if (fehler.empty()) {
-            melden(aus, adresse, "connected");
+            melden(*g, aus, adresse, "connected");
             gemeldet.clear();
             warte = takt.ersterversuchms;
             while (!halt(*g)) {
@@ -216,7 +216,7 @@ void arbeiten(std::shared_ptr<Geteilt> g, Tfunkadresse a, std::string adresse, T
             fehler = verketten({"connection lost (", fehler, ")"});
         }
         rig.schliessen();
-        if (fehler != gemeldet) melden(aus, adresse, verketten({fehler, "; retrying"}));
+        if (fehler != gemeldet) melden(*g, aus, adresse, verketten({fehler, "; retrying"}));
         gemeldet = fehler;
         s.zustand = Funkzustand::getrennt;
         s.meldung = fehler;
@@ -272,6 +272,17 @@ Tfunkverbindung::~Tfunkverbindung()
     // A worker still inside hamlib owns nothing but the shared state, which it keeps alive.
     if (fertig) t_.join();
     else t_.detach();
+}
+
+void Tfunkverbindung::loslassen()
+{
+    if (!t_.joinable()) return;
+    {
+        const std::lock_guard l(g_->sperre);
+        g_->halt = true;
+        g_->wecker.notify_all();
+    }
+    t_.detach();
 }
 
 Tfunkstand Tfunkverbindung::stand() const

@@ -30,6 +30,10 @@ public:
     Tfunkverbindung(const Tfunkverbindung&) = delete;
     Tfunkverbindung& operator=(const Tfunkverbindung&) = delete;
 
+    // Asks the worker to stop and does not wait for it: for a new address, where the UI thread
+    // must not wait for the old connection's attempt to time out. Nothing is reported after.
+    void loslassen();
+
     Tfunkstand stand() const;
     const std::string& adresse() const { return adresse_; }
 

@@ -154,6 +154,20 @@ TEST(Funkverbindung, AServerThatNeverAnswersNeitherConnectsNorHoldsUpTheEnd)
     const auto t0 = std::chrono::steady_clock::now();
     v.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);
+
+    // A new address in the dialog lets go of the old connection without waiting at all; the
+    // worker ends by itself and says nothing more.
+    Tprotokoll p;
+    auto w = std::make_unique<Tfunkverbindung>("127.0.0.1:" + std::to_string(stumm.port()), schnell, p.f);
+    ASSERT_TRUE(warten([&] { return ist(*w, Funkzustand::getrennt); }, 30s));
+    ASSERT_TRUE(warten([&] { return w->stand().wartems == schnell.hoechstwartems; }, 30s)); // attempts go on
+    const int zeilen = p.zeilen("ohrwald:");
+    const auto t1 = std::chrono::steady_clock::now();
+    w->loslassen();
+    w.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t1, 1s);
+    std::this_thread::sleep_for(3s); // longer than an attempt: a line after the release would be there now
+    EXPECT_EQ(p.zeilen("ohrwald:"), zeilen) << p.text();
 }
 
 TEST(Funkverbindung, AddressesThatCannotWorkSayWhy)

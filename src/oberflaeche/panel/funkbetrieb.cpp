@@ -21,6 +21,8 @@ std::uint64_t gesehen = 0;
 
 void funkstarten()
 {
+    // The old connection ends by itself: an attempt under way may take a second or two.
+    if (verbindung) verbindung->loslassen();
     verbindung.reset();
     folge = {};
     gesehen = 0;
