@@ -11,7 +11,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +62,31 @@ inline bool nimmtan(int port)
     return ok;
 }
 
+// Whether process `pid` itself listens on 127.0.0.1:`port` (not another one that took the port
+// first): its listening socket's inode from /proc/net/tcp among the process's descriptors.
+inline bool lauschtselbst(pid_t pid, int port)
+{
+    std::ifstream tcp("/proc/net/tcp");
+    std::string zeile;
+    char soll[16];
+    std::snprintf(soll, sizeof soll, "0100007F:%04X", port);
+    std::vector<std::string> inodes;
+    while (std::getline(tcp, zeile)) {
+        std::istringstream z(zeile);
+        std::string nr, lokal, fern, st, tx, tr, rt, uid, to, inode;
+        z >> nr >> lokal >> fern >> st >> tx >> tr >> rt >> uid >> to >> inode;
+        if (lokal == soll && st == "0A") inodes.push_back("socket:[" + inode + "]");
+    }
+    const std::string ordner = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(ordner, ec)) {
+        const auto ziel = std::filesystem::read_symlink(e.path(), ec).string();
+        for (const auto& i : inodes)
+            if (ziel == i) return true;
+    }
+    return false;
+}
+
 inline pid_t spawnen(std::vector<std::string> args, bool still = true)
 {
     std::vector<char*> av;
@@ -90,17 +118,34 @@ inline int rigctl(int port, std::vector<std::string> args)
 // rigctld -m 1 on `port` (0: a free one), ended with the object.
 class Trigctld {
 public:
-    explicit Trigctld(int port = 0) : port_(port ? port : freierport()) { starten(); }
+    explicit Trigctld(int port = 0) : port_(port ? port : freierport()), fest_(port != 0) { starten(); }
     ~Trigctld() { beenden(); }
     Trigctld(const Trigctld&) = delete;
     Trigctld& operator=(const Trigctld&) = delete;
 
-    // True once it takes connections.
+    // True once it takes connections on its port. Tests running side by side may pick the same
+    // free port: a rigctld that could not have it ends, and another port is tried, unless the
+    // port was asked for (a restart).
     bool starten()
     {
-        beenden();
-        pid_ = spawnen({"rigctld", "-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port_)});
-        return pid_ > 0 && warten([&] { return nimmtan(port_); }, 20s);
+        for (int versuch = 0; versuch < 20; ++versuch) {
+            beenden();
+            pid_ = spawnen({"rigctld", "-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port_)});
+            if (pid_ <= 0) return false;
+            bool tot = false;
+            const bool da = warten([&] {
+                tot = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+                return tot || lauschtselbst(pid_, port_);
+            }, 20s);
+            if (da && !tot) {
+                fest_ = true; // a restart comes back where the connection looks for it
+                return true;
+            }
+            if (tot) pid_ = -1;
+            if (fest_) break;
+            port_ = freierport();
+        }
+        return false;
     }
     void beenden()
     {
@@ -118,6 +163,7 @@ public:
 
 private:
     int port_;
+    bool fest_;          // the port was asked for, or is in use by the test already
     pid_t pid_ = -1;
 };
 
