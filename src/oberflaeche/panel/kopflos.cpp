@@ -72,14 +72,14 @@ int ohnefenster(int argc, char** argv)
     mixerattach(alsamixeropen());
     mixeranschliessen();
     optionsstart(config);
-    funkadressediesmal = o.rig;
-    funkstarten();
     gespeichertegeraete(o);
     if (!o.record.empty() && !aufnahmestarten(o.record)) {
         optionsende(fehler, config); // puts the mixer back
         return 1;
     }
     wavestart();
+    funkadressediesmal = o.rig;
+    funkstarten();
     laufen(ende);
     wavestop();
     aufnahmeende();

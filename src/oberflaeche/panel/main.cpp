@@ -82,7 +82,6 @@ int main(int argc, char** argv)
     funkadressediesmal = optionen.rig;
     funkfenster();
     dialogstart(einstellungsdatei(ordner, configdateiname));
-    funkstarten();
     // Both need the saved settings; the sound starts with the panel's first tick.
     gespeichertegeraete(optionen);
     if (!optionen.record.empty() && !aufnahmestarten(optionen.record)) {
@@ -91,6 +90,7 @@ int main(int argc, char** argv)
     }
     form.show();
     spektrumstart();
+    funkstarten();
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
     panelanschluss.wavestop();
