@@ -57,7 +57,8 @@ std::uint64_t markenjetzt()
     return bits;
 }
 
-void clipmalen(bool an)
+// The receiver's line and, over its left part, the clipping mark while `clip`.
+void funkmalen(bool clip)
 {
     Tbitmap& skin = bilder.skin;
     skin.fuellfarbe(settings.lcdfarbe);
@@ -67,8 +68,19 @@ void clipmalen(bool an)
         const int breite = QFontMetrics(panelschrift()).horizontalAdvance(QString::fromStdString(funk));
         skin.textout(std::max(funklinks, funkrechts - breite), nameoben, funk, funkrechts);
     }
-    if (an) tag(skin, cliplinks, clipoben, clipbreite, cliphoehe, uebersetzt(QT_TRANSLATE_NOOP("Marken", "CLIP")));
+    if (clip) tag(skin, cliplinks, clipoben, clipbreite, cliphoehe, uebersetzt(QT_TRANSLATE_NOOP("Marken", "CLIP")));
     fensterzeigen(skin, funklinks, nameoben, funkrechts - funklinks, nameunten - nameoben, funklinks, nameoben);
+}
+
+void clipmalen(bool an)
+{
+    // Beside the receiver's line the mark is drawn with it; without one, alone as ever.
+    if (!grafik.marken.funk.empty()) return funkmalen(an);
+    Tbitmap& skin = bilder.skin;
+    skin.fuellfarbe(settings.lcdfarbe);
+    skin.fillrect(cliplinks, clipoben, cliplinks + clipbreite, clipoben + cliphoehe);
+    if (an) tag(skin, cliplinks, clipoben, clipbreite, cliphoehe, uebersetzt(QT_TRANSLATE_NOOP("Marken", "CLIP")));
+    fensterzeigen(skin, cliplinks, clipoben, clipbreite, cliphoehe, cliplinks, clipoben);
 }
 
 } // namespace
@@ -118,7 +130,7 @@ void markenmalen()
         x += w + tagabstand;
     }
     fensterzeigen(skin, namelinks, nameoben, 110, 20, namelinks, nameoben);
-    clipmalen(z.uebersteuertrest > 0);
+    if (z.uebersteuertrest > 0 || !z.funk.empty()) clipmalen(z.uebersteuertrest > 0);
 }
 
 void markentakt()
@@ -168,7 +180,7 @@ void funkzeilezeigen(const std::string& text)
 {
     if (grafik.marken.funk == text) return;
     grafik.marken.funk = text;
-    clipmalen(grafik.marken.uebersteuertrest > 0);
+    funkmalen(grafik.marken.uebersteuertrest > 0); // an emptied line is cleared too
 }
 
 std::string markentexte()
