@@ -14,6 +14,7 @@ packages=(
   xvfb xdotool x11-apps imagemagick pulseaudio pulseaudio-utils alsa-utils
   sox libsox-fmt-all espeak-ng fonts-dejavu-core
   libtomlplusplus-dev libspeexdsp-dev libfftw3-dev
+  libhamlib-dev libhamlib-utils
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   desktop-file-utils appstream man-db dpkg-dev file time
 )

@@ -61,6 +61,57 @@
     </message>
 </context>
 <context>
+    <name>Funkgeraet</name>
+    <message>
+        <source>–</source>
+        <translation>–</translation>
+    </message>
+    <message>
+        <source>Funkgerät</source>
+        <translation>Radio</translation>
+    </message>
+    <message>
+        <source>rigctld-Adresse</source>
+        <translation>rigctld address</translation>
+    </message>
+    <message>
+        <source>aus – etwa localhost:4532</source>
+        <translation>off – e.g. localhost:4532</translation>
+    </message>
+    <message>
+        <source>Speicher je Betriebsart</source>
+        <translation>Memory per mode</translation>
+    </message>
+    <message>
+        <source>Wechselt der Empfänger die Betriebsart, ruft Ohrwald den Speicher ab, der ihr zugeordnet ist – wie ein Druck auf seine Taste. Eine Speichertaste von Hand gilt bis zum nächsten Wechsel. Ohrwald liest den Empfänger über rigctld aus hamlib (etwa: rigctld -m MODELL -r /dev/ttyUSB0).</source>
+        <translation>When the receiver changes its mode, Ohrwald recalls the memory mapped to it – as a press on its button does. A memory button pressed by hand stays until the next change. Ohrwald reads the receiver through hamlib&apos;s rigctld (for example: rigctld -m MODEL -r /dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>Aus: keine Adresse</source>
+        <translation>Off: no address</translation>
+    </message>
+    <message>
+        <source>Verbinde mit %1 …</source>
+        <translation>Connecting to %1 …</translation>
+    </message>
+    <message>
+        <source>Verbunden mit %1: %2 kHz, %3</source>
+        <translation>Connected to %1: %2 kHz, %3</translation>
+    </message>
+    <message>
+        <source>, Bandbreite %1 Hz</source>
+        <translation>, passband %1 Hz</translation>
+    </message>
+    <message>
+        <source>Getrennt von %1: %2 – neuer Versuch in %3 s</source>
+        <translation>Disconnected from %1: %2 – next attempt in %3 s</translation>
+    </message>
+    <message>
+        <source>Adresse ungültig: %1</source>
+        <translation>Invalid address: %1</translation>
+    </message>
+</context>
+<context>
     <name>Marken</name>
     <message>
         <source>CLIP</source>
@@ -806,6 +857,14 @@
     <message>
         <source>%1 (Taste %2)</source>
         <translation>%1 (key %2)</translation>
+    </message>
+    <message>
+        <source>Adresse von rigctld (hamlib), über das Ohrwald Frequenz und Betriebsart des Empfängers liest, etwa localhost:4532; leer: aus.</source>
+        <translation>Address of rigctld (hamlib), through which Ohrwald reads the receiver&apos;s frequency and mode, e.g. localhost:4532; empty: off.</translation>
+    </message>
+    <message>
+        <source>Funkgerät</source>
+        <translation>Radio</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,8 @@
 #include <toml++/toml.h>
 
 #include "einstellungen/einstellungsordner.h"
+#include "einstellungen/funkgeraet.h"
+#include "einstellungen/funkgeraetdatei.h"
 #include "kern/settings.h"
 #include "einstellungen/sicheredatei.h"
 #include "einstellungen/tomltiefe.h"
@@ -98,6 +100,7 @@ std::vector<std::string> werte(std::span<const Teinstellung> zeilen)
     std::vector<std::string> v;
     for (const auto& e : zeilen)
         if (e.datei) v.push_back(einstellungstext(e));
+    v.push_back(funkbelegung.text());
     return v;
 }
 
@@ -109,6 +112,7 @@ toml::table mitwerten(toml::table t, std::span<const Teinstellung> zeilen)
         if (!n || !n->is_table()) n = &t.insert_or_assign(e.datei, toml::table{}).first->second;
         wertablegen(e, *n->as_table());
     }
+    funkbelegungablegen(t);
     return t;
 }
 
@@ -151,6 +155,7 @@ void einstellungsdateiladen(const std::string& pfad, std::span<const Teinstellun
 {
     tomldatei = {};
     tomldatei.pfad = pfad;
+    funkbelegung = {};
     std::string inhalt, error;
     switch (dateilesen(pfad, einstellungsdateigrenze + 1, inhalt, error)) {
     case Tlesestand::fehlt: return;
@@ -184,6 +189,9 @@ void einstellungsdateiladen(const std::string& pfad, std::span<const Teinstellun
         }
         if (const toml::node* n = tab->as_table()->get(e.name)) wertsetzen(e, *n);
     }
+    std::vector<std::string> funkmeldungen;
+    funkbelegungladen(t, funkmeldungen);
+    for (const auto& m : funkmeldungen) melden(m);
     tomldatei.stand = werte(zeilen);
 }
 

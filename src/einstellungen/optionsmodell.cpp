@@ -233,6 +233,8 @@ const Teilinfo tabelle[] = {
      "aufnahmequelle", U::auswahl, "ausgang, eingang or beide (stereo: left input)", "aufnahme", UEBERSETZBAR("Toptions", "Was aufgenommen wird: der gefilterte Ausgang, der Empfängereingang oder beide als Stereodatei (links Eingang, rechts Ausgang).")},
     {"aufnahmeformat", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"flac", "wav"},
      "aufnahmeformat", U::auswahl, "flac or wav", "aufnahme", UEBERSETZBAR("Toptions", "Dateiformat der Aufnahme: FLAC ist verlustfrei gepackt, WAV ungepackt.")},
+    {"rigctld", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {},
+     "rigctld", U::text, "HOST:PORT of hamlib's rigctld, empty: off", "funkgeraet", UEBERSETZBAR("Toptions", "Adresse von rigctld (hamlib), über das Ohrwald Frequenz und Betriebsart des Empfängers liest, etwa localhost:4532; leer: aus.")},
     // The items are the words the settings file stores, shown nowhere.
     {"spektrumoffen", A::haken, 0, 1, 0, 0, 0, 0, H::keiner, {},
      "spektrumoffen", U::schalter, "on/off, the window open at the start", "spektrum"},

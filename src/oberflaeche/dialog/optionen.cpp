@@ -60,9 +60,9 @@ Toptions::Toptions(QWidget* parent, std::string path) : QDialog(parent), pfad_(s
 
     seiten_ = new QTabWidget(this);
     seiten_->setGeometry(0, 0, 536, 483);
-    const char* namen[] = {QT_TR_NOOP("Filter"), QT_TR_NOOP("Rauschen"), QT_TR_NOOP("Optionen"), QT_TR_NOOP("Stufen")};
-    QWidget* seite[4];
-    for (int i = 0; i < 4; ++i) {
+    const char* namen[] = {QT_TR_NOOP("Filter"), QT_TR_NOOP("Rauschen"), QT_TR_NOOP("Optionen"), QT_TR_NOOP("Stufen"), QT_TR_NOOP("Funkgerät")};
+    QWidget* seite[5];
+    for (int i = 0; i < 5; ++i) {
         seite[i] = new QWidget;
         seiten_->addTab(seite[i], tr(namen[i]));
     }
@@ -70,6 +70,7 @@ Toptions::Toptions(QWidget* parent, std::string path) : QDialog(parent), pfad_(s
     seiterauschen(seite[1]);
     seiteoptionen(seite[2]);
     seitestufen(seite[3]);
+    seitefunk(seite[4]);
     seiten_->setCurrentIndex(0);
     hinweise();
 
@@ -223,7 +224,7 @@ QLabel* Toptions::beschriftung(Teil t, QWidget* p, int x, int y, int w, int h)
 void Toptions::zeigen(Teil t)
 {
     QWidget* w = widget(t);
-    if (!w || (audiozeigen_ && audiozeigen_(t))) return;
+    if (!w || (audiozeigen_ && audiozeigen_(t)) || (funkzeigen_ && funkzeigen_(t))) return;
     const QSignalBlocker sperre(w);
     w->setEnabled(enabled(t));
     switch (info(t).art) {

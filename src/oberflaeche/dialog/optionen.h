@@ -57,6 +57,7 @@ private:
     void seiterauschen(QWidget* seite);
     void seiteoptionen(QWidget* seite);
     void seitestufen(QWidget* seite); // the newer stages, each a group built from its rows
+    void seitefunk(QWidget* seite); // funkseite.cpp
 
     // Widget builders: each registers the widget for its control and binds it.
     QWidget* regler(Teil t, QWidget* p, int x, int y, int w, int h, Qt::Orientation o);
@@ -84,6 +85,7 @@ private:
     std::array<QLabel*, teilanzahl> werte_{};
     QLabel* bandbreiten_[2] = {};
     std::function<bool(Teil)> audiozeigen_; // the sound groups show their own controls
+    std::function<bool(Teil)> funkzeigen_;  // so does the receiver's page
 };
 
 // The value of a slider as its label shows it, with the unit ("1000 Hz", "-40 dB", "0,05 rel.");

@@ -1,5 +1,6 @@
 #include "oberflaeche/grafik/marken.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@ constexpr int namelinks = 130, nameoben = 25, namerechts = 240, nameunten = 40;
 constexpr int tagoben = 26, taghoehe = 12, tagabstand = 2;
 // Clipping mark: right of the loudspeaker symbol, which ends at x = 304.
 constexpr int cliplinks = 308, clipoben = 25, clipbreite = 34, cliphoehe = 14;
+// The receiver's line: right-aligned up to the LCD's right edge, the clipping mark's room included.
+constexpr int funklinks = 306, funkrechts = 405;
 
 QFont tagschrift()
 {
@@ -82,8 +85,25 @@ std::uint64_t markenjetzt()
     return bits;
 }
 
+// The receiver's line and, over its left part, the clipping mark while `clip`.
+void funkmalen(bool clip)
+{
+    Tbitmap& skin = bilder.skin;
+    skin.fuellfarbe(settings.lcdfarbe);
+    skin.fillrect(funklinks, nameoben, funkrechts, nameunten);
+    const std::string& funk = grafik.marken.funk;
+    if (!funk.empty()) {
+        const int breite = QFontMetrics(panelschrift()).horizontalAdvance(QString::fromStdString(funk));
+        skin.textout(std::max(funklinks, funkrechts - breite), nameoben, funk, funkrechts);
+    }
+    if (clip) tag(skin, cliplinks, clipoben, clipbreite, cliphoehe, uebersetzt(QT_TRANSLATE_NOOP("Marken", "CLIP")));
+    fensterzeigen(skin, funklinks, nameoben, funkrechts - funklinks, nameunten - nameoben, funklinks, nameoben);
+}
+
 void clipmalen(bool an)
 {
+    // Beside the receiver's line the mark is drawn with it; without one, alone as ever.
+    if (!grafik.marken.funk.empty()) return funkmalen(an);
     Tbitmap& skin = bilder.skin;
     skin.fuellfarbe(settings.lcdfarbe);
     skin.fillrect(cliplinks, clipoben, cliplinks + clipbreite, clipoben + cliphoehe);
@@ -128,7 +148,7 @@ void markenmalen()
         x += w + tagabstand;
     }
     fensterzeigen(skin, namelinks, nameoben, 110, 20, namelinks, nameoben);
-    if (z.uebersteuertrest > 0) clipmalen(true);
+    if (z.uebersteuertrest > 0 || !z.funk.empty()) clipmalen(z.uebersteuertrest > 0);
 }
 
 void markentakt()
@@ -185,6 +205,13 @@ int markeunter(int x, int y)
         links += w + tagabstand;
     }
     return -1;
+}
+
+void funkzeilezeigen(const std::string& text)
+{
+    if (grafik.marken.funk == text) return;
+    grafik.marken.funk = text;
+    funkmalen(grafik.marken.uebersteuertrest > 0); // an emptied line is cleared too
 }
 
 std::string markentexte()

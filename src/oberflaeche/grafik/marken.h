@@ -40,6 +40,7 @@ constexpr int uebersteuertakte = 7;  // about 1 s
 struct Tmarkenzustand {
     std::int32_t nummer = 0;   // memory shown in the name line
     std::string name;          // its name, UTF-8
+    std::string funk;          // the receiver's frequency and mode, right of the loudspeaker; empty: none
     std::uint64_t gezeigt = 0; // bit i: mark i of the table is in the line
     std::int32_t stufe = 0;    // output step of the readout
     int stufenrest = 0;        // ticks the readout still stays
@@ -56,6 +57,9 @@ void ausgangsstufezeigen(std::int32_t stufe);
 // Redraws the name line (name or readout, and the tags) and the clipping mark; for the
 // procedures that cleared the LCD face.
 void markenmalen();
+// The receiver's frequency and mode ("14.074,00 USB") at the right end of the name line's row,
+// where the clipping mark, while it shows, stands over it; empty clears it.
+void funkzeilezeigen(const std::string& text);
 // The sentences of the marks shown now, one per line (for the panel's tooltip).
 std::string markentexte();
 

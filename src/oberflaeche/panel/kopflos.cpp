@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "oberflaeche/panel/funkbetrieb.h"
 #include "oberflaeche/panel/programmoptionen.h"
 #include "oberflaeche/panel/tonwahl.h"
 #include "einstellungen/configdatei.h"
@@ -33,6 +34,7 @@ void laufen(sigset_t& ende)
     for (;;) {
         if (sigtimedwait(&ende, nullptr, &takt) > 0) return;
         pegelschirmtakt();
+        funktakt(speicherabruf);
         if (terminal) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
             bericht.nachtakt(ms.count() * samplerate / 1000);
@@ -76,9 +78,12 @@ int ohnefenster(int argc, char** argv)
         return 1;
     }
     wavestart();
+    funkadressediesmal = o.rig;
+    funkstarten();
     laufen(ende);
     wavestop();
     aufnahmeende();
+    funkbeenden();
     int rc = 0;
     if (!optionsende(fehler, config)) {
         std::fprintf(stderr, "ohrwald: the settings could not be saved: %s\n", fehler.c_str());

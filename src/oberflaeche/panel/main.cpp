@@ -7,6 +7,7 @@
 
 #include "oberflaeche/panel/dialoganschluss.h"
 #include "oberflaeche/panel/form1.h"
+#include "oberflaeche/panel/funkbetrieb.h"
 #include "oberflaeche/panel/kopflos.h"
 #include "oberflaeche/panel/panel.h"
 #include "oberflaeche/panel/programmoptionen.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
     mixerattach(alsamixeropen());
     const std::string ordner = einstellungsordner(optionen.configdir);
     programmsperrenehmen(ordner, "ohrwald");
+    funkadressediesmal = optionen.rig;
+    funkfenster();
     dialogstart(einstellungsdatei(ordner, configdateiname));
     // Both need the saved settings; the sound starts with the panel's first tick.
     gespeichertegeraete(optionen);
@@ -87,11 +90,13 @@ int main(int argc, char** argv)
     }
     form.show();
     spektrumstart();
+    funkstarten();
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
     panelanschluss.wavestop();
     aufnahmeende();
     spektrumende();
+    funkbeenden();
     speichert = true;
     // Nobody may be there to close a message box after a signal: the error goes to stderr only.
     return dialogende(!gesignalt) ? rc : 1;

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <string_view>
 
+#include "einstellungen/funkgeraet.h"
+
 const char* const programmhilfe =
     "Usage: ohrwald [--config-dir DIR] [--input FILE | --demo] [--capture NAME]\n"
-    "               [--playback NAME] [--record FILE] [--headless]\n"
+    "               [--playback NAME] [--record FILE] [--rig HOST:PORT] [--headless]\n"
     "       ohrwald --list-devices\n"
     "Real-time audio filter for shortwave and amateur-radio listening.\n"
     "\n"
@@ -24,6 +26,9 @@ const char* const programmhilfe =
     "                   exactly one name in any case\n"
     "  --playback NAME  play on this device for this run, found the same way\n"
     "  --record FILE    record from the start into FILE (.flac or .wav)\n"
+    "  --rig HOST:PORT  follow the receiver through hamlib's rigctld at HOST:PORT for\n"
+    "                   this run (port 4532 when left out): its mode recalls the\n"
+    "                   memory mapped to it, the panel shows frequency and mode\n"
     "  --headless       run without a window: no display needed; Ctrl+C or SIGTERM\n"
     "                   saves and ends; levels once a second when run in a terminal\n"
     "  --version        print the version and exit\n"
@@ -53,6 +58,7 @@ constexpr Twertoption wertoptionen[] = {
     {"--playback", &Tprogrammoptionen::playback, "a device name"},
     {"--record", &Tprogrammoptionen::record, "a file name"},
     {"--config-dir", &Tprogrammoptionen::configdir, "a folder"},
+    {"--rig", &Tprogrammoptionen::rig, "a rigctld address HOST:PORT"},
 };
 
 } // namespace
@@ -118,6 +124,13 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
     if (o.demo && !o.input.empty()) {
         error = "--input and --demo exclude each other";
         return false;
+    }
+    if (!o.rig.empty()) {
+        Tfunkadresse a;
+        if (!funkadresselesen(o.rig, a, error)) {
+            error = "--rig: " + error;
+            return false;
+        }
     }
     return true;
 }

@@ -15,10 +15,12 @@ struct Tprogrammoptionen {
     std::string playback;
     std::string record;   // file to record into from the start, empty: none
     std::string configdir; // --config-dir, empty: the usual settings folder
+    std::string rig;       // --rig HOST:PORT, the receiver's rigctld for this run; empty: as saved
 };
 
 // Reads the arguments after the program name (what the GUI toolkit left of them). On an
-// unknown option, a missing value or --input together with --demo: false and `error`.
+// unknown option, a missing value, --input together with --demo or a --rig address that cannot
+// be read: false and `error`.
 bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen& o, std::string& error);
 
 // Whether -h or --help is among the arguments, so help needs no display.

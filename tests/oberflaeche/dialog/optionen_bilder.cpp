@@ -12,8 +12,8 @@ int main(int argc, char** argv)
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     Toptions dialog(nullptr, argc > 2 ? argv[2] : "/nonexistent/config.dat");
     dialog.show();
-    const char* namen[] = {"filter", "rauschen", "optionen", "stufen"};
-    for (int i = 0; i < 4; ++i) {
+    const char* namen[] = {"filter", "rauschen", "optionen", "stufen", "funkgeraet"};
+    for (int i = 0; i < 5; ++i) {
         dialog.seiten()->setCurrentIndex(i);
         app.processEvents();
         dialog.grab().save(dir + "/seite-" + namen[i] + ".png");

@@ -42,11 +42,12 @@ TEST_F(Dialog, FrameCaptionAndPages)
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Filtereinstellungen"));
     EXPECT_EQ(d->size(), QSize(536, 483));
     EXPECT_FALSE(d->isModal());
-    ASSERT_EQ(d->seiten()->count(), 4);
+    ASSERT_EQ(d->seiten()->count(), 5);
     EXPECT_EQ(d->seiten()->tabText(0), "Filter");
     EXPECT_EQ(d->seiten()->tabText(1), "Rauschen");
     EXPECT_EQ(d->seiten()->tabText(2), "Optionen");
     EXPECT_EQ(d->seiten()->tabText(3), "Stufen");
+    EXPECT_EQ(d->seiten()->tabText(4), QString::fromUtf8("Funkgerät"));
     EXPECT_EQ(d->seiten()->currentIndex(), 0);
     auto* name = d->findChild<QLabel*>("programmname");
     ASSERT_NE(name, nullptr);

@@ -83,6 +83,39 @@ TEST(Programmoptionen, Table)
     }
 }
 
+// --rig takes what the settings take, and an address that cannot work ends the start with
+// the reason.
+TEST(Programmoptionen, RigTakesARigctldAddress)
+{
+    struct Rigfall {
+        std::vector<const char*> args;
+        const char *rig, *fehler;
+    };
+    const Rigfall faelle[] = {
+        {{"--rig", "localhost:4532"}, "localhost:4532", ""},
+        {{"--rig=shack-pi"}, "shack-pi", ""},
+        {{"--headless", "--rig", "[::1]:4533"}, "[::1]:4533", ""},
+        {{"--rig"}, "", "option --rig needs a rigctld address HOST:PORT"},
+        {{"--rig", "localhost:0"}, "", "--rig: rigctld address 'localhost:0': port '0' is not a number from 1 to 65535"},
+        {{"--rig", "::1"}, "", "--rig: rigctld address '::1': an IPv6 address needs brackets, as in [::1]:4532"},
+        {{"--rig", ":4532"}, "", "--rig: rigctld address ':4532': no host before the port"},
+        {{"--rig", "a", "--rig", "b"}, "", "option --rig given twice"},
+    };
+    for (const auto& f : faelle) {
+        std::vector<const char*> argv{"ohrwald"};
+        argv.insert(argv.end(), f.args.begin(), f.args.end());
+        Tprogrammoptionen o;
+        std::string fehler;
+        const bool ok = programmoptionenlesen(static_cast<int>(argv.size()), argv.data(), o, fehler);
+        SCOPED_TRACE(f.args.back());
+        EXPECT_EQ(ok, f.fehler[0] == 0);
+        EXPECT_EQ(fehler, f.fehler);
+        if (ok) {
+            EXPECT_EQ(o.rig, f.rig);
+        }
+    }
+}
+
 TEST(Programmoptionen, HelpIsFoundBeforeAnythingElse)
 {
     const char* mit[] = {"ohrwald", "--bogus", "-h"};
