@@ -16,6 +16,7 @@
 #include "einstellungen/einstellungsordner.h"
 #include "einstellungen/funkgeraet.h"
 #include "einstellungen/funkgeraetdatei.h"
+#include "einstellungen/speicherstufen.h"
 #include "kern/settings.h"
 #include "einstellungen/sicheredatei.h"
 #include "einstellungen/tomltiefe.h"
@@ -101,6 +102,7 @@ std::vector<std::string> werte(std::span<const Teinstellung> zeilen)
     for (const auto& e : zeilen)
         if (e.datei) v.push_back(einstellungstext(e));
     v.push_back(funkbelegung.text());
+    v.push_back(speicherstufen.text());
     return v;
 }
 
@@ -113,6 +115,7 @@ toml::table mitwerten(toml::table t, std::span<const Teinstellung> zeilen)
         wertablegen(e, *n->as_table());
     }
     funkbelegungablegen(t);
+    speicherstufenablegen(t);
     return t;
 }
 
@@ -156,6 +159,7 @@ void einstellungsdateiladen(const std::string& pfad, std::span<const Teinstellun
     tomldatei = {};
     tomldatei.pfad = pfad;
     funkbelegung = {};
+    speicherstufen = {};
     std::string inhalt, error;
     switch (dateilesen(pfad, einstellungsdateigrenze + 1, inhalt, error)) {
     case Tlesestand::fehlt: return;
@@ -191,6 +195,7 @@ void einstellungsdateiladen(const std::string& pfad, std::span<const Teinstellun
     }
     std::vector<std::string> funkmeldungen;
     funkbelegungladen(t, funkmeldungen);
+    speicherstufenladen(t, funkmeldungen);
     for (const auto& m : funkmeldungen) melden(m);
     tomldatei.stand = werte(zeilen);
 }

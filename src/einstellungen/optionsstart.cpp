@@ -10,6 +10,7 @@
 #include "einstellungen/einstellungsordner.h"
 #include "einstellungen/einstellungssperre.h"
 #include "einstellungen/optionshandler.h"
+#include "einstellungen/speicherstufen.h"
 #include "stufen/kette.h"
 #include "einstellungen/optionsintern.h"
 #include "kern/settings.h"
@@ -59,6 +60,7 @@ void speicherholen(std::int32_t n)
     setposition(Teil::rauschpegel, s.rausch);
     sethaken(Teil::dynverstaktiv, s.dynverst);
     sethaken(Teil::dynvauto, s.dynvauto);
+    speicherstufenholen(n); // the newer stages, where the memory keeps them
 }
 
 // Puts the controls' memory part into a record; name and reserved bytes stay as they are.

@@ -15,6 +15,7 @@
 #include "kern/rnd.h"
 #include "kern/settings.h"
 #include "einstellungen/sicheredatei.h"
+#include "einstellungen/speicherstufen.h"
 #include "einstellungen/tomltiefe.h"
 #include "kern/verketten.h"
 
@@ -76,13 +77,15 @@ std::string ort(int n, std::string_view key)
     return verketten({"[speicher.", std::to_string(n), "]", key.empty() ? "" : " ", key});
 }
 
-// One memory from its table into `s`; false with `fehler` at the first wrong key.
-bool speicherlesen(const toml::table& t, int n, Tspeicher& s, std::string& fehler)
+// One memory from its table into `s` and `stufen`; false with `fehler` at the first wrong key.
+// The newer stages' values may be missing (a file from before them): the memory keeps none.
+bool speicherlesen(const toml::table& t, int n, Tspeicher& s, Tstufenwerte& stufen, std::string& fehler)
 {
     for (const auto& [key, wert] : t) {
         (void)wert;
         bool bekannt = key.str() == "name";
         for (const auto& f : felder) bekannt |= key.str() == f.name;
+        if (const Teinstellung* e = einstellungsuchen(key.str())) bekannt |= stufenzeile(*e);
         if (!bekannt) {
             fehler = verketten({ort(n, key.str()), ": unknown key"});
             return false;
@@ -145,6 +148,12 @@ bool speicherlesen(const toml::table& t, int n, Tspeicher& s, std::string& fehle
         }
         s.*f.zahl = rnd(roh);
     }
+    std::vector<std::string> meldungen;
+    stufen.clear();
+    if (!stufenwertelesen(t, ort(n, ""), stufen, meldungen, true)) {
+        fehler = meldungen.empty() ? ort(n, "") : meldungen.front();
+        return false;
+    }
     return true;
 }
 
@@ -165,6 +174,14 @@ std::string speichertext()
             case Feldart::dezibel: wert = std::to_string(static_cast<std::int64_t>(m.*f.zahl) - 50); break;
             }
             s += verketten({f.name, " = ", wert, "\n"});
+        }
+        // The newer stages' values, where the memory keeps them.
+        toml::table stufen;
+        stufenwerteablegen(speicherstufen.speicher[n], stufen);
+        for (const auto& [key, wert] : stufen) {
+            std::ostringstream os;
+            os << toml::node_view<const toml::node>(wert);
+            s += verketten({key.str(), " = ", os.str(), "\n"});
         }
     }
     return s;
@@ -197,6 +214,7 @@ bool speicheruebernehmen(std::string_view text, const std::string& quelle, std::
         }
     }
     Tspeicher neu[7] = {};
+    Tstufenwerte neustufen[7];
     for (int n = 1; n <= 6; ++n) {
         neu[n] = config.speicher[n];
         const toml::node* t = alle->as_table()->get(std::to_string(n));
@@ -205,12 +223,15 @@ bool speicheruebernehmen(std::string_view text, const std::string& quelle, std::
             return false;
         }
         std::string f;
-        if (!speicherlesen(*t->as_table(), n, neu[n], f)) {
+        if (!speicherlesen(*t->as_table(), n, neu[n], neustufen[n], f)) {
             fehler = verketten({"\"", quelle, "\": ", f});
             return false;
         }
     }
-    for (int n = 1; n <= 6; ++n) config.speicher[n] = neu[n];
+    for (int n = 1; n <= 6; ++n) {
+        config.speicher[n] = neu[n];
+        speicherstufen.speicher[n] = std::move(neustufen[n]);
+    }
     return true;
 }
 

@@ -1,9 +1,11 @@
-// Memory buttons: showing a stored name, storing the current filter and noise settings.
+// Memory buttons: showing a stored name, storing the current filter and noise settings and
+// those of the newer stages.
 #include <string>
 
 #include "kern/config.h"
 #include "einstellungen/optionshandler.h"
 #include "einstellungen/optionsintern.h"
+#include "einstellungen/speicherstufen.h"
 
 void tastbelegClick(Teil sender)
 {
@@ -20,5 +22,6 @@ void tastbelegClick(Teil sender)
     setitem(Teil::speichertaste, k, std::to_string(n) + ":" + name);
     setlistenwahl(Teil::speichertaste, k);
     speicherablegen(s);
+    speicherstufenbelegen(n);
     if (anschluesse.namenszeile) anschluesse.namenszeile(n, name);
 }

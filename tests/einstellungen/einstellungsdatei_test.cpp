@@ -1,5 +1,7 @@
 #include "optionsmodell_fixture.h"
 
+#include <sstream>
+
 #include <algorithm>
 #include <csignal>
 #include <random>
@@ -11,6 +13,9 @@
 
 #include "einstellungen/einstellungsdatei.h"
 #include "einstellungen/tomltiefe.h"
+#include "einstellungen/speicheraustausch.h"
+#include "einstellungen/speicherstufen.h"
+#include "einstellungen/einstellungsnamen.h"
 #include "lauf/latenz.h"
 #include "stufen/zusatz/austaster.h"
 #include "stufen/zusatz/autonotch.h"
@@ -474,6 +479,108 @@ TEST_F(Tomldatei, BlankerAndAutonotchSurviveARestart)
 
 // The live sound's delay starts at "niedrig", is stored as its word, and reaches the sound
 // device's setting at the next start.
+// A memory stored with the noise reducer and the level control on keeps them in ohrwald.toml
+// beside its filters in config.dat, and recalls them after a restart. A memory that keeps none
+// (stored before, or never) recalls as it always did: the stages stay as they are.
+TEST_F(Tomldatei, AMemoryKeepsTheNewerStagesAcrossARestart)
+{
+    configstartwerte();
+    writeconfig();
+    ASSERT_TRUE(optionsstart(file));
+    klicken(Teil::entrauscher);
+    bewegen(Teil::entrauscherdb, 32);
+    klicken(Teil::agc);
+    bewegen(Teil::agcziel, -22);
+    listewaehlen(Teil::speichertaste, 1);
+    eintippen(Teil::speichername, "SSB abends");
+    klicken(Teil::speicherbelegen);
+    klicken(Teil::entrauscher);
+    klicken(Teil::agc);
+    ASSERT_FALSE(entrauscherstufe.an());
+    std::string fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+    EXPECT_EQ(readfile(file).size(), sizeof(Tconfig));
+
+    const toml::table t = geparst(toml);
+    EXPECT_EQ(t["speicher"]["2"]["entrauscher"].value<bool>(), true);
+    EXPECT_EQ(t["speicher"]["2"]["entrauscherdb"].value<std::int64_t>(), 32);
+    EXPECT_EQ(t["speicher"]["2"]["agc"].value<bool>(), true);
+    EXPECT_EQ(t["speicher"]["2"]["agcziel"].value<std::int64_t>(), -22);
+    EXPECT_EQ(t["speicher"]["2"]["austaster"].value<bool>(), false);
+    EXPECT_FALSE(t["speicher"]["1"]) << "a memory stored before keeps no stage values";
+
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_TRUE(tomldatei.meldungen.empty());
+    EXPECT_FALSE(entrauscherstufe.an());
+    speicherabruf(2);
+    EXPECT_TRUE(entrauscherstufe.an());
+    EXPECT_EQ(entrauscherstufe.db(), 32);
+    EXPECT_TRUE(regelungsstufe.an());
+    EXPECT_EQ(regelungsstufe.ziel(), -22);
+    EXPECT_TRUE(haken(Teil::entrauscher));
+    EXPECT_TRUE(haken(Teil::agc));
+    speicherabruf(1);
+    EXPECT_TRUE(entrauscherstufe.an()) << "memory 1 keeps no stage values: they stay";
+    EXPECT_TRUE(regelungsstufe.an());
+
+    // By hand: a wrong value is left out with a message, the rest of the memory holds.
+    schreiben(toml, "[speicher.3]\nentrauscher = 7\nagc = true\n[speicher.9]\nagc = true\n");
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    configstartwerte();
+    optionsstart(file);
+    EXPECT_EQ(tomldatei.meldungen.size(), 2u);
+    EXPECT_EQ(speicherstufen.speicher[3].count("entrauscher"), 0u);
+    EXPECT_EQ(speicherstufen.speicher[3].at("agc"), 1.0);
+}
+
+// Export and import carry the stage values with the filters; a file from before them
+// imports as the memories it names, keeping no stage values; a wrong one is refused.
+TEST_F(Tomldatei, ExportAndImportCarryTheNewerStages)
+{
+    configstartwerte();
+    writeconfig();
+    ASSERT_TRUE(optionsstart(file));
+    klicken(Teil::entrauscher);
+    klicken(Teil::austaster);
+    bewegen(Teil::austasterschwelle, 25);
+    listewaehlen(Teil::speichertaste, 4);
+    klicken(Teil::speicherbelegen);
+    const std::string text = speichertext();
+    EXPECT_NE(text.find("entrauscher = true"), std::string::npos) << text;
+    EXPECT_NE(text.find("austasterschwelle = 25"), std::string::npos) << text;
+
+    speicherstufen = {};
+    std::string fehler;
+    ASSERT_TRUE(speicheruebernehmen(text, "speicher.toml", fehler)) << fehler;
+    EXPECT_EQ(speicherstufen.speicher[5].at("entrauscher"), 1.0);
+    EXPECT_EQ(speicherstufen.speicher[5].at("austasterschwelle"), 25.0);
+    EXPECT_TRUE(speicherstufen.speicher[1].empty());
+    EXPECT_EQ(speichertext(), text);
+
+    // From before the stages: every stage line taken out.
+    std::string alt;
+    std::istringstream zeilen(text);
+    for (std::string z; std::getline(zeilen, z);) {
+        bool stufe = false;
+        for (const Teinstellung& e : einstellungen())
+            if (stufenzeile(e) && z.rfind(std::string(e.name) + " = ", 0) == 0) stufe = true;
+        if (!stufe) alt += z + "\n";
+    }
+    ASSERT_TRUE(speicheruebernehmen(alt, "alt.toml", fehler)) << fehler;
+    EXPECT_TRUE(speicherstufen.speicher[5].empty());
+
+    std::string falsch = text;
+    falsch.replace(falsch.find("austasterschwelle = 25"), 22, "austasterschwelle = 99");
+    speicherstufen = {};
+    EXPECT_FALSE(speicheruebernehmen(falsch, "falsch.toml", fehler));
+    EXPECT_NE(fehler.find("austasterschwelle"), std::string::npos) << fehler;
+    EXPECT_TRUE(speicherstufen.speicher[5].empty()) << "all or nothing";
+}
+
 TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
 {
     configstartwerte();
