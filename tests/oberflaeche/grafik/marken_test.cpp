@@ -276,7 +276,14 @@ TEST_F(Marken, NoiseReducerAndLevelControlInBothLanguages)
     EXPECT_EQ(tagzahl(37), 2);
     EXPECT_EQ(markentexte(), "ER: Der Entrauscher ist an.\nAGC: Die Regelung ist an.");
     ASSERT_TRUE(spracheeinrichten(true));
-    EXPECT_EQ(markentexte(), "NR2: The noise reducer is on.\nAGC: The level control is on.");
+    EXPECT_EQ(markentexte(), "NR2: The spectral noise reduction is on.\nAGC: The level control is on.");
+    // The original noise reduction's mark says which of the two it is.
+    entrauscherstufe.setzean(false);
+    regelungsstufe.setzean(false);
+    settings.dynverstaktiv = true;
+    markentakt();
+    EXPECT_EQ(markentexte(), "NR: The dynamic noise reduction is on.");
+    settings.dynverstaktiv = false;
     spracheeinrichten(false);
 }
 
