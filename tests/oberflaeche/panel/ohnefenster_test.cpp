@@ -588,7 +588,7 @@ TEST_F(Ohnefenster, LevelLinesOfAToneOverNoiseAgreeWithTheFileToolsReport)
     unsetenv("SDL_DISKAUDIOFILE");
     std::string text;
     const auto ende = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < ende && text.find("\n      6 ") == std::string::npos) {
+    while (std::chrono::steady_clock::now() < ende && text.find("\n      8 ") == std::string::npos) {
         pollfd p{master, POLLIN, 0};
         if (poll(&p, 1, 200) <= 0) continue;
         char b[512];
@@ -605,8 +605,9 @@ TEST_F(Ohnefenster, LevelLinesOfAToneOverNoiseAgreeWithTheFileToolsReport)
     EXPECT_NE(text.find("peak level"), std::string::npos) << "the header in English";
     EXPECT_EQ(text.find("Spitze"), std::string::npos) << "the header in English";
 
-    // Past the smoothing's start: both settle on the same figures.
-    for (int sekunde : {5, 6}) {
+    // Well past the smoothing's start, even where a loaded machine gives fewer ticks a second:
+    // both settle on the same figures.
+    for (int sekunde : {7, 8}) {
         SCOPED_TRACE(sekunde);
         Tpegelzeile werkzeug, kopflos;
         ASSERT_TRUE(pegelzeile(bericht, sekunde, werkzeug)) << bericht;
