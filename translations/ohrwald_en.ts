@@ -127,7 +127,7 @@
     </message>
     <message>
         <source>Die Rauschreduktion ist an.</source>
-        <translation>The noise reduction is on.</translation>
+        <translation>The dynamic noise reduction is on.</translation>
     </message>
     <message>
         <source>TR</source>
@@ -167,7 +167,7 @@
     </message>
     <message>
         <source>Der Entrauscher ist an.</source>
-        <translation>The noise reducer is on.</translation>
+        <translation>The spectral noise reduction is on.</translation>
     </message>
     <message>
         <source>AGC</source>
@@ -404,7 +404,7 @@
     </message>
     <message>
         <source>Schaltet die Rauschreduktion ein: ein signalgesteuerter Tiefpass und ein Expander gegen den Rauschpegel.</source>
-        <translation>Switches the noise reduction on: a signal-controlled low-pass and an expander against the noise level.</translation>
+        <translation>Switches the dynamic noise reduction on: a signal-controlled low-pass that cuts the treble and an expander against the noise level.</translation>
     </message>
     <message>
         <source>Misst den Rauschpegel laufend aus dem Signal, statt den eingestellten zu nehmen.</source>
@@ -412,7 +412,7 @@
     </message>
     <message>
         <source>Rauschpegel, gegen den die Rauschreduktion arbeitet, in dB unter Vollaussteuerung.</source>
-        <translation>Noise level the noise reduction works against, in dB below full scale.</translation>
+        <translation>Noise level the dynamic noise reduction works against, in dB below full scale.</translation>
     </message>
     <message>
         <source>Pegel der Rauschsperre: bleibt das Signal darunter, wird der Ausgang nach 0,6 s stumm.</source>
@@ -620,7 +620,7 @@
     </message>
     <message>
         <source>Rauschredudtion</source>
-        <translation>Noise reduction</translation>
+        <translation>Dynamic noise reduction</translation>
     </message>
     <message>
         <source>automatisch</source>
@@ -760,11 +760,11 @@
     </message>
     <message>
         <source>Schaltet den Entrauscher ein: er lernt das Rauschen im Spektrum binnen etwa 1,5 s, folgt ihm und senkt es zwischen den Lauten.</source>
-        <translation>Switches the noise reducer on: it learns the noise in the spectrum within about 1.5 s, follows it and lowers it between the sounds.</translation>
+        <translation>Switches the spectral noise reduction on: it learns the noise in the spectrum within about 1.5 s, follows it and lowers it between the sounds.</translation>
     </message>
     <message>
         <source>Größte Absenkung des Entrauschers: um so viel wird reines Rauschen höchstens leiser.</source>
-        <translation>Largest reduction of the noise reducer: noise alone is made at most this much softer.</translation>
+        <translation>Largest cut of the spectral noise reduction: noise alone is made at most this much softer.</translation>
     </message>
     <message>
         <source>Schaltet die Regelung ein: sie gleicht Schwund aus und hebt das Rauschen in den Pausen nicht an.</source>
@@ -780,7 +780,7 @@
     </message>
     <message>
         <source>Entrauscher</source>
-        <translation>Noise reducer</translation>
+        <translation>Spectral noise reduction</translation>
     </message>
     <message>
         <source>Regelung</source>
@@ -900,6 +900,26 @@
 </context>
 <context>
     <name>Tspektrumflaeche</name>
+    <message>
+        <source>&lt;b&gt;Maus im Spektrum und im Wasserfall&lt;/b&gt;&lt;br&gt;Linksklick: Bandfilter 1 auf diese Frequenz (Durchlass oder Sperre wie eingestellt)&lt;br&gt;Umschalt+Linksklick: Bandfilter 1 als Bandsperre auf diese Frequenz&lt;br&gt;Rechtsklick: Bandfilter 2 auf diese Frequenz&lt;br&gt;Mit gehaltener Taste ziehen: das Bandfilter folgt&lt;br&gt;Flanke des Hochpasses oder Tiefpasses ziehen: Grenzfrequenz verschieben&lt;br&gt;Rad über einem Bandfilter: seine Breite&lt;br&gt;Mittelklick, Strg+Rechtsklick oder Menütaste: Menü mit Bandpass und Bandsperre</source>
+        <translation>&lt;b&gt;Mouse in the spectrum and the waterfall&lt;/b&gt;&lt;br&gt;Left click: band filter 1 to this frequency (pass or stop as set)&lt;br&gt;Shift+left click: band filter 1 as a band-stop on this frequency&lt;br&gt;Right click: band filter 2 to this frequency&lt;br&gt;Drag with the button held: the band filter follows&lt;br&gt;Drag the high-pass or low-pass edge: move its cut-off&lt;br&gt;Wheel over a band filter: its width&lt;br&gt;Middle click, Ctrl+right click or the menu key: a menu with band-pass and band-stop</translation>
+    </message>
+    <message>
+        <source>Bandsperre (Bandfilter 1) auf %1 Hz</source>
+        <translation>Band-stop (band filter 1) on %1 Hz</translation>
+    </message>
+    <message>
+        <source>Bandpass (Bandfilter 1) auf %1 Hz</source>
+        <translation>Band-pass (band filter 1) on %1 Hz</translation>
+    </message>
+    <message>
+        <source>Bandsperre (Bandfilter 2) auf %1 Hz</source>
+        <translation>Band-stop (band filter 2) on %1 Hz</translation>
+    </message>
+    <message>
+        <source>Bandpass (Bandfilter 2) auf %1 Hz</source>
+        <translation>Band-pass (band filter 2) on %1 Hz</translation>
+    </message>
     <message>
         <source>HP</source>
         <translation>HP</translation>

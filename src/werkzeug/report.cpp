@@ -20,9 +20,9 @@ double db(double ratio) { return 20.0 * std::log10(ratio); }
 void Tbericht::kopf()
 {
     const int modus = settings.levelmodus;
-    const char* art = modus == 0 ? "peaklevel (Spitze), dBFS"
-                      : modus == 1 ? "rmsvalue (Effektiv), dBFS"
-                      : modus == 2 ? "dynamic (Dynamik), dB" : "level (no meter selected)";
+    const char* art = modus == 0 ? "peak level, dBFS"
+                      : modus == 1 ? "RMS level, dBFS"
+                      : modus == 2 ? "dynamic range, dB" : "level (no meter selected)";
     std::fprintf(out_, "# level screen: S/N in dB, %s, strongest frequency in Hz\n", art);
     std::fprintf(out_, "%7s %8s %8s %9s %9s %8s %8s\n", "time_s", "snr_in", "snr_out", "level_in", "level_out",
                  "freq_in", "freq_out");

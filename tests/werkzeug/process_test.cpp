@@ -326,7 +326,8 @@ TEST_F(Process, ReportPrintsTheLevelScreenOncePerSecondOfAudio)
     sinuswav("in.wav", 93 * 11025.0 / 1024, 8000.0, 11025 * 4 + 500);
     const auto l = lauf({"in.wav", "out.wav", "--report", "--set", "levelmodus=1"});
     ASSERT_EQ(l.status, 0) << l.err;
-    EXPECT_NE(l.out.find("rmsvalue"), std::string::npos) << l.out;
+    EXPECT_NE(l.out.find("# level screen: S/N in dB, RMS level, dBFS,"), std::string::npos) << l.out;
+    EXPECT_EQ(l.out.find("Effektiv"), std::string::npos) << "the header is English" << l.out;
     std::istringstream s(l.out);
     std::string zeile;
     std::vector<std::vector<double>> zeilen;

@@ -248,14 +248,14 @@ void Toptions::seiteoptionen(QWidget* s)
     const auto austausch = [&](const char* text, int x, void (Toptions::*was)()) {
         auto* b = new QPushButton(QCoreApplication::translate("Toptions", text), tasten);
         b->setObjectName(QString::fromUtf8(text));
-        b->setGeometry(x, 58, 73, 28);
+        b->setGeometry(x, 58, 74, 28); // "Exportieren…" keeps a few pixels either side
         QFont f = b->font(); // a size smaller, so the caption fits beside the memory list
         f.setPixelSize(10);
         b->setFont(f);
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, this, was);
     };
-    austausch(QT_TR_NOOP("Exportieren…"), 6, &Toptions::speicherexport);
+    austausch(QT_TR_NOOP("Exportieren…"), 5, &Toptions::speicherexport);
     austausch(QT_TR_NOOP("Importieren…"), 80, &Toptions::speicherimport);
 
     audiozeigen_ = audiogruppen(s, 332, [this](Teil t, QWidget* w) { widgets_[static_cast<int>(t)] = w; });

@@ -1,6 +1,8 @@
 #include "oberflaeche/grafik/skala.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "kern/rnd.h"
 #include "kern/settings.h"
@@ -101,9 +103,10 @@ void skalapegel()
     linie(r, 40, 0, 40, 79);
     linie(r, 83, 0, 83, 79);
 
-    r.textout(1, 15, " 20");
-    r.textout(1, 35, "  0");
-    r.textout(1, 55, "-20");
+    // The S/N numbers right-aligned on their ticks: "-20", the widest, then keeps clear of the
+    // screen's frame, which it would touch set at the frame like the others.
+    for (const auto& [y, zahl] : {std::pair{15, "20"}, std::pair{35, "0"}, std::pair{55, "-20"}})
+        r.textout(std::max(snrlabelrand, snrtick - textbreite(zahl)), y, zahl);
     r.textout(44, 15, "-20");
     r.textout(44, 35, "-40");
     r.textout(44, 55, "-60");

@@ -13,6 +13,8 @@ void stellen(Teil t, std::int32_t position);
 
 // Band filter 1 or 2: centre at `hz` and switched on; band-pass or band-stop stays as set.
 void bandfilterabstimmen(int nr, double hz);
+// Band filter 1 or 2 at `hz`, switched on and made a band-stop (`sperre`) or a band-pass.
+void bandartabstimmen(int nr, double hz, bool sperre);
 // The high-pass or low-pass cut-off to `hz`.
 void kanteschieben(Tkante k, double hz);
 // Band filter 1 or 2 wider (steps > 0) or narrower by slider steps.

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "analyse/analyse.h"
 #include "oberflaeche/panel/funkbetrieb.h"
 #include "oberflaeche/panel/programmoptionen.h"
 #include "oberflaeche/panel/tonwahl.h"
@@ -77,6 +78,9 @@ int ohnefenster(int argc, char** argv)
         optionsende(fehler, config); // puts the mixer back
         return 1;
     }
+    // The transform's bit-reversal table, as the panel's start tick makes it: without it every
+    // spectrum is the smoothing's floor, flat, and the level lines show nothing of the signal.
+    fftinit();
     wavestart();
     funkadressediesmal = o.rig;
     funkstarten();

@@ -62,6 +62,7 @@ Tspektrumfenster::Tspektrumfenster(QWidget* parent) : QWidget(parent, Qt::Window
         auskunft_->setText(s.isEmpty() ? tr("Links: Bandfilter 1, rechts: Bandfilter 2, Rad: Breite") : s);
     };
     flaeche_->anzeige(QString());
+    auskunft_->setToolTip(Tspektrumflaeche::maushilfe());
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(2);

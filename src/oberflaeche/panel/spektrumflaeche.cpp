@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -62,7 +64,20 @@ Tspektrumflaeche::Tspektrumflaeche(const Tfeinspektrum& fein, Twasserfall& wasse
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setMinimumSize(300, 200);
+    setToolTip(maushilfe());
     plot_ = Tplot::fuer(size());
+}
+
+QString Tspektrumflaeche::maushilfe()
+{
+    return tr("<b>Maus im Spektrum und im Wasserfall</b><br>"
+              "Linksklick: Bandfilter 1 auf diese Frequenz (Durchlass oder Sperre wie eingestellt)<br>"
+              "Umschalt+Linksklick: Bandfilter 1 als Bandsperre auf diese Frequenz<br>"
+              "Rechtsklick: Bandfilter 2 auf diese Frequenz<br>"
+              "Mit gehaltener Taste ziehen: das Bandfilter folgt<br>"
+              "Flanke des Hochpasses oder Tiefpasses ziehen: Grenzfrequenz verschieben<br>"
+              "Rad über einem Bandfilter: seine Breite<br>"
+              "Mittelklick, Strg+Rechtsklick oder Menütaste: Menü mit Bandpass und Bandsperre");
 }
 
 Tkante Tspektrumflaeche::kantebei(double x) const
@@ -299,17 +314,79 @@ void Tspektrumflaeche::mousePressEvent(QMouseEvent* e)
     const QPointF pos = e->position();
     if (!implot(pos)) return;
     const double hz = plot_.hz(pos.x());
+    const bool umschalt = e->modifiers().testFlag(Qt::ShiftModifier);
+    if (e->button() == Qt::LeftButton && umschalt) {
+        // A band-stop anywhere, even on an edge: the carrier to take away may sit there.
+        abstimmen_ = 1;
+        bandartabstimmen(abstimmen_, hz, true);
+        update();
+        return;
+    }
     if (e->button() == Qt::LeftButton) {
         ziehen_ = kantebei(pos.x());
         if (ziehen_ != Tkante::keine) return;
         abstimmen_ = 1;
-    } else if (e->button() == Qt::RightButton) {
+    } else if (e->button() == Qt::RightButton && !e->modifiers().testFlag(Qt::ControlModifier)) {
         abstimmen_ = 2;
-    } else {
+    } else if (e->button() == Qt::MiddleButton) {
+        menuzeigen(pos, e->globalPosition().toPoint());
         return;
+    } else {
+        return; // ctrl+right: the context menu event that follows opens the menu
     }
     bandfilterabstimmen(abstimmen_, hz);
     update();
+}
+
+QMenu* Tspektrumflaeche::kontextmenu(QPointF pos)
+{
+    if (!implot(pos)) return nullptr;
+    const double hz = std::clamp(plot_.hz(pos.x()), 0.0, nyquist);
+    auto* m = new QMenu(this);
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    const QString f = QString::number(hz, 'f', 0);
+    struct Eintrag {
+        int nr;
+        bool sperre;
+        QString text;
+    };
+    const Eintrag eintraege[] = {
+        {1, true, tr("Bandsperre (Bandfilter 1) auf %1 Hz").arg(f)},
+        {1, false, tr("Bandpass (Bandfilter 1) auf %1 Hz").arg(f)},
+        {2, true, tr("Bandsperre (Bandfilter 2) auf %1 Hz").arg(f)},
+        {2, false, tr("Bandpass (Bandfilter 2) auf %1 Hz").arg(f)},
+    };
+    for (const Eintrag& e : eintraege) {
+        QAction* a = m->addAction(e.text);
+        a->setObjectName(QStringLiteral("band%1%2").arg(e.nr).arg(e.sperre ? QStringLiteral("sperre") : QStringLiteral("pass")));
+        connect(a, &QAction::triggered, this, [this, e, hz] {
+            bandartabstimmen(e.nr, hz, e.sperre);
+            update();
+        });
+    }
+    return m;
+}
+
+void Tspektrumflaeche::menuzeigen(QPointF pos, QPoint global)
+{
+    if (QMenu* m = kontextmenu(pos)) m->popup(global);
+}
+
+void Tspektrumflaeche::contextMenuEvent(QContextMenuEvent* e)
+{
+    // A plain right click tunes band filter 2 on its press; only ctrl+right and the keyboard
+    // open the menu.
+    if (e->reason() == QContextMenuEvent::Mouse && !e->modifiers().testFlag(Qt::ControlModifier)) {
+        e->accept();
+        return;
+    }
+    QPointF pos = e->pos();
+    if (e->reason() != QContextMenuEvent::Mouse && !implot(pos)) {
+        // From the keyboard with the mouse elsewhere: the middle of the spectrum.
+        pos = plot_.spektrum.center();
+    }
+    menuzeigen(pos, mapToGlobal(pos.toPoint()));
+    e->accept();
 }
 
 void Tspektrumflaeche::mouseMoveEvent(QMouseEvent* e)

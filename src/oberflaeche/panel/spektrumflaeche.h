@@ -1,8 +1,10 @@
 #pragma once
 // The drawing area of the spectrum window: the input and output spectra over 0 .. 5512 Hz in
 // dB with a grid, the filters drawn over them, and the waterfall with its colour scale below.
-// A click tunes band filter 1 (left) or 2 (right), an edge of the high-pass or low-pass can be
-// dragged, and the wheel over a band filter changes its width.
+// A click tunes band filter 1 (left) or 2 (right), shift+left makes band filter 1 a band-stop
+// there, an edge of the high-pass or low-pass can be dragged, the wheel over a band filter
+// changes its width, and a context menu (middle click, ctrl+right click, the menu key) puts
+// either band filter there as band-pass or band-stop.
 #include <functional>
 
 #include <QRectF>
@@ -12,6 +14,7 @@
 
 #include "oberflaeche/panel/abstimmen.h"
 
+class QMenu;
 class Tfeinspektrum;
 class Twasserfall;
 
@@ -38,6 +41,12 @@ public:
     // The band filter (1, 2) whose drawn band holds x; 0 for none.
     int bandbei(double x) const;
 
+    // The context menu for a point of the plot, its entries acting on the frequency there;
+    // owned by the area, deleted when closed. nullptr outside the plot.
+    QMenu* kontextmenu(QPointF pos);
+    // Every mouse action, as the tooltip lists it.
+    static QString maushilfe();
+
     // What lies under the mouse, for the window's readout (empty when outside).
     std::function<void(const QString&)> anzeige;
 
@@ -48,6 +57,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
 private:
@@ -57,6 +67,7 @@ private:
     void farbbalken(class QPainter& p);
     void auskunft(QPointF pos);
     bool implot(QPointF pos) const;
+    void menuzeigen(QPointF pos, QPoint global);
 
     const Tfeinspektrum& fein_;
     Twasserfall& wasser_;

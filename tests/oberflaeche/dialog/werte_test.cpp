@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -111,13 +113,34 @@ TEST_F(Werte, EveryControlHasATooltipSentence)
     EXPECT_NE(d->widget(Teil::eingangsgeraet), nullptr);
 }
 
+constexpr int knopfrand = 3; // pixels a push button's caption keeps from either side
+
 // Every label's text fits its box, and no two widgets of one parent overlap.
 void ordentlich(QWidget* seite, const char* name)
 {
     for (auto* l : seite->findChildren<QLabel*>()) {
         if (!l->isVisibleTo(seite) || l->text().isEmpty()) continue;
+        if (l->wordWrap()) {
+            // A wrapping label needs the height its lines take at its width.
+            EXPECT_LE(l->heightForWidth(l->width()), l->height()) << name << ": \"" << l->text().toStdString() << "\" is cut";
+            continue;
+        }
         const int breite = QFontMetrics(l->font()).horizontalAdvance(l->text());
         EXPECT_LE(breite, l->width()) << name << ": \"" << l->text().toStdString() << "\" is cut";
+    }
+    // Switches show their box and the whole caption; a push button keeps a little room either
+    // side of its caption; a group's title fits above the group.
+    for (auto* k : seite->findChildren<QAbstractButton*>()) {
+        if (!k->isVisibleTo(seite) || k->text().isEmpty()) continue;
+        const int noetig = qobject_cast<QPushButton*>(k)
+                               ? QFontMetrics(k->font()).horizontalAdvance(k->text()) + 2 * knopfrand
+                               : k->sizeHint().width();
+        EXPECT_LE(noetig, k->width()) << name << ": \"" << k->text().toStdString() << "\" is cut (" << noetig << " > " << k->width() << ")";
+    }
+    for (auto* g : seite->findChildren<QGroupBox*>()) {
+        if (!g->isVisibleTo(seite) || g->title().isEmpty()) continue;
+        EXPECT_LE(QFontMetrics(g->font()).horizontalAdvance(g->title()), g->width())
+            << name << ": \"" << g->title().toStdString() << "\" is cut";
     }
     QList<QWidget*> alle = seite->findChildren<QWidget*>();
     alle << seite;
@@ -153,7 +176,7 @@ TEST_F(Werte, PagesStayTidyInGermanAndEnglish)
         setposition(Teil::bf1breite, 21);
         setposition(Teil::rauschpegel, 0);
         for (Teil t : {Teil::tonfrequenz, Teil::bf1mittefrq, Teil::bf1breite, Teil::rauschpegel}) anschluesse.geaendert(t);
-        for (int i = 0; i < 3; ++i) ordentlich(d->seiten()->widget(i), englisch ? "en" : "de");
+        for (int i = 0; i < d->seiten()->count(); ++i) ordentlich(d->seiten()->widget(i), englisch ? "en" : "de");
         d.reset();
     }
     spracheeinrichten(false);
@@ -170,8 +193,15 @@ TEST_F(Werte, InEnglishEveryCaptionItemAndTooltipIsEnglish)
     EXPECT_EQ(d->seiten()->tabText(3), "Stages");
     const QStringList t = texte();
     for (const char* s : {"High-pass", "Low-pass", "Band filter 1", "Cut-off:", "Order:", "active", "lock on",
-                          "Band-stop", "Noise reduction", "Tone reduction", "Noise reducer (key E)", "Level control (key R)", "None", "Peak", "Measure", "Save"})
+                          "Band-stop", "Dynamic noise reduction", "Tone reduction", "Spectral noise reduction (key E)", "Level control (key R)",
+                          "None", "Peak", "Measure", "Save"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    // The two noise reductions by what they do, not by two forms of one word.
+    for (const char* s : {"Noise reduction", "Noise reducer"}) EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
+    EXPECT_TRUE(d->widget(Teil::dynverstaktiv)->toolTip().startsWith("Switches the dynamic noise reduction on"))
+        << d->widget(Teil::dynverstaktiv)->toolTip().toStdString();
+    EXPECT_TRUE(d->widget(Teil::entrauscher)->toolTip().startsWith("Switches the spectral noise reduction on"))
+        << d->widget(Teil::entrauscher)->toolTip().toStdString();
     // No German caption is left.
     for (const char* s : {"Hochpaß", "Tiefpaß", "aktiv", "Rauschredudtion", "Keine", "Spitze", "Einmessen",
                           "Speichern", "Bandsperre", "Ordnung:", "Entrauscher", "Regelung"})

@@ -277,8 +277,15 @@ TEST_F(Marken, NoiseReducerAndLevelControlInBothLanguages)
     EXPECT_EQ(markentexte(), "ER: Der Entrauscher ist an. Ein Klick oder die Taste E schaltet um.\n"
                              "AGC: Die Regelung ist an. Ein Klick oder die Taste R schaltet um.");
     ASSERT_TRUE(spracheeinrichten(true));
-    EXPECT_EQ(markentexte(), "NR2: The noise reducer is on. A click or the key E switches it.\n"
+    EXPECT_EQ(markentexte(), "NR2: The spectral noise reduction is on. A click or the key E switches it.\n"
                              "AGC: The level control is on. A click or the key R switches it.");
+    // The original noise reduction's mark says which of the two it is.
+    entrauscherstufe.setzean(false);
+    regelungsstufe.setzean(false);
+    settings.dynverstaktiv = true;
+    markentakt();
+    EXPECT_EQ(markentexte(), "NR: The dynamic noise reduction is on.");
+    settings.dynverstaktiv = false;
     spracheeinrichten(false);
 }
 

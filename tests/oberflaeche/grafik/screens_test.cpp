@@ -1,6 +1,8 @@
 // The three screens: scales into the skin and `raster`, traces and bars into the window.
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "oberflaeche/grafik/lcd.h"
 #include "oberflaeche/grafik/pegelanzeige.h"
@@ -354,9 +356,16 @@ TEST_F(Screens, LevelScaleTicksSeparatorsAndLabels)
                 if (r.pixel(x + i, y + j) != ref.pixel(i, j)) return false;
         return true;
     };
-    EXPECT_TRUE(label(1, 15, " 20"));
-    EXPECT_TRUE(label(1, 35, "  0"));
-    EXPECT_TRUE(label(1, 55, "-20"));
+    // The S/N numbers end at their ticks; none touches the frame.
+    for (const auto& [y, zahl] : {std::pair{15, "20"}, std::pair{35, "0"}, std::pair{55, "-20"}}) {
+        SCOPED_TRACE(zahl);
+        const int x = snrtick - textbreite(zahl);
+        EXPECT_GE(x, snrlabelrand) << "no room between frame and tick";
+        EXPECT_TRUE(label(x, y, zahl));
+        // The column between the frame and the text stays empty, on every row of the label.
+        for (int j = 0; j < zeilenhoehe; ++j)
+            for (int i = 1; i < std::max(x, snrlabelrand); ++i) EXPECT_NE(r.pixel(i, y + j), schwarz) << i << "," << j;
+    }
     EXPECT_TRUE(label(44, 15, "-20"));
     EXPECT_TRUE(label(44, 55, "-60"));
     EXPECT_TRUE(label(90, 35, "2"));

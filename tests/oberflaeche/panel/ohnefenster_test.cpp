@@ -13,11 +13,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -35,6 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+constexpr double binbreitehz = 11025.0 / 1024.0; // one bin of the level screen's spectrum
 
 // A child process with stdout and stderr in files of its own.
 struct Tkind {
@@ -529,7 +533,93 @@ TEST_F(Ohnefenster, LevelLinesInATerminal)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// The level lines' figures of one second: S/N and strongest frequency of input and output.
+struct Tpegelzeile {
+    double snrein = 0, snraus = 0, frqein = 0, frqaus = 0;
+};
+
+// The line of second `sekunde` in a level screen's text; false when there is none.
+bool pegelzeile(const std::string& text, int sekunde, Tpegelzeile& z)
+{
+    char kopf[16];
+    std::snprintf(kopf, sizeof kopf, "%7d ", sekunde);
+    std::size_t p = 0;
+    while ((p = text.find(kopf, p)) != std::string::npos && p != 0 && text[p - 1] != '\n') ++p;
+    if (p == std::string::npos) return false;
+    long long t = 0;
+    double pegelein = 0, pegelaus = 0;
+    return std::sscanf(text.c_str() + p, "%lld %lf %lf %lf %lf %lf %lf", &t, &z.snrein, &z.snraus, &pegelein, &pegelaus,
+                       &z.frqein, &z.frqaus) == 7;
+}
+
+// A tone of 1234 Hz 17 dB over white noise (tone power to noise power), ten seconds.
+std::vector<std::int16_t> tonimrauschen()
+{
+    std::mt19937 zufall(33);
+    std::normal_distribution<double> rauschen(0.0, 800.0);
+    const double amplitude = 800.0 * std::sqrt(2.0 * std::pow(10.0, 1.7));
+    std::vector<std::int16_t> s(10 * samplerate);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<std::int16_t>(std::lrint(amplitude * std::sin(2 * M_PI * 1234.0 * i / samplerate) + rauschen(zufall)));
+    return s;
+}
+
 } // namespace
+
+// The level lines of a tone over noise through --input give the figures the file tool's report
+// gives for the same file: the spectra behind them are made, not left empty. Played through the
+// disk driver, so no sound server is needed.
+TEST_F(Ohnefenster, LevelLinesOfAToneOverNoiseAgreeWithTheFileToolsReport)
+{
+    std::string fehler;
+    ASSERT_TRUE(soundfilewrite((dir / "ton.wav").string(), tonimrauschen(), samplerate, fehler)) << fehler;
+    std::string bericht;
+    ASSERT_EQ(laufen({OHRWALD_PROCESS_TOOL, "ton.wav", "aus.wav", "--report", "--quiet"}, dir, &bericht), 0) << bericht;
+
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir / "wiedergabe.raw").c_str(), 1);
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(OHRWALD_PROGRAM, OHRWALD_PROGRAM, "--headless", "--input", "ton.wav", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::string text;
+    const auto ende = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < ende && text.find("\n      8 ") == std::string::npos) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) continue;
+        char b[512];
+        const ssize_t n = read(master, b, sizeof b);
+        if (n <= 0) break;
+        text.append(b, static_cast<std::size_t>(n));
+    }
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    std::cout << "file tool:\n" << bericht << "headless:\n" << text;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(text.find("peak level"), std::string::npos) << "the header in English";
+    EXPECT_EQ(text.find("Spitze"), std::string::npos) << "the header in English";
+
+    // Well past the smoothing's start, even where a loaded machine gives fewer ticks a second:
+    // both settle on the same figures.
+    for (int sekunde : {7, 8}) {
+        SCOPED_TRACE(sekunde);
+        Tpegelzeile werkzeug, kopflos;
+        ASSERT_TRUE(pegelzeile(bericht, sekunde, werkzeug)) << bericht;
+        ASSERT_TRUE(pegelzeile(text, sekunde, kopflos)) << text;
+        EXPECT_NEAR(kopflos.frqein, 1234.0, binbreitehz) << "the tone is the strongest frequency";
+        EXPECT_NEAR(kopflos.frqein, werkzeug.frqein, binbreitehz);
+        EXPECT_NEAR(kopflos.frqaus, werkzeug.frqaus, binbreitehz);
+        EXPECT_GT(kopflos.snrein, 10.0);
+        EXPECT_NEAR(kopflos.snrein, werkzeug.snrein, 1.5);
+        EXPECT_NEAR(kopflos.snraus, werkzeug.snraus, 1.5);
+    }
+}
 
 namespace {
 

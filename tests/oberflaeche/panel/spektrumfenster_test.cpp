@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <fstream>
 #include <numbers>
 #include <optional>
@@ -15,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -24,10 +28,12 @@
 #include "oberflaeche/panel/programmoptionen.h"
 #include "oberflaeche/panel/spektrumanschluss.h"
 #include "oberflaeche/panel/spektrumflaeche.h"
+#include "oberflaeche/panel/abstimmen.h"
 #include "kern/blockring.h"
 #include "kern/settings.h"
 #include "oberflaeche/dialog/optionen.h"
 #include "plattform/audio_sdl.h"
+#include "plattform/sprache.h"
 #include "einstellungen/einstellungsnamen.h"
 #include "dateien/demosignal.h"
 #include "dateien/soundfile.h"
@@ -95,15 +101,40 @@ protected:
         const QRectF& r = wasserfall ? p.wasser : p.spektrum;
         return {p.x(hz), r.center().y()};
     }
-    void maustaste(QEvent::Type typ, QPointF pos, Qt::MouseButton b, Qt::MouseButtons gehalten)
+    void maustaste(QEvent::Type typ, QPointF pos, Qt::MouseButton b, Qt::MouseButtons gehalten,
+                   Qt::KeyboardModifiers tasten = Qt::NoModifier)
     {
-        QMouseEvent e(typ, pos, flaeche().mapToGlobal(pos), b, gehalten, Qt::NoModifier);
+        QMouseEvent e(typ, pos, flaeche().mapToGlobal(pos), b, gehalten, tasten);
         QApplication::sendEvent(&flaeche(), &e);
     }
-    void klicken(QPointF pos, Qt::MouseButton b = Qt::LeftButton)
+    void klicken(QPointF pos, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers tasten = Qt::NoModifier)
     {
-        maustaste(QEvent::MouseButtonPress, pos, b, b);
-        maustaste(QEvent::MouseButtonRelease, pos, b, Qt::NoButton);
+        maustaste(QEvent::MouseButtonPress, pos, b, b, tasten);
+        maustaste(QEvent::MouseButtonRelease, pos, b, Qt::NoButton, tasten);
+    }
+    // The context menu the area shows now; nullptr when none is open.
+    QMenu* offenesmenu()
+    {
+        for (QMenu* m : flaeche().findChildren<QMenu*>())
+            if (m->isVisible()) return m;
+        return nullptr;
+    }
+    // Picks an entry of the open menu by its name, closing the menu as a click does.
+    bool menuwahl(const char* name)
+    {
+        QMenu* m = offenesmenu();
+        if (!m) return false;
+        auto* a = m->findChild<QAction*>(QString::fromLatin1(name));
+        if (!a) return false;
+        a->trigger();
+        m->close();
+        QApplication::processEvents();
+        return true;
+    }
+    void kontextereignis(QContextMenuEvent::Reason grund, QPointF pos, Qt::KeyboardModifiers tasten = Qt::NoModifier)
+    {
+        QContextMenuEvent e(grund, pos.toPoint(), flaeche().mapToGlobal(pos.toPoint()), tasten);
+        QApplication::sendEvent(&flaeche(), &e);
     }
     void rad(QPointF pos, int winkel)
     {
@@ -339,6 +370,102 @@ TEST_F(Spektrum, ClickTunesBandFilterOneLeftAndTwoRightAndTheDialogFollows)
     EXPECT_NEAR(position(Teil::bf1mittefrq), 1100, tol) << "a move without a button only shows";
     EXPECT_TRUE(spektrumfenster()->auskunft()->text().startsWith(QStringLiteral("2000 Hz")))
         << spektrumfenster()->auskunft()->text().toStdString();
+}
+
+// Shift+left click and the context menu take a tone away: a band filter made a band-stop on it,
+// through the settings model, so the dialog's switches and sliders show it.
+TEST_F(Spektrum, ShiftClickAndTheContextMenuPutABandStopOnTheFrequency)
+{
+    starten();
+    ASSERT_FALSE(haken(Teil::bf1sperre));
+    ASSERT_FALSE(haken(Teil::bf1aktiv));
+    oeffnen();
+    const double tol = hzjepixel();
+    auto* sperre1 = qobject_cast<QAbstractButton*>(optionsdialog()->widget(Teil::bf1sperre));
+    auto* sperre2 = qobject_cast<QAbstractButton*>(optionsdialog()->widget(Teil::bf2sperre));
+    ASSERT_NE(sperre1, nullptr);
+    ASSERT_NE(sperre2, nullptr);
+
+    klicken(bei(1234), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_NEAR(position(Teil::bf1mittefrq), 1234, tol);
+    EXPECT_TRUE(settings.bf1aktiv);
+    EXPECT_TRUE(settings.bf1sperre);
+    EXPECT_TRUE(haken(Teil::bf1sperre));
+    EXPECT_TRUE(sperre1->isChecked());
+    EXPECT_EQ(regler(Teil::bf1mittefrq)->value(), position(Teil::bf1mittefrq));
+    EXPECT_EQ(offenesmenu(), nullptr);
+
+    // On a filter's edge shift still means the band-stop, not the edge.
+    stellen(Teil::hpgrenzfrq, 600);
+    sethaken(Teil::hpaktiv, true);
+    ASSERT_TRUE(settings.hpaktiv);
+    klicken(bei(settings.hpgrenzfrq), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_NEAR(position(Teil::bf1mittefrq), 600, tol);
+    EXPECT_EQ(position(Teil::hpgrenzfrq), 600);
+
+    // A plain right click tunes band filter 2 and opens no menu, though Qt follows its press
+    // with a context menu event.
+    klicken(bei(2000), Qt::RightButton);
+    kontextereignis(QContextMenuEvent::Mouse, bei(2000));
+    EXPECT_EQ(offenesmenu(), nullptr);
+    EXPECT_NEAR(position(Teil::bf2mittefrq), 2000, tol);
+    EXPECT_FALSE(settings.bf2sperre);
+
+    struct Fall {
+        const char* wie;
+        std::function<void(QPointF)> oeffnen;
+        double hz;
+        const char* eintrag;
+        int nr;
+        bool sperre;
+    };
+    const Fall faelle[] = {
+        {"menu key", [&](QPointF p) { kontextereignis(QContextMenuEvent::Keyboard, p); }, 2500, "band2sperre", 2, true},
+        {"ctrl+right", [&](QPointF p) {
+             klicken(p, Qt::RightButton, Qt::ControlModifier);
+             kontextereignis(QContextMenuEvent::Mouse, p, Qt::ControlModifier);
+         }, 900, "band1pass", 1, false},
+        {"middle click", [&](QPointF p) { klicken(p, Qt::MiddleButton); }, 3100, "band1sperre", 1, true},
+        {"in the waterfall", [&](QPointF p) { klicken(p, Qt::MiddleButton); }, 700, "band2pass", 2, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wie);
+        const Teil mitte = f.nr == 1 ? Teil::bf1mittefrq : Teil::bf2mittefrq;
+        const Teil andere = f.nr == 1 ? Teil::bf2mittefrq : Teil::bf1mittefrq;
+        const std::int32_t anderevorher = position(andere);
+        const std::int32_t vorher = position(mitte);
+        f.oeffnen(bei(f.hz, std::string_view(f.wie) == "in the waterfall"));
+        EXPECT_EQ(position(mitte), vorher) << "opening the menu changes nothing";
+        ASSERT_TRUE(menuwahl(f.eintrag));
+        EXPECT_EQ(offenesmenu(), nullptr);
+        EXPECT_NEAR(position(mitte), f.hz, tol);
+        EXPECT_EQ(position(andere), anderevorher);
+        EXPECT_EQ(haken(f.nr == 1 ? Teil::bf1sperre : Teil::bf2sperre), f.sperre);
+        EXPECT_EQ((f.nr == 1 ? sperre1 : sperre2)->isChecked(), f.sperre);
+        EXPECT_EQ(f.nr == 1 ? settings.bf1sperre : settings.bf2sperre, f.sperre);
+        EXPECT_TRUE(f.nr == 1 ? settings.bf1aktiv : settings.bf2aktiv);
+        EXPECT_EQ(regler(mitte)->value(), position(mitte));
+    }
+    // Outside the plot there is nothing to put a filter on.
+    EXPECT_EQ(flaeche().kontextmenu(QPointF(1, 1)), nullptr);
+}
+
+// The tooltip names every mouse action, in German and in English.
+TEST_F(Spektrum, TheTooltipListsEveryMouseAction)
+{
+    starten();
+    oeffnen();
+    const QString de = flaeche().toolTip();
+    for (const char* s : {"Linksklick", "Umschalt+Linksklick", "Bandsperre", "Rechtsklick", "ziehen", "Flanke", "Rad",
+                          "Mittelklick", "Strg+Rechtsklick", "Menütaste"})
+        EXPECT_TRUE(de.contains(QString::fromUtf8(s))) << s << "\n" << de.toStdString();
+    EXPECT_EQ(spektrumfenster()->auskunft()->toolTip(), de);
+    ASSERT_TRUE(spracheeinrichten(true));
+    const QString en = Tspektrumflaeche::maushilfe();
+    spracheeinrichten(false);
+    for (const char* s : {"Left click", "Shift+left click", "band-stop", "Right click", "Drag", "edge", "Wheel",
+                          "Middle click", "Ctrl+right click", "menu key"})
+        EXPECT_TRUE(en.contains(QString::fromUtf8(s))) << s << "\n" << en.toStdString();
 }
 
 TEST_F(Spektrum, DraggingAnEdgeMovesTheCutOffAndTheWheelChangesABandWidth)
