@@ -866,6 +866,10 @@
         <source>Funkgerät</source>
         <translation>Radio</translation>
     </message>
+    <message>
+        <source>Taste A: alles umgehen und zurück (A/B), um mit und ohne Filter zu vergleichen.</source>
+        <translation>Key A: bypass everything and back (A/B), to compare with and without the filters.</translation>
+    </message>
 </context>
 <context>
     <name>Tspektrumfenster</name>

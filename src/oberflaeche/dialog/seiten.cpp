@@ -186,6 +186,8 @@ void Toptions::seitestufen(QWidget* s)
         g->setGeometry(6, y, 520, hoehe);
         y += hoehe + 6;
     }
+    auto* ab = beschriftung(tr("Taste A: alles umgehen und zurück (A/B), um mit und ohne Filter zu vergleichen."), s, 10, y + 4, 510, 16);
+    ab->setObjectName(QStringLiteral("umgehungstaste"));
 }
 
 void Toptions::seiteoptionen(QWidget* s)
