@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -139,7 +140,8 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     } else {
         fifo_.leeren();
         bereit_ = false;
-        angleich_.einstellen(r.puffer.load(std::memory_order_relaxed));
+        blockzeit_.store(0, std::memory_order_relaxed);
+        gleichlauf_.einstellen(static_cast<double>(format_.samplespersec), r.puffer.load(std::memory_order_relaxed));
     }
     r.dev = d;
     r.letzterpuls = r.puls.load(std::memory_order_relaxed);
@@ -319,7 +321,35 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
 {
     h.flags |= whdr_done;
     wartend_.messen(wartezeit(fifo_.fuellung()));
-    return fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
+    blockfolge_.fetch_add(1, std::memory_order_acq_rel);
+    const bool ok = fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
+    blockzeit_.store(nanosekunden(), std::memory_order_relaxed);
+    blockfolge_.fetch_add(1, std::memory_order_acq_rel);
+    return ok;
+}
+
+// The samples queued plus those the capture has taken towards its next block: unlike the queue
+// alone, this moves smoothly between blocks. Read as a pair, retried while a block is written.
+double Tsdlaudio::wartendjetzt() const noexcept
+{
+    const double rate = format_.samplespersec ? format_.samplespersec : 11025;
+    for (int versuch = 0; versuch < 8; ++versuch) {
+        const std::uint32_t vorher = blockfolge_.load(std::memory_order_acquire);
+        if (vorher & 1u) continue;
+        const std::size_t f = fifo_.fuellung();
+        const std::int64_t t = blockzeit_.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (blockfolge_.load(std::memory_order_relaxed) != vorher) continue;
+        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
+        return static_cast<double>(f) + seit;
+    }
+    return static_cast<double>(fifo_.fuellung());
+}
+
+double Tsdlaudio::taktppm() const
+{
+    if (!angleichen.load(std::memory_order_relaxed) || !out_.dev) return std::nan("");
+    return gleichlauf_.ppm();
 }
 
 // How long, in samples, a block coming now waits for playback: behind `fuellung` samples
@@ -343,7 +373,10 @@ double Tsdlaudio::latenzms() const
     if (!out_.dev && !in_.dev) return -1.0;
     const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - 1024) : 0;
     const int aus = out_.puffer.load(std::memory_order_relaxed);
-    const double samples = 1024 + ein + wartend_.wert() + aus;
+    // Following the capture clock: the newest captured sample plays after all that waits
+    // before it, as measured at the latest request.
+    const double samples = angleichen.load(std::memory_order_relaxed) ? gleichlauf_.fuellung() + ein + aus
+                                                                       : 1024 + ein + wartend_.wert() + aus;
     return 1000.0 * samples / (format_.samplespersec ? format_.samplespersec : 11025);
 }
 
@@ -384,30 +417,20 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
             // adjustment wore them off a sample a request; only the newest block is kept.
             if (da > 1024 && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - 1024);
             s->wartend_.neustart();
+            s->gleichlauf_.neustart();
         }
         std::memset(stream, 0, static_cast<std::size_t>(len));
         return;
     }
-    const bool angleich = angleichen.load(std::memory_order_relaxed) && s->wartend_.bekannt();
-    if (angleich && auslassen(s->fifo_, s->angleich_, s->wartend_, out, n)) {
-        s->angleiche_.fetch_add(1, std::memory_order_relaxed);
+    if (angleichen.load(std::memory_order_relaxed)) {
+        if (!s->gleichlauf_.spielen(s->fifo_, s->wartendjetzt(), out, n)) {
+            s->bereit_ = false;
+            s->leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
+        }
         return;
     }
-    const int nimm = angleich ? s->angleich_.nehmen(static_cast<int>(n), s->wartend_.wert()) : static_cast<int>(n);
-    if (nimm == static_cast<int>(n)) {
-        const std::size_t da = s->fifo_.lesen(out, n);
-        if (da < n) s->leerlauf(out, da, n);
-        return;
-    }
-    std::int16_t roh[Tangleich::groesste + 1];
-    const std::size_t da = s->fifo_.lesen(roh, static_cast<std::size_t>(nimm));
-    if (da < static_cast<std::size_t>(nimm)) {
-        std::memcpy(out, roh, std::min(da, n) * sizeof(std::int16_t));
-        s->leerlauf(out, std::min(da, n), n);
-        return;
-    }
-    strecken(roh, nimm, out, static_cast<int>(n));
-    s->angleiche_.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t da = s->fifo_.lesen(out, n);
+    if (da < n) s->leerlauf(out, da, n);
 }
 
 // The queue ran dry after `da` samples: silence for the rest, and wait for the reserve again.

@@ -1,0 +1,352 @@
+#include "plattform/audio_gleichlauf.h"
+
+#include <zita-resampler/vresampler.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "plattform/audio_warteschlangen.h"
+
+// --- the loop --------------------------------------------------------------------------------
+
+void Tgleichlaufregler::einstellen(double rate, int anfrage, double ziel) noexcept
+{
+    (void)anfrage;
+    rate_ = rate > 0 ? rate : 11025;
+    ziel0_ = ziel;
+    // A second-order loop of about a hundred seconds' period, well damped: slow enough that the
+    // jitter of the devices' timing hardly moves the ratio, fast enough to settle within
+    // half a minute from the drift the watching phase measured.
+    const double omega = 2 * M_PI / 100.0, zeta = 0.7;
+    kp_ = 2 * zeta * omega / rate_;
+    ki_ = omega * omega / rate_;
+    neustart();
+}
+
+void Tgleichlaufregler::neustart() noexcept
+{
+    umrechnen_ = false;
+    anfang_ = true;
+    ef_ = rho_ = integral_ = zeit_ = ruhig_ = 0;
+    ziel_ = ziel0_;
+    regressionneu();
+}
+
+void Tgleichlaufregler::regressionneu() noexcept
+{
+    s0_ = st_ = se_ = stt_ = ste_ = see_ = 0;
+    t0_ = zeit_;
+}
+
+void Tgleichlaufregler::messen(double fuellung, int n) noexcept
+{
+    const double dt = n / rate_;
+    zeit_ += dt;
+    const double e = fuellung - ziel_;
+    if (anfang_) {
+        ef_ = e;
+        anfang_ = false;
+    } else {
+        ef_ += (e - ef_) * std::min(1.0, dt / tauf_);
+    }
+
+    if (!umrechnen_) {
+        const double t = zeit_ - t0_;
+        s0_ += 1;
+        st_ += t;
+        se_ += e;
+        stt_ += t * t;
+        ste_ += t * e;
+        see_ += e * e;
+        // The fill's line over the window: its slope is the drift, its end the fill now.
+        double drift = 0, jetzt = ef_;
+        bool bekannt = false;
+        if (t >= 2.0 && s0_ >= 10) {
+            const double sxx = stt_ - st_ * st_ / s0_;
+            const double sxy = ste_ - st_ * se_ / s0_;
+            const double syy = see_ - se_ * se_ / s0_;
+            if (sxx > 0) {
+                const double b = sxy / sxx; // samples per second
+                const double rest = std::max(0.0, (syy - b * sxy) / (s0_ - 2));
+                const double sigma = std::sqrt(rest / sxx);
+                drift = b / rate_;
+                jetzt = (se_ - b * st_) / s0_ + b * t;
+                // Believed only when well clear of what the jitter alone could show.
+                bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > driftschwelle;
+            }
+        }
+        // Watched long enough for a good estimate, or the fill already far off.
+        if ((bekannt && t >= einschaetzen) || std::abs(jetzt) > fuellschwelle) {
+            umrechnen_ = true;
+            integral_ = bekannt ? std::clamp(drift, -grenze, grenze) : 0.0;
+            rho_ = integral_;
+            // Hold the fill where it is now and walk the target back slowly: pulling it back at
+            // once would be a pitch step of hundreds of ppm.
+            ziel_ += jetzt;
+            ef_ = 0;
+            ruhig_ = 0;
+            return;
+        }
+        // A fresh window now and then, so that a drift starting late is still seen.
+        if (t > 60) regressionneu();
+        return;
+    }
+
+    // The target back to where it was set, at 2 ppm: a pitch offset far below hearing.
+    const double schritt = 2e-6 * rate_ * dt;
+    if (ziel_ > ziel0_) ziel_ = std::max(ziel0_, ziel_ - schritt);
+    else ziel_ = std::min(ziel0_, ziel_ + schritt);
+
+    integral_ = std::clamp(integral_ + ki_ * ef_ * dt, -grenze, grenze);
+    rho_ = std::clamp(kp_ * ef_ + integral_, -grenze, grenze);
+    const bool ruhe = std::abs(rho_) < ruheppm && std::abs(ef_) < ruhefuellung && std::abs(ziel_ - ziel0_) < 1;
+    ruhig_ = ruhe ? ruhig_ + dt : 0;
+    if (ruhig_ >= ruhezeit) {
+        umrechnen_ = false;
+        ruhig_ = 0;
+        ziel_ = ziel0_;
+        regressionneu();
+    }
+}
+
+// --- the sound path --------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t groesste = 2048; // larger requests are played one for one, unwatched
+constexpr std::size_t puffer = 2 * groesste + 256;
+
+std::int16_t runden(float v) noexcept
+{
+    const float r = std::nearbyint(v);
+    return static_cast<std::int16_t>(std::clamp(r, -32768.0f, 32767.0f));
+}
+
+// From a into b over n samples; the first sample is a's, the last b's.
+void blenden(const std::int16_t* a, const std::int16_t* b, std::int16_t* aus, std::size_t n) noexcept
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        const double w = n > 1 ? double(j) / double(n - 1) : 1.0;
+        aus[j] = static_cast<std::int16_t>(std::lround(a[j] + w * (b[j] - a[j])));
+    }
+}
+
+} // namespace
+
+Tgleichlauf::Tgleichlauf() = default;
+Tgleichlauf::~Tgleichlauf() = default;
+
+void Tgleichlauf::einstellen(double rate, int anfrage)
+{
+    rate_ = rate > 0 ? rate : 11025;
+    anfrage_ = anfrage > 0 ? anfrage : 256;
+    regler_.einstellen(rate_, anfrage_, zielfuer(anfrage_));
+    if (!resampler_) {
+        resampler_ = std::make_unique<VResampler>();
+        resampler_->setup(1.0, 1, static_cast<unsigned>(halb_));
+        ring_.assign(ringgroesse, 0);
+        ein_.assign(puffer, 0.0f);
+        aus_.assign(puffer, 0.0f);
+    }
+    resampler_->reset();
+    std::fill(ring_.begin(), ring_.end(), std::int16_t{0});
+    geholt_ = direkt_ = gelesen_ = 0;
+    umrechnen_ = false;
+    frisch_ = true;
+    ppm_.store(0, std::memory_order_relaxed);
+    umrechnend_.store(false, std::memory_order_relaxed);
+}
+
+std::size_t Tgleichlauf::holen(Tsamplefifo& fifo, std::size_t bis) noexcept
+{
+    while (geholt_ < bis) {
+        const std::size_t at = geholt_ & maske;
+        const std::size_t k = std::min<std::size_t>(bis - geholt_, ringgroesse - at);
+        const std::size_t da = fifo.lesen(ring_.data() + at, k);
+        geholt_ += da;
+        if (da < k) break;
+    }
+    return geholt_;
+}
+
+double Tgleichlauf::vorrat() const noexcept
+{
+    if (!umrechnen_) return double(geholt_ - direkt_);
+    return double(geholt_) - (double(gelesen_) - resampler_->inpdist());
+}
+
+void Tgleichlauf::direkt(std::int16_t* aus, std::size_t n) noexcept
+{
+    for (std::size_t j = 0; j < n; ++j) aus[j] = an(direkt_ + j);
+    direkt_ += n;
+}
+
+// The resampler starts where one-for-one stopped: primed with the samples just played, so its
+// next output is centred on the next sample to play.
+void Tgleichlauf::einsteigen() noexcept
+{
+    resampler_->reset();
+    const std::uint64_t k = static_cast<std::uint64_t>(resampler_->inpsize() / 2 - 1);
+    for (std::uint64_t i = 0; i < k; ++i) {
+        const std::uint64_t pos = direkt_ + i;
+        ein_[i] = pos >= k && pos - k + ringgroesse > geholt_ ? float(an(pos - k)) : 0.0f;
+    }
+    resampler_->inp_data = ein_.data();
+    resampler_->inp_count = static_cast<unsigned>(k);
+    resampler_->out_data = aus_.data();
+    resampler_->out_count = 1;
+    resampler_->process();
+    gelesen_ = direkt_;
+    umrechnen_ = true;
+}
+
+// n samples through the resampler at the loop's ratio; what it did not take stays in the ring.
+void Tgleichlauf::resampeln(std::int16_t* aus, std::size_t n) noexcept
+{
+    resampler_->set_rratio(1.0 / (1.0 + regler_.abweichung()));
+    std::size_t fertig = 0;
+    for (int runde = 0; runde < 4 && fertig < n; ++runde) {
+        const std::size_t m = std::min<std::size_t>(geholt_ - gelesen_, puffer);
+        for (std::size_t i = 0; i < m; ++i) ein_[i] = float(an(gelesen_ + i));
+        resampler_->inp_data = ein_.data();
+        resampler_->inp_count = static_cast<unsigned>(m);
+        resampler_->out_data = aus_.data() + fertig;
+        resampler_->out_count = static_cast<unsigned>(n - fertig);
+        resampler_->process();
+        gelesen_ += m - resampler_->inp_count;
+        fertig = n - resampler_->out_count;
+    }
+    for (std::size_t j = 0; j < fertig; ++j) aus[j] = runden(aus_[j]);
+    for (std::size_t j = fertig; j < n; ++j) aus[j] = 0;
+}
+
+// Back to one for one: the resampler's request cross-faded into the samples it was centred on.
+void Tgleichlauf::aussteigen(std::int16_t* aus, std::size_t n) noexcept
+{
+    const std::uint64_t mitte = static_cast<std::uint64_t>(std::llround(double(gelesen_) - resampler_->inpdist()));
+    std::int16_t a[groesste], b[groesste];
+    resampeln(a, n);
+    direkt_ = mitte;
+    direkt(b, n);
+    blenden(a, b, aus, n);
+    umrechnen_ = false;
+}
+
+// What piled up beyond the target is left out, one request cross-faded over the gap.
+void Tgleichlauf::springen(Tsamplefifo& fifo, std::int16_t* aus, std::size_t n, double zuviel) noexcept
+{
+    if (umrechnen_) direkt_ = static_cast<std::uint64_t>(std::llround(double(gelesen_) - resampler_->inpdist()));
+    umrechnen_ = false;
+    const auto weg = static_cast<std::uint64_t>(zuviel);
+    std::int16_t a[groesste], b[groesste];
+    holen(fifo, direkt_ + weg + n);
+    direkt(a, n);
+    // The ring holds a few thousand samples; a larger pile goes from the queue unseen.
+    std::uint64_t rest = weg;
+    const std::uint64_t imring = std::min<std::uint64_t>(rest, geholt_ - direkt_);
+    direkt_ += imring;
+    rest -= imring;
+    if (rest > 0) fifo.verwerfen(static_cast<std::size_t>(rest));
+    holen(fifo, direkt_ + n);
+    if (geholt_ < direkt_ + n) {
+        std::memcpy(aus, a, n * sizeof(std::int16_t));
+        return;
+    }
+    direkt(b, n);
+    blenden(a, b, aus, n);
+    spruenge_.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, std::size_t n) noexcept
+{
+    if (n == 0) return true;
+    if (n > groesste) {
+        // Unwatched: one for one.
+        holen(fifo, direkt_ + n);
+        const std::size_t da = static_cast<std::size_t>(std::min<std::uint64_t>(n, geholt_ - direkt_));
+        direkt(aus, da);
+        std::memset(aus + da, 0, (n - da) * sizeof(std::int16_t));
+        umrechnen_ = false;
+        return da == n;
+    }
+    const double fuellung = wartend + vorrat();
+    fuellung_.store(fuellung, std::memory_order_relaxed);
+
+    if (frisch_) {
+        // The target fill from the first request on: a surplus is left out before anything
+        // plays, a shortfall played as silence before the first sample.
+        umrechnen_ = false;
+        regler_.neustart();
+        const double d = fuellung - zielfuer(anfrage_);
+        std::size_t stille = 0;
+        if (d >= 1) {
+            const auto weg = static_cast<std::uint64_t>(d);
+            const std::uint64_t imring = std::min<std::uint64_t>(weg, geholt_ - direkt_);
+            direkt_ += imring;
+            if (weg > imring) fifo.verwerfen(static_cast<std::size_t>(weg - imring));
+        } else if (d <= -1) {
+            stille = std::min<std::size_t>(n, static_cast<std::size_t>(-d));
+        }
+        std::memset(aus, 0, stille * sizeof(std::int16_t));
+        frisch_ = stille == n;
+        if (stille == n) return true;
+        aus += stille;
+        n -= stille;
+        holen(fifo, direkt_ + n);
+        const std::size_t da = static_cast<std::size_t>(std::min<std::uint64_t>(n, geholt_ - direkt_));
+        direkt(aus, da);
+        std::memset(aus + da, 0, (n - da) * sizeof(std::int16_t));
+        if (da < n) frisch_ = true;
+        return da == n;
+    }
+
+    // A pile-up far beyond anything the loop could wear down (a stall of the server).
+    const double zuviel = fuellung - zielfuer(anfrage_);
+    if (zuviel > 1024) {
+        springen(fifo, aus, n, zuviel);
+        regler_.neustart();
+        frisch_ = false;
+        ppm_.store(0, std::memory_order_relaxed);
+        umrechnend_.store(false, std::memory_order_relaxed);
+        return true;
+    }
+
+    regler_.messen(fuellung, static_cast<int>(n));
+    const bool ueberblenden = umrechnen_ && !regler_.umrechnen();
+    if (regler_.umrechnen() && !umrechnen_) {
+        einsteigen();
+        wechsel_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    // Enough waiting? The resampler reads half its length beyond the samples it plays.
+    const double noetig = umrechnen_ ? n * (1.0 + Tgleichlaufregler::grenze) + halb_ + 2 : double(n);
+    if (double(geholt_ - (umrechnen_ ? gelesen_ : direkt_)) + double(fifo.fuellung()) < noetig) {
+        // Ran dry: what is there, then silence; playback waits for a block and starts afresh.
+        if (umrechnen_) direkt_ = static_cast<std::uint64_t>(std::llround(double(gelesen_) - resampler_->inpdist()));
+        umrechnen_ = false;
+        holen(fifo, direkt_ + n);
+        const std::size_t da = static_cast<std::size_t>(std::min<std::uint64_t>(n, geholt_ - direkt_));
+        direkt(aus, da);
+        std::memset(aus + da, 0, (n - da) * sizeof(std::int16_t));
+        frisch_ = true;
+        ppm_.store(0, std::memory_order_relaxed);
+        umrechnend_.store(false, std::memory_order_relaxed);
+        return false;
+    }
+
+    if (ueberblenden) {
+        holen(fifo, gelesen_ + static_cast<std::size_t>(noetig) + n);
+        aussteigen(aus, n);
+        wechsel_.fetch_add(1, std::memory_order_relaxed);
+    } else if (umrechnen_) {
+        holen(fifo, gelesen_ + static_cast<std::size_t>(noetig));
+        resampeln(aus, n);
+    } else {
+        holen(fifo, direkt_ + n);
+        direkt(aus, n);
+    }
+    ppm_.store(regler_.abweichung() * 1e6, std::memory_order_relaxed);
+    umrechnend_.store(umrechnen_, std::memory_order_relaxed);
+    return true;
+}

@@ -1,0 +1,263 @@
+// Playback following the capture's clock: a capture and a playback device simulated on two
+// clocks a set number of ppm apart, with the timing jitter of a real sound server, through the
+// loop and the resampler exactly as the playback callback drives them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "plattform/audio_gleichlauf.h"
+#include "plattform/audio_warteschlangen.h"
+
+namespace {
+
+constexpr double fs = 11025.0;
+constexpr double ton = 500.0; // Hz, as the capture clock counts
+
+struct Tlauf {
+    std::vector<std::int16_t> ein, aus;
+    std::uint64_t leerlaeufe = 0, spruenge = 0, wechsel = 0;
+    std::vector<double> ppm; // the loop's ratio at each request
+};
+
+// `ppm`: how far the capture clock runs ahead of the playback's. Capture delivers blocks of
+// 1024, playback asks for `anfrage` at a time; both callbacks come up to `jitter` s late.
+Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3, unsigned seed = 1)
+{
+    Tlauf l;
+    const double fc = fs * (1 + ppm * 1e-6);
+    const auto gesamt = static_cast<std::size_t>(sekunden * fs);
+    l.ein.resize(gesamt + 4 * 1024);
+    for (std::size_t i = 0; i < l.ein.size(); ++i)
+        l.ein[i] = static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * ton / fs * double(i))));
+    l.aus.reserve(gesamt + anfrage);
+
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> spaet(0.0, jitter);
+    Tsamplefifo fifo;
+    Tgleichlauf g;
+    g.einstellen(fs, anfrage);
+    std::size_t k = 0, m = 0;        // capture blocks delivered, playback requests served
+    double tk = 1024 / fc + spaet(gen), tm = anfrage / fs + spaet(gen);
+    double zuletzt = 0;              // when the latest block arrived
+    bool bereit = false;
+    std::vector<std::int16_t> puffer(anfrage);
+    while (l.aus.size() < gesamt) {
+        if (tk <= tm) {
+            fifo.schreiben(l.ein.data() + k * 1024, 1024);
+            zuletzt = tk;
+            ++k;
+            tk = (k + 1) * 1024 / fc + spaet(gen);
+            continue;
+        }
+        // A playback request at tm, as the playback callback serves it.
+        if (!bereit) {
+            const std::size_t da = fifo.fuellung();
+            bereit = da >= 1024;
+            if (bereit) {
+                if (da > 1024) fifo.verwerfen(da - 1024);
+                g.neustart();
+            }
+            std::fill(puffer.begin(), puffer.end(), std::int16_t{0});
+        } else {
+            const double wartend = double(fifo.fuellung()) + std::clamp((tm - zuletzt) * fs, 0.0, 2048.0);
+            if (!g.spielen(fifo, wartend, puffer.data(), puffer.size())) {
+                bereit = false;
+                ++l.leerlaeufe;
+            }
+        }
+        l.aus.insert(l.aus.end(), puffer.begin(), puffer.end());
+        l.ppm.push_back(g.ppm());
+        ++m;
+        tm = (m + 1) * anfrage / fs + spaet(gen);
+    }
+    l.spruenge = g.spruenge();
+    l.wechsel = g.wechsel();
+    return l;
+}
+
+// The tone's frequency in the output over [von, von + fs), relative to its frequency in the
+// input, in ppm: the slope of its phase over ten pieces.
+double tonabweichung(const std::vector<std::int16_t>& aus, std::size_t von)
+{
+    constexpr int stuecke = 10;
+    const std::size_t laenge = static_cast<std::size_t>(fs) / stuecke;
+    std::vector<double> t, phase;
+    double vorige = 0;
+    for (int s = 0; s < stuecke; ++s) {
+        std::complex<double> summe;
+        const std::size_t a = von + s * laenge;
+        for (std::size_t i = 0; i < laenge; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2 * M_PI * (i + 0.5) / laenge);
+            summe += w * aus[a + i] * std::polar(1.0, -2 * M_PI * ton / fs * double(a + i));
+        }
+        double p = std::arg(summe);
+        if (s > 0) p = vorige + std::remainder(p - vorige, 2 * M_PI);
+        vorige = p;
+        t.push_back(double(a) + laenge / 2.0);
+        phase.push_back(p);
+    }
+    double st = 0, sp = 0, stt = 0, stp = 0;
+    for (int s = 0; s < stuecke; ++s) {
+        st += t[s];
+        sp += phase[s];
+        stt += t[s] * t[s];
+        stp += t[s] * phase[s];
+    }
+    const double steigung = (stuecke * stp - st * sp) / (stuecke * stt - st * st); // rad per sample
+    return steigung / (2 * M_PI * ton / fs) * 1e6;
+}
+
+// Where in the input the output's samples from `von` on stand one for one, or -1.
+long einsfuereins(const Tlauf& l, std::size_t von, std::size_t laenge, long vermutet)
+{
+    auto passt = [&](long d) {
+        if (d < 0 || static_cast<std::size_t>(d) + von + laenge > l.ein.size() + von) return false;
+        for (std::size_t i = 0; i < laenge; ++i)
+            if (l.aus[von + i] != l.ein[von + i - static_cast<std::size_t>(d)]) return false;
+        return true;
+    };
+    if (passt(vermutet)) return vermutet;
+    for (long d = 0; d < 8192; ++d)
+        if (d != vermutet && static_cast<std::size_t>(d) <= von && passt(d)) return d;
+    return -1;
+}
+
+struct Tdrift {
+    double ppm;
+    int anfrage;
+};
+
+class Gleichlauf : public ::testing::TestWithParam<Tdrift> {};
+
+// Two clocks apart: locked within 30 s, the pitch then within 20 ppm of the clocks' true
+// mismatch in every 1-s window, no window beyond the ratio's limit, no gap and no jump, one
+// switch from one-for-one to resampling.
+TEST_P(Gleichlauf, LocksOntoTheOtherClock)
+{
+    const auto [ppm, anfrage] = GetParam();
+    const Tlauf l = simulieren(ppm, anfrage, 120);
+    EXPECT_EQ(l.leerlaeufe, 0u);
+    EXPECT_EQ(l.spruenge, 0u);
+    EXPECT_EQ(l.wechsel, 1u) << "one switch into resampling, and none back";
+    double schlimmste = 0;
+    for (std::size_t s = 1; s + 1 < l.aus.size() / static_cast<std::size_t>(fs); ++s) {
+        const double a = tonabweichung(l.aus, s * static_cast<std::size_t>(fs));
+        EXPECT_LE(std::abs(a), 2000 + 1) << "window at " << s << " s";
+        if (s >= 30) {
+            EXPECT_NEAR(a, ppm, 20) << "window at " << s << " s";
+            schlimmste = std::max(schlimmste, std::abs(a - ppm));
+        }
+    }
+    std::cout << "pitch error after 30 s: at most " << schlimmste << " ppm; ratio at the end "
+              << l.ppm.back() << " ppm\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drift, Gleichlauf,
+                         ::testing::Values(Tdrift{200, 256}, Tdrift{-200, 256}, Tdrift{1000, 256}, Tdrift{-1000, 256},
+                                           Tdrift{200, 128}, Tdrift{-1000, 128}, Tdrift{1200, 512}));
+
+// One clock: after 10 s every sample is the input's, one for one, with no event at all.
+TEST(GleichlaufEinTakt, PlaysOneForOneWhenTheClocksAgree)
+{
+    for (int anfrage : {128, 256, 512}) {
+        SCOPED_TRACE(anfrage);
+        const Tlauf l = simulieren(0, anfrage, 60, 2e-3, 7);
+        EXPECT_EQ(l.leerlaeufe, 0u);
+        EXPECT_EQ(l.spruenge, 0u);
+        EXPECT_EQ(l.wechsel, 0u);
+        int gleich = 0, fenster = 0;
+        long d = -1;
+        for (std::size_t s = 10; s + 1 < l.aus.size() / static_cast<std::size_t>(fs); ++s, ++fenster) {
+            d = einsfuereins(l, s * static_cast<std::size_t>(fs), static_cast<std::size_t>(fs), d);
+            gleich += d >= 0;
+        }
+        EXPECT_GE(gleich * 100, fenster * 99) << gleich << " of " << fenster << " windows one for one";
+        for (double p : l.ppm) ASSERT_EQ(p, 0.0);
+    }
+}
+
+// A drift too small to matter is left alone: the path stays one for one.
+TEST(GleichlaufEinTakt, LeavesATinyDriftAlone)
+{
+    const Tlauf l = simulieren(5, 256, 60, 1e-3, 3);
+    EXPECT_EQ(l.wechsel, 0u);
+    EXPECT_EQ(l.spruenge, 0u);
+    EXPECT_EQ(l.leerlaeufe, 0u);
+}
+
+// The loop alone: fed a fill that rises at a steady rate, it settles on that rate as its ratio.
+TEST(Gleichlaufregler, SettlesOnTheDriftOfTheFill)
+{
+    for (double ppm : {-1500.0, -300.0, 300.0, 1500.0}) {
+        SCOPED_TRACE(ppm);
+        Tgleichlaufregler r;
+        r.einstellen(fs, 256, 1536);
+        double fuellung = 1536;
+        for (int i = 0; i < 120 * 43; ++i) {
+            r.messen(fuellung, 256);
+            fuellung += 256 * (ppm * 1e-6 - r.abweichung());
+        }
+        EXPECT_TRUE(r.umrechnen());
+        // Plus the slow walk of the target back to where it was set.
+        EXPECT_NEAR(r.abweichung() * 1e6, ppm, 2.5);
+        EXPECT_LT(std::abs(fuellung - r.ziel()), 1.0);
+    }
+}
+
+// Beyond its limit the ratio stays at the limit.
+TEST(Gleichlaufregler, KeepsTheRatioWithinItsLimit)
+{
+    Tgleichlaufregler r;
+    r.einstellen(fs, 256, 1536);
+    double fuellung = 1536;
+    for (int i = 0; i < 60 * 43; ++i) {
+        r.messen(fuellung, 256);
+        ASSERT_LE(std::abs(r.abweichung()), Tgleichlaufregler::grenze);
+        fuellung += 256 * (5000e-6 - r.abweichung());
+    }
+    EXPECT_DOUBLE_EQ(r.abweichung(), Tgleichlaufregler::grenze);
+}
+
+// A stall that lets blocks pile up is worn off in one cross-faded jump, not by seconds of
+// resampling, and the loop starts afresh at its target.
+TEST(GleichlaufSprung, LeavesOutAPileUpOnce)
+{
+    Tsamplefifo fifo;
+    Tgleichlauf g;
+    g.einstellen(fs, 256);
+    std::vector<std::int16_t> block(1024), aus(256);
+    std::int16_t wert = 0;
+    auto schreiben = [&] {
+        for (auto& s : block) s = wert++;
+        ASSERT_TRUE(fifo.schreiben(block.data(), block.size()));
+    };
+    schreiben();
+    schreiben();
+    // Three quarters into the next block.
+    ASSERT_TRUE(g.spielen(fifo, double(fifo.fuellung()) + 768, aus.data(), aus.size()));
+    // Steady: a block every four requests; between blocks the capture's progress counts.
+    for (int i = 0; i < 40; ++i) {
+        if (i % 4 == 0) schreiben();
+        ASSERT_TRUE(g.spielen(fifo, double(fifo.fuellung()) + 256.0 * (i % 4), aus.data(), aus.size()));
+    }
+    EXPECT_EQ(g.spruenge(), 0u);
+    EXPECT_FALSE(g.umrechnend());
+    // The next block and two more at once.
+    schreiben();
+    schreiben();
+    schreiben();
+    const std::int16_t vorher = aus.back();
+    ASSERT_TRUE(g.spielen(fifo, double(fifo.fuellung()), aus.data(), aus.size()));
+    EXPECT_EQ(g.spruenge(), 1u);
+    EXPECT_EQ(aus.front(), static_cast<std::int16_t>(vorher + 1)) << "the jump begins where playing stood";
+    ASSERT_TRUE(g.spielen(fifo, double(fifo.fuellung()), aus.data(), aus.size()));
+    EXPECT_NEAR(g.fuellung(), Tgleichlauf::zielfuer(256), 1024);
+    EXPECT_EQ(g.spruenge(), 1u);
+}
+
+} // namespace
