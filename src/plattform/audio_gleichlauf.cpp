@@ -12,8 +12,9 @@
 
 void Tgleichlaufregler::einstellen(double rate, int anfrage, double ziel) noexcept
 {
-    (void)anfrage;
     rate_ = rate > 0 ? rate : 11025;
+    unten_ = std::max(48.0, 0.5 * anfrage);
+    oben_ = std::max(48.0, 1.0 * anfrage);
     ziel0_ = ziel;
     // A second-order loop of about a hundred seconds' period, well damped: slow enough that the
     // jitter of the devices' timing hardly moves the ratio, fast enough to settle within
@@ -61,7 +62,7 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         see_ += e * e;
         // The fill's line over the window: its slope is the drift, its end the fill now.
         double drift = 0, jetzt = ef_;
-        bool bekannt = false;
+        bool bekannt = false, genau = false;
         if (t >= 2.0 && s0_ >= 10) {
             const double sxx = stt_ - st_ * st_ / s0_;
             const double sxy = ste_ - st_ * se_ / s0_;
@@ -74,10 +75,12 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
                 jetzt = (se_ - b * st_) / s0_ + b * t;
                 // Believed only when well clear of what the jitter alone could show.
                 bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > driftschwelle;
+                // Good to a few ppm: the loop then starts locked.
+                genau = sigma / rate_ < 4e-6;
             }
         }
         // Watched long enough for a good estimate, or the fill already far off.
-        if ((bekannt && t >= einschaetzen) || std::abs(jetzt) > fuellschwelle) {
+        if ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || jetzt < -unten_ || jetzt > oben_) {
             umrechnen_ = true;
             integral_ = bekannt ? std::clamp(drift, -grenze, grenze) : 0.0;
             rho_ = integral_;
@@ -144,7 +147,7 @@ void Tgleichlauf::einstellen(double rate, int anfrage)
     regler_.einstellen(rate_, anfrage_, zielfuer(anfrage_));
     if (!resampler_) {
         resampler_ = std::make_unique<VResampler>();
-        resampler_->setup(1.0, 1, static_cast<unsigned>(halb_));
+        resampler_->setup(1.0, 1, static_cast<unsigned>(halb));
         ring_.assign(ringgroesse, 0);
         ein_.assign(puffer, 0.0f);
         aus_.assign(puffer, 0.0f);
@@ -320,7 +323,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     }
 
     // Enough waiting? The resampler reads half its length beyond the samples it plays.
-    const double noetig = umrechnen_ ? n * (1.0 + Tgleichlaufregler::grenze) + halb_ + 2 : double(n);
+    const double noetig = umrechnen_ ? n * (1.0 + Tgleichlaufregler::grenze) + halb + 2 : double(n);
     if (double(geholt_ - (umrechnen_ ? gelesen_ : direkt_)) + double(fifo.fuellung()) < noetig) {
         // Ran dry: what is there, then silence; playback waits for a block and starts afresh.
         if (umrechnen_) direkt_ = static_cast<std::uint64_t>(std::llround(double(gelesen_) - resampler_->inpdist()));

@@ -40,7 +40,9 @@ public:
     static constexpr double grenze = 2000e-6;    // the ratio stays within 1 ± this
     static constexpr double einschaetzen = 8.0;  // s of watching before a drift is acted on
     static constexpr double driftschwelle = 50e-6; // a drift this large leaves one-for-one
-    static constexpr double fuellschwelle = 48;    // so does a fill this far off, samples
+    // So does a fill off by half the reserve below the target or a whole reserve above it (at
+    // least 48 samples): up to there a late block is still covered, and the sound is untouched.
+    double fuellschwelle(bool unten) const noexcept { return unten ? unten_ : oben_; }
     static constexpr double ruheppm = 15e-6;       // back to one-for-one below this ...
     static constexpr double ruhefuellung = 4;      // ... this close to the target ...
     static constexpr double ruhezeit = 10.0;       // ... for this long, s
@@ -48,7 +50,7 @@ public:
 private:
     void regressionneu() noexcept;
 
-    double rate_ = 11025, ziel0_ = 0, ziel_ = 0;
+    double rate_ = 11025, ziel0_ = 0, ziel_ = 0, unten_ = 48, oben_ = 48;
     double kp_ = 0, ki_ = 0, tauf_ = 6.0;
     bool umrechnen_ = false, anfang_ = true;
     double ef_ = 0, rho_ = 0, integral_ = 0, zeit_ = 0, ruhig_ = 0;
@@ -66,9 +68,9 @@ public:
     // Outside the audio thread, with playback stopped: everything the sound path will need
     // is allocated here. anfrage: samples per playback request.
     void einstellen(double rate, int anfrage);
-    // The fill to hold before a request: a block (capture delivers whole blocks) and two
-    // requests, one read now and one in reserve against a late block.
-    static double zielfuer(int anfrage) noexcept { return 1024.0 + 2.0 * anfrage; }
+    // The fill to hold before a request: a block (capture delivers whole blocks), two requests
+    // (one read now, one in reserve against a late block) and what the resampler reads ahead.
+    static double zielfuer(int anfrage) noexcept { return 1024.0 + 2.0 * anfrage + halb; }
 
     // Playback thread: n samples into `aus`. `wartend`: the samples in the queue plus those
     // the capture has taken since its last block reached it (0..1024), read together. False
@@ -104,7 +106,7 @@ private:
     int anfrage_ = 256;
     Tgleichlaufregler regler_;
     std::unique_ptr<VResampler> resampler_;
-    int halb_ = 32; // the resampler's half length: it reads this far ahead of its centre
+    static constexpr int halb = 32; // the resampler's half length: it reads this far ahead of its centre
     std::vector<std::int16_t> ring_;  // what was taken from the queue, by position
     std::vector<float> ein_, aus_;    // resampler buffers
     std::uint64_t geholt_ = 0;        // ring_ holds positions up to here (exclusive)
