@@ -59,6 +59,14 @@
         <source>Verzögerung: %1 ms</source>
         <translation>Delay: %1 ms</translation>
     </message>
+    <message>
+        <source>, Takt 1:1</source>
+        <translation>, clock 1:1</translation>
+    </message>
+    <message>
+        <source>, Takt %1 ppm</source>
+        <translation>, clock %1 ppm</translation>
+    </message>
 </context>
 <context>
     <name>Marken</name>

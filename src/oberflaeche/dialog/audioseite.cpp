@@ -213,7 +213,16 @@ private:
             if (rufen(audioanschluss.ersatz, i == 0)) fehlt << liste_[i]->currentText();
         hinweis_->setText(fehlt.isEmpty() ? QString() : tx(QT_TRANSLATE_NOOP("Audiogeraete", "Nicht da, Standard benutzt: %1")).arg(fehlt.join(QStringLiteral(", "))));
         const double ms = rufen(audioanschluss.latenzms);
-        latenz_->setText(ms > 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "Verzögerung: %1 ms")).arg(std::lround(ms)) : QString());
+        QString latenz = ms > 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "Verzögerung: %1 ms")).arg(std::lround(ms)) : QString();
+        // The playback's ratio to the capture's clock: one for one, or the correction in ppm.
+        const double ppm = audioanschluss.taktppm ? audioanschluss.taktppm() : std::nan("");
+        if (!latenz.isEmpty() && std::isfinite(ppm)) {
+            const long p = std::lround(ppm);
+            latenz += p == 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", ", Takt 1:1"))
+                             : tx(QT_TRANSLATE_NOOP("Audiogeraete", ", Takt %1 ppm"))
+                                   .arg(p > 0 ? QStringLiteral("+%1").arg(p) : QString::number(p));
+        }
+        latenz_->setText(latenz);
 
         const std::string fehler = rufen(audioanschluss.aufnahmefehler);
         if (!fehler.empty()) {
