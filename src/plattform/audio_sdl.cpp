@@ -48,7 +48,7 @@ std::string gewuenscht[2];
 std::uint64_t wahlstand = 0;
 std::atomic<std::uint64_t> geraetestand{0};
 
-bool geraetda(bool aufnahme, const std::string& name)
+bool sdlgeraetda(bool aufnahme, const std::string& name)
 {
     const int n = SDL_GetNumAudioDevices(aufnahme ? 1 : 0);
     for (int i = 0; i < n; ++i) {
@@ -57,6 +57,39 @@ bool geraetda(bool aufnahme, const std::string& name)
     }
     return false;
 }
+
+// Whether SDL's backend is PulseAudio's (or PipeWire's stand-in for it), whose server can tell
+// its own device names.
+bool pulseserver()
+{
+    const char* t = SDL_GetCurrentAudioDriver();
+    return t && std::string_view(t) == "pulseaudio";
+}
+
+// The entries of one direction: SDL's names beside the server's. With the control lock held.
+std::vector<Tgeraeteeintrag> eintraege(bool aufnahme, const Tserverliste* server)
+{
+    std::vector<std::string> namen;
+    const int n = SDL_GetNumAudioDevices(aufnahme ? 1 : 0);
+    for (int i = 0; i < n; ++i)
+        if (const char* name = SDL_GetAudioDeviceName(i, aufnahme ? 1 : 0)) namen.emplace_back(name);
+    return geraeteeintraege(namen, server && server->da ? (aufnahme ? server->quellen : server->senken)
+                                                        : std::vector<Tservergeraet>{});
+}
+
+// SDL's name for a chosen device: itself when SDL knows it, else the entry listed or named so by
+// the server; empty when it is not there.
+std::string sdlname(bool aufnahme, const std::string& name)
+{
+    if (sdlgeraetda(aufnahme, name)) return name;
+    if (!pulseserver()) return {};
+    const Tserverliste server = serverliste();
+    for (const auto& e : eintraege(aufnahme, &server))
+        if (e.anzeige == name || (!e.servername.empty() && e.servername == name)) return e.sdlname;
+    return {};
+}
+
+bool geraetda(bool aufnahme, const std::string& name) { return !sdlname(aufnahme, name).empty(); }
 
 const char* richtung(bool aufnahme) { return aufnahme ? "capture" : "playback"; }
 
@@ -166,8 +199,8 @@ SDL_AudioDeviceID Tsdlaudio::geraetoeffnen(bool aufnahme, const SDL_AudioSpec& w
     SDL_AudioDeviceID d = 0;
     // No changes allowed: SDL converts whatever the device does into our format.
     SDL_AudioSpec hat{};
-    if (!wunsch.empty() && geraetda(aufnahme, wunsch))
-        d = SDL_OpenAudioDevice(wunsch.c_str(), aufnahme ? 1 : 0, &want, &hat, 0);
+    const std::string sdl = wunsch.empty() ? std::string() : sdlname(aufnahme, wunsch);
+    if (!sdl.empty()) d = SDL_OpenAudioDevice(sdl.c_str(), aufnahme ? 1 : 0, &want, &hat, 0);
     const bool ersatz = !wunsch.empty() && !d;
     if (ersatz && !r.ersatz)
         std::fprintf(stderr, "ohrwald: sound %s device '%s' is not there; using the default until it is\n",
@@ -560,19 +593,49 @@ Tgeraeteliste audiogeraeteliste()
         l.fehler = SDL_GetError();
         return l;
     }
+    const Tserverliste server = pulseserver() ? serverliste() : Tserverliste{};
     for (bool aufnahme : {true, false}) {
+        auto& e = aufnahme ? l.aufnahmeeintraege : l.wiedergabeeintraege;
+        e = eintraege(aufnahme, &server);
         auto& namen = aufnahme ? l.aufnahme : l.wiedergabe;
-        const int n = SDL_GetNumAudioDevices(aufnahme ? 1 : 0);
-        for (int i = 0; i < n; ++i)
-            if (const char* name = SDL_GetAudioDeviceName(i, aufnahme ? 1 : 0)) namen.emplace_back(name);
-        char* standard = nullptr;
+        for (const auto& x : e) namen.push_back(x.anzeige);
+        // The server's own default where it tells it: SDL's guess may name another device.
+        std::string& standard = aufnahme ? l.standardaufnahme : l.standardwiedergabe;
+        const std::string& serverstandard = aufnahme ? server.standardquelle : server.standardsenke;
+        if (server.da && !serverstandard.empty()) {
+            for (const auto& x : e)
+                if (x.servername == serverstandard) standard = x.anzeige;
+            continue;
+        }
+        char* sdlstandard = nullptr;
         SDL_AudioSpec spec{};
-        if (SDL_GetDefaultAudioInfo(&standard, &spec, aufnahme ? 1 : 0) == 0 && standard) {
-            (aufnahme ? l.standardaufnahme : l.standardwiedergabe) = standard;
-            SDL_free(standard);
+        if (SDL_GetDefaultAudioInfo(&sdlstandard, &spec, aufnahme ? 1 : 0) == 0 && sdlstandard) {
+            for (const auto& x : e)
+                if (x.sdlname == sdlstandard) standard = x.anzeige;
+            SDL_free(sdlstandard);
         }
     }
     return l;
+}
+
+std::string audiorueckkopplung()
+{
+    const Tgeraeteliste l = audiogeraeteliste();
+    std::string wahl[2];
+    {
+        std::lock_guard g(sdlsteuer);
+        wahl[0] = gewuenscht[0];
+        wahl[1] = gewuenscht[1];
+    }
+    auto finden = [&](bool aufnahme) -> const Tgeraeteeintrag* {
+        const auto& e = aufnahme ? l.aufnahmeeintraege : l.wiedergabeeintraege;
+        const std::string& name = wahl[aufnahme ? 1 : 0].empty() ? (aufnahme ? l.standardaufnahme : l.standardwiedergabe)
+                                                                 : wahl[aufnahme ? 1 : 0];
+        for (const auto& x : e)
+            if (x.anzeige == name || x.sdlname == name || (!x.servername.empty() && x.servername == name)) return &x;
+        return nullptr;
+    };
+    return rueckkopplung(finden(true), finden(false));
 }
 
 void audiogeraetwaehlen(bool aufnahme, const std::string& name)

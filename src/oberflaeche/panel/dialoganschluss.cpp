@@ -43,6 +43,7 @@ void audioanschliessen()
     a.ersatz = audiogeraetersatz;
     a.latenzms = [] { return waveio.geraet ? waveio.geraet->latenzms() : -1.0; };
     a.taktppm = [] { return waveio.geraet ? waveio.geraet->taktppm() : std::nan(""); };
+    a.rueckkopplung = audiorueckkopplung;
     a.standardordner = aufnahmestandardordner;
     a.aufnahmestarten = [](const std::string& ordner, std::int32_t art, std::int32_t format, std::string& fehler) {
         const auto f = format == 1 ? Aufnahmeformat::wav : Aufnahmeformat::flac;

@@ -187,6 +187,30 @@ TEST_F(Audioseite, TheDelayReadoutShowsTheClockCorrection)
     EXPECT_EQ(w<QLabel>("latenz")->text(), "") << "no delay known, no clock shown";
 }
 
+// A playback into the sink the capture listens to is pointed out under the lists; the server is
+// asked again when a choice changes, not every refresh.
+TEST_F(Audioseite, PlaybackIntoTheCapturesOwnSinkIsPointedOut)
+{
+    int gefragt = 0;
+    std::string warnung = "playback into 'Receiver' feeds the capture";
+    audioanschluss.rueckkopplung = [&] {
+        ++gefragt;
+        return warnung;
+    };
+    bauen();
+    takt();
+    EXPECT_EQ(w<QLabel>("geraetehinweis")->text(),
+              QString::fromUtf8("Rückkopplung: Die Wiedergabe spielt in das Gerät, das die Aufnahme abhört."));
+    const int vorher = gefragt;
+    takt();
+    EXPECT_EQ(gefragt, vorher) << "asked on every refresh";
+    warnung.clear();
+    w<QComboBox>("ausgang")->activated(2);
+    takt();
+    EXPECT_EQ(w<QLabel>("geraetehinweis")->text(), "");
+    EXPECT_GT(gefragt, vorher);
+}
+
 TEST_F(Audioseite, TheRecordingSwitchStartsAndStopsWithFolderKindAndFormat)
 {
     bauen();
