@@ -53,6 +53,12 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
     }
 
     if (!umrechnen_) {
+        // A sound server settles for a few seconds after a stream starts (its buffers fill in
+        // bursts); what the fill does then says nothing about the clocks.
+        if (zeit_ < anlauf) {
+            regressionneu();
+            return;
+        }
         const double t = zeit_ - t0_;
         s0_ += 1;
         st_ += t;
@@ -61,8 +67,10 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         ste_ += t * e;
         see_ += e * e;
         // The fill's line over the window: its slope is the drift, its end the fill now.
-        double drift = 0, jetzt = ef_;
-        bool bekannt = false, genau = false;
+        // Nothing is decided on the first two seconds: a sound server's callbacks come in
+        // bursts, and single measures stray by hundreds of samples.
+        double drift = 0, jetzt = 0;
+        bool gemessen = false, bekannt = false, genau = false;
         if (t >= 2.0 && s0_ >= 10) {
             const double sxx = stt_ - st_ * st_ / s0_;
             const double sxy = ste_ - st_ * se_ / s0_;
@@ -73,6 +81,7 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
                 const double sigma = std::sqrt(rest / sxx);
                 drift = b / rate_;
                 jetzt = (se_ - b * st_) / s0_ + b * t;
+                gemessen = true;
                 // Believed only when well clear of what the jitter alone could show.
                 bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > driftschwelle;
                 // Good to a few ppm: the loop then starts locked.
@@ -80,14 +89,16 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
             }
         }
         // Watched long enough for a good estimate, or the fill already far off.
-        if ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || jetzt < -unten_ || jetzt > oben_) {
+        if (gemessen &&
+            ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || jetzt < -unten_ || jetzt > oben_)) {
             umrechnen_ = true;
             integral_ = bekannt ? std::clamp(drift, -grenze, grenze) : 0.0;
             rho_ = integral_;
-            // Hold the fill where it is now and walk the target back slowly: pulling it back at
-            // once would be a pitch step of hundreds of ppm.
-            ziel_ += jetzt;
-            ef_ = 0;
+            // Hold the fill where it is now, up to the band's edge, and walk the target back
+            // slowly: pulling it back at once would be a pitch step of hundreds of ppm.
+            const double rand = std::clamp(jetzt, -unten_, oben_);
+            ziel_ += rand;
+            ef_ = jetzt - rand;
             ruhig_ = 0;
             return;
         }
@@ -281,6 +292,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
         // plays, a shortfall played as silence before the first sample.
         umrechnen_ = false;
         regler_.neustart();
+        kurz_ = 0;
         const double d = fuellung - zielfuer(anfrage_);
         std::size_t stille = 0;
         if (d >= 1) {
@@ -304,10 +316,15 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
         return da == n;
     }
 
-    // A pile-up far beyond anything the loop could wear down (a stall of the server).
+    // A pile-up far beyond anything the loop could wear down soon: a stall of the server, or
+    // a step its buffers made (the fill over half a second, well above the band). Resampling
+    // that away would take tens of seconds at the ratio's limit; one cross-fade does it.
     const double zuviel = fuellung - zielfuer(anfrage_);
-    if (zuviel > 1024) {
-        springen(fifo, aus, n, zuviel);
+    kurz_ += (zuviel - kurz_) * std::min(1.0, double(n) / (0.5 * rate_));
+    const bool stapel = zuviel > std::max(512.0, 4.0 * anfrage_);
+    if (stapel || kurz_ > std::max(256.0, 2.0 * anfrage_)) {
+        springen(fifo, aus, n, stapel ? zuviel : kurz_);
+        kurz_ = 0;
         regler_.neustart();
         frisch_ = false;
         ppm_.store(0, std::memory_order_relaxed);

@@ -38,6 +38,7 @@ public:
     double ziel() const noexcept { return ziel_; }
 
     static constexpr double grenze = 2000e-6;    // the ratio stays within 1 ± this
+    static constexpr double anlauf = 2.0;        // s after a start that are not watched
     static constexpr double einschaetzen = 8.0;  // s of watching before a drift is acted on
     static constexpr double driftschwelle = 50e-6; // a drift this large leaves one-for-one
     // So does a fill off by half the reserve below the target or a whole reserve above it (at
@@ -113,6 +114,7 @@ private:
     std::uint64_t direkt_ = 0;        // next sample to play one for one
     std::uint64_t gelesen_ = 0;       // next sample for the resampler
     bool umrechnen_ = false, frisch_ = true;
+    double kurz_ = 0; // fill minus target over about half a second
     std::atomic<double> ppm_{0}, fuellung_{0};
     std::atomic<std::uint64_t> spruenge_{0}, wechsel_{0};
     std::atomic<bool> umrechnend_{false};
