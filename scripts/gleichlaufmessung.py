@@ -104,17 +104,21 @@ def main():
         print("burst  delay_ms_relative_to_first")
         for i in range(m):
             print(f"{i:3d}  {(ba[i] - be[i]) / FS * 1000 - d0:+.1f}")
-    # Residual in 23-ms windows away from the bursts.
-    rs = []
-    n = 256
-    for a in range(int(2 * FS), len(aus) - n, n):
-        if any(b - 600 <= a < b + 1200 for b in ba):
-            continue
-        if max(abs(x) for x in aus[a:a + n]) < 100:
-            continue
-        rs.append(rest(aus, a, n, 500.0 * (1 + (fehler[-1][1] if fehler else 0) * 1e-6)))
-    rs.sort()
-    if rs:
-        print(f"residual 23 ms windows: median {rs[len(rs)//2]:.1f} dB, 99% {rs[int(0.99*len(rs))]:.1f} dB, worst {rs[-1]:.1f} dB, windows {len(rs)}")
+    # Residual in 23-ms windows away from the bursts, at each second's measured pitch; the
+    # input's own for comparison.
+    tonhoehe = {k: p for k, p in fehler}
+    for name, s, bs, rel in (("input", ein, be, False), ("output", aus, ba, True)):
+        rs = []
+        n = 256
+        for a in range(int(2 * FS), len(s) - n, n):
+            k = a // int(FS)
+            if k not in tonhoehe or any(b - 600 <= a < b + 1200 for b in bs):
+                continue
+            if max(abs(x) for x in s[a:a + n]) < 100:
+                continue
+            rs.append(rest(s, a, n, 500.0 * (1 + (tonhoehe[k] if rel else 0) * 1e-6)))
+        rs.sort()
+        if rs:
+            print(f"residual 23 ms windows, {name}: median {rs[len(rs)//2]:.1f} dB, 99% {rs[int(0.99*len(rs))]:.1f} dB, worst {rs[-1]:.1f} dB, windows {len(rs)}")
 
 main()

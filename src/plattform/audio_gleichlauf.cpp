@@ -29,6 +29,7 @@ void Tgleichlaufregler::neustart() noexcept
 {
     umrechnen_ = false;
     anfang_ = true;
+    zentriert_ = false;
     ef_ = rho_ = integral_ = zeit_ = ruhig_ = 0;
     ziel_ = ziel0_;
     regressionneu();
@@ -70,7 +71,7 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         // Nothing is decided on the first two seconds: a sound server's callbacks come in
         // bursts, and single measures stray by hundreds of samples.
         double drift = 0, jetzt = 0;
-        bool gemessen = false, bekannt = false, genau = false;
+        bool gemessen = false, bekannt = false, genau = false, klar = false;
         if (t >= 2.0 && s0_ >= 10) {
             const double sxx = stt_ - st_ * st_ / s0_;
             const double sxy = ste_ - st_ * se_ / s0_;
@@ -86,13 +87,32 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
                 bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > driftschwelle;
                 // Good to a few ppm: the loop then starts locked.
                 genau = sigma / rate_ < 4e-6;
+                // Or at least a line far clearer than a step of the server's buffers leaves (whose
+                // slope comes with a large scatter): good enough to start from.
+                klar = genau || std::abs(b) > 50 * sigma;
+            }
+        }
+        // Where the fill settled after the start is where it stays: a start is off its target
+        // by the jitter of a single measure, and that is a few milliseconds of delay, not a
+        // reason to resample. Only a fill far off is pulled back.
+        // (A drift already under way is no settled start.)
+        if (gemessen && !zentriert_) {
+            zentriert_ = true;
+            if (!bekannt) {
+                const double neu = std::clamp(jetzt, -unten_ / 2, oben_);
+                ziel_ += neu;
+                ef_ -= neu;
+                regressionneu();
+                return;
             }
         }
         // Watched long enough for a good estimate, or the fill already far off.
         if (gemessen &&
             ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || jetzt < -unten_ || jetzt > oben_)) {
             umrechnen_ = true;
-            integral_ = bekannt ? std::clamp(drift, -grenze, grenze) : 0.0;
+            // Started from the measured drift only when it is good to a few ppm: a step of the
+            // server's buffers also makes a slope, and a wrong start costs a minute of wrong pitch.
+            integral_ = bekannt && klar ? std::clamp(drift, -grenze, grenze) : 0.0;
             rho_ = integral_;
             // Hold the fill where it is now, up to the band's edge, and walk the target back
             // slowly: pulling it back at once would be a pitch step of hundreds of ppm.

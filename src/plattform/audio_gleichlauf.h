@@ -53,7 +53,7 @@ private:
 
     double rate_ = 11025, ziel0_ = 0, ziel_ = 0, unten_ = 48, oben_ = 48;
     double kp_ = 0, ki_ = 0, tauf_ = 6.0;
-    bool umrechnen_ = false, anfang_ = true;
+    bool umrechnen_ = false, anfang_ = true, zentriert_ = false;
     double ef_ = 0, rho_ = 0, integral_ = 0, zeit_ = 0, ruhig_ = 0;
     // Least squares of the fill over time while one for one: its slope is the drift.
     double s0_ = 0, st_ = 0, se_ = 0, stt_ = 0, ste_ = 0, see_ = 0, t0_ = 0;
