@@ -438,6 +438,7 @@ void Tsdlaudio::outclose()
 void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
 {
     auto* s = static_cast<Tsdlaudio*>(self);
+    flushdenormals(); // the resampler computes in floats here
     s->out_.puls.fetch_add(1, std::memory_order_relaxed);
     s->gelesen_.store(nanosekunden(), std::memory_order_relaxed);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
