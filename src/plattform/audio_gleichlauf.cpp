@@ -29,8 +29,7 @@ void Tgleichlaufregler::neustart() noexcept
 {
     umrechnen_ = false;
     anfang_ = true;
-    zentriert_ = false;
-    ef_ = rho_ = integral_ = zeit_ = ruhig_ = 0;
+    ef_ = rho_ = integral_ = zeit_ = ruhig_ = aussen_ = 0;
     ziel_ = ziel0_;
     regressionneu();
 }
@@ -92,27 +91,16 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
                 klar = genau || std::abs(b) > 50 * sigma;
             }
         }
-        // Where the fill settled after the start is where it stays: a start is off its target
-        // by the jitter of a single measure, and that is a few milliseconds of delay, not a
-        // reason to resample. Only a fill far off is pulled back.
-        // (A drift already under way is no settled start.)
-        if (gemessen && !zentriert_) {
-            zentriert_ = true;
-            if (!bekannt) {
-                const double neu = std::clamp(jetzt, -unten_ / 2, oben_);
-                ziel_ += neu;
-                ef_ -= neu;
-                regressionneu();
-                return;
-            }
-        }
-        // Watched long enough for a good estimate, or the fill already far off.
-        if (gemessen &&
-            ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || jetzt < -unten_ || jetzt > oben_)) {
+        // Watched long enough for a good estimate, or the fill far off: below at once, above for
+        // longer than a step of the server's takes to be left out (Tstufenwaechter).
+        aussen_ = gemessen && jetzt > oben_ ? aussen_ + dt : 0;
+        if (gemessen && ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || jetzt < -unten_ ||
+                         aussen_ >= aussenzeit)) {
             umrechnen_ = true;
             // Started from the measured drift only when it is good to a few ppm: a step of the
             // server's buffers also makes a slope, and a wrong start costs a minute of wrong pitch.
-            integral_ = bekannt && klar ? std::clamp(drift, -grenze, grenze) : 0.0;
+            vondrift_ = bekannt && klar;
+            integral_ = vondrift_ ? std::clamp(drift, -grenze, grenze) : 0.0;
             rho_ = integral_;
             // Hold the fill where it is now, up to the band's edge, and walk the target back
             // slowly: pulling it back at once would be a pitch step of hundreds of ppm.
@@ -142,6 +130,72 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         ziel_ = ziel0_;
         regressionneu();
     }
+}
+
+void Tgleichlaufregler::versetzen(double weg) noexcept
+{
+    ef_ -= weg;
+    // Resampling for no measured drift, only because the fill stood off: that was the step, and
+    // it is gone. Back to one for one.
+    if (umrechnen_ && !vondrift_) {
+        umrechnen_ = false;
+        rho_ = integral_ = ruhig_ = 0;
+        ziel_ = ziel0_;
+        ef_ = 0;
+    }
+    // The fill's line would take the step for drift.
+    if (!umrechnen_) {
+        regressionneu();
+        aussen_ = 0;
+    }
+}
+
+// --- steps of the fill -----------------------------------------------------------------------
+
+void Tstufenwaechter::einstellen(double rate, int anfrage) noexcept
+{
+    const double r = rate > 0 ? rate : 11025;
+    const int a = anfrage > 0 ? anfrage : 256;
+    fenster_ = std::clamp(static_cast<int>(std::lround(0.25 * r / a)), 4, groesst);
+    // Above what the ratio's limit moves the fill between two windows (11 samples), well below
+    // what a late request leaves, and little delay (1.5 ms at the least).
+    schwelle_ = std::max(16.0, a / 8.0);
+    neustart();
+}
+
+void Tstufenwaechter::neustart() noexcept
+{
+    n_ = fenster_gezaehlt_ = 0;
+    heim_ = 0;
+    for (double& v : vorher_) v = 0;
+}
+
+double Tstufenwaechter::messen(double abstand) noexcept
+{
+    werte_[n_++] = abstand;
+    if (n_ < fenster_) return 0;
+    std::nth_element(werte_, werte_ + n_ / 2, werte_ + n_);
+    const double m = werte_[n_ / 2];
+    n_ = 0;
+    ++fenster_gezaehlt_;
+    // Up by more than the threshold from two windows back, and the window since agrees: a step
+    // that has settled, not a passing burst. The fill goes back to where it settled after the
+    // start, not just down by the step, so that errors of the estimates do not add up.
+    const double vor = vorher_[0], zwischen = vorher_[2];
+    double weg = 0;
+    if (zwischen - vor > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2 && m - heim_ > schwelle_)
+        weg = std::floor(m - heim_);
+    // A start sets the fill by a single measure; where its windows settle is the delay to keep,
+    // unless that is a step above the target already.
+    if (fenster_gezaehlt_ == 2 && weg < 1) heim_ = std::min(m, schwelle_);
+    vorher_[0] = vorher_[1];
+    vorher_[1] = vorher_[2];
+    vorher_[2] = m;
+    if (weg >= 1) {
+        for (double& v : vorher_) v = m - weg;
+        return weg;
+    }
+    return 0;
 }
 
 // --- the sound path --------------------------------------------------------------------------
@@ -176,6 +230,7 @@ void Tgleichlauf::einstellen(double rate, int anfrage)
     rate_ = rate > 0 ? rate : 11025;
     anfrage_ = anfrage > 0 ? anfrage : 256;
     regler_.einstellen(rate_, anfrage_, zielfuer(anfrage_));
+    stufen_.einstellen(rate_, anfrage_);
     if (!resampler_) {
         resampler_ = std::make_unique<VResampler>();
         resampler_->setup(1.0, 1, static_cast<unsigned>(halb));
@@ -267,23 +322,32 @@ void Tgleichlauf::aussteigen(std::int16_t* aus, std::size_t n) noexcept
     umrechnen_ = false;
 }
 
-// What piled up beyond the target is left out, one request cross-faded over the gap.
+// `zuviel` samples are left out: the request cross-fades from the samples due now into those
+// as far on, and playing goes on from there.
 void Tgleichlauf::springen(Tsamplefifo& fifo, std::int16_t* aus, std::size_t n, double zuviel) noexcept
 {
     if (umrechnen_) direkt_ = static_cast<std::uint64_t>(std::llround(double(gelesen_) - resampler_->inpdist()));
     umrechnen_ = false;
     const auto weg = static_cast<std::uint64_t>(zuviel);
     std::int16_t a[groesste], b[groesste];
-    holen(fifo, direkt_ + weg + n);
+    const std::uint64_t von = direkt_;
+    holen(fifo, von + n);
     direkt(a, n);
-    // The ring holds a few thousand samples; a larger pile goes from the queue unseen.
-    std::uint64_t rest = weg;
-    const std::uint64_t imring = std::min<std::uint64_t>(rest, geholt_ - direkt_);
-    direkt_ += imring;
-    rest -= imring;
-    if (rest > 0) fifo.verwerfen(static_cast<std::size_t>(rest));
+    if (weg >= n) {
+        // The ring holds a few thousand samples; a larger pile goes from the queue unseen.
+        std::uint64_t rest = weg - n;
+        holen(fifo, direkt_ + rest);
+        const std::uint64_t imring = std::min<std::uint64_t>(rest, geholt_ - direkt_);
+        direkt_ += imring;
+        rest -= imring;
+        if (rest > 0) fifo.verwerfen(static_cast<std::size_t>(rest));
+    } else {
+        direkt_ = von + weg; // still in the ring
+    }
     holen(fifo, direkt_ + n);
     if (geholt_ < direkt_ + n) {
+        // Too little for the far side: the request plays as it was due.
+        if (weg < n) direkt_ = von + n;
         std::memcpy(aus, a, n * sizeof(std::int16_t));
         return;
     }
@@ -312,7 +376,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
         // plays, a shortfall played as silence before the first sample.
         umrechnen_ = false;
         regler_.neustart();
-        kurz_ = 0;
+        stufen_.neustart();
         const double d = fuellung - zielfuer(anfrage_);
         std::size_t stille = 0;
         if (d >= 1) {
@@ -336,19 +400,27 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
         return da == n;
     }
 
-    // A pile-up far beyond anything the loop could wear down soon: a stall of the server, or
-    // a step its buffers made (the fill over half a second, well above the band). Resampling
-    // that away would take tens of seconds at the ratio's limit; one cross-fade does it.
+    // A pile-up far beyond anything the loop could wear down soon: a stall of the server.
+    // Resampling that away would take tens of seconds at the ratio's limit; one cross-fade
+    // does it, and the loop starts afresh.
     const double zuviel = fuellung - zielfuer(anfrage_);
-    kurz_ += (zuviel - kurz_) * std::min(1.0, double(n) / (0.5 * rate_));
-    const bool stapel = zuviel > std::max(512.0, 4.0 * anfrage_);
-    if (stapel || kurz_ > std::max(256.0, 2.0 * anfrage_)) {
-        springen(fifo, aus, n, stapel ? zuviel : kurz_);
-        kurz_ = 0;
+    if (zuviel > std::max(512.0, 4.0 * anfrage_)) {
+        springen(fifo, aus, n, zuviel);
         regler_.neustart();
+        stufen_.neustart();
         frisch_ = false;
         ppm_.store(0, std::memory_order_relaxed);
         umrechnend_.store(false, std::memory_order_relaxed);
+        return true;
+    }
+    // A step the server's silence left: what it added to the delay is left out again, once,
+    // cross-faded; the loop keeps what it learned of the clocks.
+    if (const double weg = stufen_.messen(fuellung - regler_.ziel()); weg >= 1) {
+        springen(fifo, aus, n, weg);
+        regler_.versetzen(weg);
+        if (regler_.umrechnen()) einsteigen();
+        ppm_.store(regler_.abweichung() * 1e6, std::memory_order_relaxed);
+        umrechnend_.store(umrechnen_, std::memory_order_relaxed);
         return true;
     }
 

@@ -30,6 +30,9 @@ public:
     // just before the request is served.
     void messen(double fuellung, int n) noexcept;
 
+    // `weg` samples were left out of the fill at once (a step of the sound server's, not drift).
+    void versetzen(double weg) noexcept;
+
     bool umrechnen() const noexcept { return umrechnen_; }
     // Input samples read per played sample, minus one: positive reads faster (the capture
     // clock is ahead). 0 while one for one.
@@ -44,6 +47,7 @@ public:
     // So does a fill off by half the reserve below the target or a whole reserve above it (at
     // least 48 samples): up to there a late block is still covered, and the sound is untouched.
     double fuellschwelle(bool unten) const noexcept { return unten ? unten_ : oben_; }
+    static constexpr double aussenzeit = 1.5;     // s the fill stays off before that counts
     static constexpr double ruheppm = 15e-6;       // back to one-for-one below this ...
     static constexpr double ruhefuellung = 4;      // ... this close to the target ...
     static constexpr double ruhezeit = 10.0;       // ... for this long, s
@@ -53,10 +57,36 @@ private:
 
     double rate_ = 11025, ziel0_ = 0, ziel_ = 0, unten_ = 48, oben_ = 48;
     double kp_ = 0, ki_ = 0, tauf_ = 6.0;
-    bool umrechnen_ = false, anfang_ = true, zentriert_ = false;
-    double ef_ = 0, rho_ = 0, integral_ = 0, zeit_ = 0, ruhig_ = 0;
+    bool umrechnen_ = false, anfang_ = true;
+    bool vondrift_ = false; // resampling started from a measured drift
+    double ef_ = 0, rho_ = 0, integral_ = 0, zeit_ = 0, ruhig_ = 0, aussen_ = 0;
     // Least squares of the fill over time while one for one: its slope is the drift.
     double s0_ = 0, st_ = 0, se_ = 0, stt_ = 0, ste_ = 0, see_ = 0, t0_ = 0;
+};
+
+// Steps of the fill. A playback request that comes too late for the sound server leaves it
+// playing silence, and from then on every sample waits that much longer: the fill steps up
+// and stays there, on one clock as on two. Medians over quarter-second windows, compared half a
+// second apart, tell such a step from the creep of two clocks (at the ratio's limit 11 samples
+// in half a second) and from the jitter of single requests.
+class Tstufenwaechter {
+public:
+    // rate: samples per second; anfrage: samples per request.
+    void einstellen(double rate, int anfrage) noexcept;
+    // The fill taken as sitting at its target.
+    void neustart() noexcept;
+    // Once per request: the fill minus its target. The samples to leave out now: a step up that
+    // has settled, down to where the fill settled after the start; 0 for none.
+    double messen(double abstand) noexcept;
+    double schwelle() const noexcept { return schwelle_; }
+
+private:
+    static constexpr int groesst = 128;
+    double werte_[groesst] = {};
+    int fenster_ = 22, n_ = 0, fenster_gezaehlt_ = 0;
+    double schwelle_ = 32;
+    double heim_ = 0; // where the fill settled after the start, relative to its target
+    double vorher_[3] = {}; // medians of the last three windows, the oldest first
 };
 
 class Tgleichlauf {
@@ -106,6 +136,7 @@ private:
     double rate_ = 11025;
     int anfrage_ = 256;
     Tgleichlaufregler regler_;
+    Tstufenwaechter stufen_;
     std::unique_ptr<VResampler> resampler_;
     static constexpr int halb = 32; // the resampler's half length: it reads this far ahead of its centre
     std::vector<std::int16_t> ring_;  // what was taken from the queue, by position
@@ -114,7 +145,6 @@ private:
     std::uint64_t direkt_ = 0;        // next sample to play one for one
     std::uint64_t gelesen_ = 0;       // next sample for the resampler
     bool umrechnen_ = false, frisch_ = true;
-    double kurz_ = 0; // fill minus target over about half a second
     std::atomic<double> ppm_{0}, fuellung_{0};
     std::atomic<std::uint64_t> spruenge_{0}, wechsel_{0};
     std::atomic<bool> umrechnend_{false};

@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "plattform/audio_gleichlauf.h"
@@ -20,13 +21,16 @@ constexpr double ton = 500.0; // Hz, as the capture clock counts
 
 struct Tlauf {
     std::vector<std::int16_t> ein, aus;
-    std::uint64_t leerlaeufe = 0, spruenge = 0, wechsel = 0;
+    std::uint64_t leerlaeufe = 0, spruenge = 0, wechsel = 0, luecken = 0;
     std::vector<double> ppm; // the loop's ratio at each request
 };
 
 // `ppm`: how far the capture clock runs ahead of the playback's. Capture delivers blocks of
 // 1024, playback asks for `anfrage` at a time; both callbacks come up to `jitter` s late.
-Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3, unsigned seed = 1)
+// `luecke`: every that many seconds the playback comes `spaet` s too late for the sound
+// server, which plays silence meanwhile; everything after waits that much longer.
+Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3, unsigned seed = 1,
+                 double luecke = 0, double spaet = 0)
 {
     Tlauf l;
     const double fc = fs * (1 + ppm * 1e-6);
@@ -37,12 +41,13 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
     l.aus.reserve(gesamt + anfrage);
 
     std::mt19937 gen(seed);
-    std::uniform_real_distribution<double> spaet(0.0, jitter);
+    std::uniform_real_distribution<double> zufall(0.0, jitter);
     Tsamplefifo fifo;
     Tgleichlauf g;
     g.einstellen(fs, anfrage);
     std::size_t k = 0, m = 0;        // capture blocks delivered, playback requests served
-    double tk = 1024 / fc + spaet(gen), tm = anfrage / fs + spaet(gen);
+    double tk = 1024 / fc + zufall(gen), tm = anfrage / fs + zufall(gen);
+    double versatz = 0, naechsteluecke = luecke > 0 ? luecke : 1e300;
     double zuletzt = 0;              // when the latest block arrived
     bool bereit = false;
     std::vector<std::int16_t> puffer(anfrage);
@@ -51,7 +56,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
             fifo.schreiben(l.ein.data() + k * 1024, 1024);
             zuletzt = tk;
             ++k;
-            tk = (k + 1) * 1024 / fc + spaet(gen);
+            tk = (k + 1) * 1024 / fc + zufall(gen);
             continue;
         }
         // A playback request at tm, as the playback callback serves it.
@@ -73,7 +78,13 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
         l.aus.insert(l.aus.end(), puffer.begin(), puffer.end());
         l.ppm.push_back(g.ppm());
         ++m;
-        tm = (m + 1) * anfrage / fs + spaet(gen);
+        if (tm >= naechsteluecke) {
+            naechsteluecke += luecke;
+            versatz += spaet;
+            l.aus.insert(l.aus.end(), static_cast<std::size_t>(std::lround(spaet * fs)), std::int16_t{0});
+            ++l.luecken;
+        }
+        tm = versatz + (m + 1) * anfrage / fs + zufall(gen);
     }
     l.spruenge = g.spruenge();
     l.wechsel = g.wechsel();
@@ -159,7 +170,13 @@ TEST_P(Gleichlauf, LocksOntoTheOtherClock)
 
 INSTANTIATE_TEST_SUITE_P(Drift, Gleichlauf,
                          ::testing::Values(Tdrift{200, 256}, Tdrift{-200, 256}, Tdrift{1000, 256}, Tdrift{-1000, 256},
-                                           Tdrift{200, 128}, Tdrift{-1000, 128}, Tdrift{1200, 512}));
+                                           Tdrift{200, 128}, Tdrift{-1000, 128}, Tdrift{1200, 512}),
+                         // Named by value: the struct's padding would make the names differ from run to run.
+                         [](const ::testing::TestParamInfo<Tdrift>& i) {
+                             const long p = std::lround(i.param.ppm);
+                             return (p < 0 ? "minus" + std::to_string(-p) : "plus" + std::to_string(p)) + "ppm_" +
+                                    std::to_string(i.param.anfrage);
+                         });
 
 // One clock: after 10 s every sample is the input's, one for one, with no event at all.
 TEST(GleichlaufEinTakt, PlaysOneForOneWhenTheClocksAgree)
@@ -178,6 +195,38 @@ TEST(GleichlaufEinTakt, PlaysOneForOneWhenTheClocksAgree)
         }
         EXPECT_GE(gleich * 100, fenster * 99) << gleich << " of " << fenster << " windows one for one";
         for (double p : l.ppm) ASSERT_EQ(p, 0.0);
+    }
+}
+
+// One clock, and now and then the sound server plays silence for a late request: the delay
+// grows by as much each time. The step is left out again once, cross-faded, within a second
+// or two; the path stays one for one between the steps, at the delay it started with.
+TEST(GleichlaufEinTakt, LeavesOutWhatTheServersSilenceAdded)
+{
+    struct Fall {
+        int anfrage;
+        double spaet; // s
+    };
+    for (const Fall fall : {Fall{128, 0.005}, Fall{128, 0.012}, Fall{256, 0.02}, Fall{512, 0.05}}) {
+        SCOPED_TRACE(testing::Message() << fall.anfrage << " samples a request, " << fall.spaet * 1000 << " ms late");
+        const Tlauf l = simulieren(0, fall.anfrage, 60, 1e-3, 5, 7.0, fall.spaet);
+        EXPECT_GE(l.luecken, 8u);
+        EXPECT_EQ(l.leerlaeufe, 0u);
+        EXPECT_EQ(l.wechsel, 0u) << "no resampling on one clock";
+        EXPECT_EQ(l.spruenge, l.luecken) << "each step left out once";
+        for (double p : l.ppm) ASSERT_EQ(p, 0.0);
+        // The input's position in the output, second by second: one for one, at the delay of
+        // the start, except in the windows that hold a step and its correction.
+        long anfang = -1, d = -1;
+        int gleich = 0, fenster = 0;
+        for (std::size_t s = 1; s + 2 < l.aus.size() / static_cast<std::size_t>(fs); ++s, ++fenster) {
+            d = einsfuereins(l, s * static_cast<std::size_t>(fs), static_cast<std::size_t>(fs), d);
+            if (d < 0) continue;
+            if (anfang < 0) anfang = d;
+            EXPECT_NEAR(d, anfang, 0.001 * fs) << "window at " << s << " s: the delay moved by more than 1 ms";
+            ++gleich;
+        }
+        EXPECT_GE(gleich * 100, fenster * 60) << gleich << " of " << fenster << " windows one for one";
     }
 }
 
