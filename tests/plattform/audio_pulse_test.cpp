@@ -273,6 +273,39 @@ TEST_F(AudioPulse, InputToOutputLatency)
 
 namespace {
 
+// One sink, one clock: capture and playback run at the same rate, and after the first seconds
+// the samples pass untouched, with no resampling at any time. A step the server's silence left
+// (a request too late on a busy machine) is left out once by a cross-fade; such windows are
+// counted apart, and on a quiet machine there are none.
+TEST_F(AudioPulse, OneClockPlaysOneForOne)
+{
+    audiogeraetwaehlen(false, "Receiver");
+    starten();
+    auto& karte = dynamic_cast<Tsdlaudio&>(soundkarte());
+    const Tgleichlauf& g = karte.gleichlauf();
+    std::this_thread::sleep_for(10s);
+    constexpr int sekunden = 15;
+    int einsfuereins = 0, mitstufe = 0;
+    const std::uint64_t wechselvorher = g.wechsel();
+    for (int s = 0; s < sekunden; ++s) {
+        const std::uint64_t w = g.wechsel(), sp = g.spruenge();
+        bool umgerechnet = false;
+        for (int i = 0; i < 20; ++i) {
+            umgerechnet = umgerechnet || g.umrechnend() || g.ppm() != 0.0;
+            std::this_thread::sleep_for(50ms);
+        }
+        umgerechnet = umgerechnet || g.umrechnend() || g.ppm() != 0.0 || g.wechsel() != w;
+        if (!umgerechnet && g.spruenge() == sp) ++einsfuereins;
+        else if (!umgerechnet) ++mitstufe;
+        EXPECT_FALSE(umgerechnet) << "second " << s << " after the first 10: resampled on one clock";
+    }
+    std::cout << "one clock, " << sekunden << " s after the first 10: " << einsfuereins << " windows one for one, "
+              << mitstufe << " with a step of the server's left out; switches into resampling since the start "
+              << g.wechsel() << ", steps left out " << g.spruenge() << "\n";
+    EXPECT_EQ(g.wechsel(), wechselvorher);
+    EXPECT_EQ(einsfuereins + mitstufe, sekunden);
+}
+
 // The sound server goes away under the running program and comes back: the program reopens the
 // default devices by itself and filters again, without a restart.
 TEST_F(AudioPulse, CarriesOnAfterTheSoundServerRestarts)
