@@ -63,8 +63,12 @@ def bursts(s):
 def rest(s, a, n, f):
     """Residual after fitting cos, sin and a constant at f over [a, a+n), dB below the tone."""
     w = 2 * math.pi * f / FS
+    # The constant is fitted with the tone: every signal is taken about its mean.
     c = [math.cos(w * i) for i in range(n)]
     si = [math.sin(w * i) for i in range(n)]
+    mc, ms = sum(c) / n, sum(si) / n
+    c = [v - mc for v in c]
+    si = [v - ms for v in si]
     y = s[a:a + n]
     my = sum(y) / n
     y = [v - my for v in y]

@@ -138,6 +138,44 @@ long einsfuereins(const Tlauf& l, std::size_t von, std::size_t laenge, long verm
     return -1;
 }
 
+// What is left of [von, von + n) after fitting a pure tone of frequency f and a constant, in
+// dB below the tone. The constant is fitted with the tone: the signals are taken about their
+// means.
+double restnachton(const std::vector<std::int16_t>& x, std::size_t von, std::size_t n, double f)
+{
+    const double w = 2 * M_PI * f / fs;
+    std::vector<double> c(n), si(n), y(n);
+    double mc = 0, ms = 0, my = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        c[i] = std::cos(w * double(i));
+        si[i] = std::sin(w * double(i));
+        y[i] = x[von + i];
+        mc += c[i];
+        ms += si[i];
+        my += y[i];
+    }
+    double cc = 0, ss = 0, cs = 0, yc = 0, ys = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        c[i] -= mc / double(n);
+        si[i] -= ms / double(n);
+        y[i] -= my / double(n);
+        cc += c[i] * c[i];
+        ss += si[i] * si[i];
+        cs += c[i] * si[i];
+        yc += y[i] * c[i];
+        ys += y[i] * si[i];
+    }
+    const double det = cc * ss - cs * cs;
+    const double a = (yc * ss - ys * cs) / det, b = (ys * cc - yc * cs) / det;
+    double rest = 0, tonleistung = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double g = a * c[i] + b * si[i];
+        rest += (y[i] - g) * (y[i] - g);
+        tonleistung += g * g;
+    }
+    return 10 * std::log10(std::max(rest, 1e-30) / std::max(tonleistung, 1e-30));
+}
+
 struct Tdrift {
     double ppm;
     int anfrage;
@@ -156,16 +194,24 @@ TEST_P(Gleichlauf, LocksOntoTheOtherClock)
     EXPECT_EQ(l.spruenge, 0u);
     EXPECT_EQ(l.wechsel, 1u) << "one switch into resampling, and none back";
     double schlimmste = 0;
+    std::vector<double> reste; // 23-ms windows after 30 s
     for (std::size_t s = 1; s + 1 < l.aus.size() / static_cast<std::size_t>(fs); ++s) {
         const double a = tonabweichung(l.aus, s * static_cast<std::size_t>(fs));
         EXPECT_LE(std::abs(a), 2000 + 1) << "window at " << s << " s";
         if (s >= 30) {
             EXPECT_NEAR(a, ppm, 20) << "window at " << s << " s";
             schlimmste = std::max(schlimmste, std::abs(a - ppm));
+            for (std::size_t v = 0; v + 256 <= static_cast<std::size_t>(fs); v += 256)
+                reste.push_back(restnachton(l.aus, s * static_cast<std::size_t>(fs) + v, 256, ton * (1 + a * 1e-6)));
         }
     }
-    std::cout << "pitch error after 30 s: at most " << schlimmste << " ppm; ratio at the end "
-              << l.ppm.back() << " ppm\n";
+    std::sort(reste.begin(), reste.end());
+    ASSERT_FALSE(reste.empty());
+    const double rest99 = reste[reste.size() * 99 / 100];
+    std::cout << "pitch error after 30 s: at most " << schlimmste << " ppm; ratio at the end " << l.ppm.back()
+              << " ppm; residual after the tone in 23-ms windows: median " << reste[reste.size() / 2] << " dB, 99% "
+              << rest99 << " dB, worst " << reste.back() << " dB\n";
+    EXPECT_LE(rest99, -60.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drift, Gleichlauf,
