@@ -100,6 +100,8 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
             // Started from the measured drift only when it is good to a few ppm: a step of the
             // server's buffers also makes a slope, and a wrong start costs a minute of wrong pitch.
             vondrift_ = bekannt && klar;
+            vonoben_ = jetzt > oben_;
+            seit_ = zeit_;
             integral_ = vondrift_ ? std::clamp(drift, -grenze, grenze) : 0.0;
             rho_ = integral_;
             // Hold the fill where it is now, up to the band's edge, and walk the target back
@@ -132,12 +134,14 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
     }
 }
 
-void Tgleichlaufregler::versetzen(double weg) noexcept
+void Tgleichlaufregler::versetzen(double neu) noexcept
 {
-    ef_ -= weg;
-    // Resampling for no measured drift, only because the fill stood off: that was the step, and
-    // it is gone. Back to one for one.
-    if (umrechnen_ && !vondrift_) {
+    // The filtered fill has taken in only part of the step; where the fill stands now is known
+    // better from the window that saw the step.
+    ef_ = neu;
+    // Resampling just now for no measured drift, only because the fill stood high: that was the
+    // step, and it is gone. Back to one for one.
+    if (umrechnen_ && !vondrift_ && vonoben_ && zeit_ - seit_ < 3.0) {
         umrechnen_ = false;
         rho_ = integral_ = ruhig_ = 0;
         ziel_ = ziel0_;
@@ -180,11 +184,13 @@ double Tstufenwaechter::messen(double abstand) noexcept
     ++fenster_gezaehlt_;
     // Up by more than the threshold from two windows back, and the window since agrees: a step
     // that has settled, not a passing burst. The fill goes back to where it settled after the
-    // start, not just down by the step, so that errors of the estimates do not add up.
+    // start, so that errors of the estimates do not add up; only if it stood well off that
+    // before the step (two clocks creeping apart), back to there: the creep is the loop's.
     const double vor = vorher_[0], zwischen = vorher_[2];
     double weg = 0;
-    if (zwischen - vor > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2 && m - heim_ > schwelle_)
-        weg = std::floor(m - heim_);
+    const double boden = std::abs(vor - heim_) > schwelle_ ? vor : heim_;
+    if (zwischen - vor > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2 && m - boden > schwelle_)
+        weg = std::floor(m - boden);
     // A start sets the fill by a single measure; where its windows settle is the delay to keep,
     // unless that is a step above the target already.
     if (fenster_gezaehlt_ == 2 && weg < 1) heim_ = std::min(m, schwelle_);
@@ -415,9 +421,11 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     }
     // A step the server's silence left: what it added to the delay is left out again, once,
     // cross-faded; the loop keeps what it learned of the clocks.
-    if (const double weg = stufen_.messen(fuellung - regler_.ziel()); weg >= 1) {
+    // Measured against the target as set: the loop moves its own only slowly, or at once when
+    // it starts resampling, and such a move is no step.
+    if (const double weg = stufen_.messen(zuviel); weg >= 1) {
         springen(fifo, aus, n, weg);
-        regler_.versetzen(weg);
+        regler_.versetzen(stufen_.stand() + zielfuer(anfrage_) - regler_.ziel());
         if (regler_.umrechnen()) einsteigen();
         ppm_.store(regler_.abweichung() * 1e6, std::memory_order_relaxed);
         umrechnend_.store(umrechnen_, std::memory_order_relaxed);

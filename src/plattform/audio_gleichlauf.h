@@ -30,8 +30,9 @@ public:
     // just before the request is served.
     void messen(double fuellung, int n) noexcept;
 
-    // `weg` samples were left out of the fill at once (a step of the sound server's, not drift).
-    void versetzen(double weg) noexcept;
+    // A step of the sound server's (not drift) was left out of the fill at once; `neu`: the fill
+    // now, minus the target.
+    void versetzen(double neu) noexcept;
 
     bool umrechnen() const noexcept { return umrechnen_; }
     // Input samples read per played sample, minus one: positive reads faster (the capture
@@ -59,6 +60,8 @@ private:
     double kp_ = 0, ki_ = 0, tauf_ = 6.0;
     bool umrechnen_ = false, anfang_ = true;
     bool vondrift_ = false; // resampling started from a measured drift
+    bool vonoben_ = false;  // ... or for a fill above the band
+    double seit_ = 0;       // ... at this time
     double ef_ = 0, rho_ = 0, integral_ = 0, zeit_ = 0, ruhig_ = 0, aussen_ = 0;
     // Least squares of the fill over time while one for one: its slope is the drift.
     double s0_ = 0, st_ = 0, se_ = 0, stt_ = 0, ste_ = 0, see_ = 0, t0_ = 0;
@@ -79,6 +82,9 @@ public:
     // has settled, down to where the fill settled after the start; 0 for none.
     double messen(double abstand) noexcept;
     double schwelle() const noexcept { return schwelle_; }
+    // The fill minus its target, as the latest window saw it (after a step left out: where it
+    // went back to).
+    double stand() const noexcept { return vorher_[2]; }
 
 private:
     static constexpr int groesst = 128;

@@ -22,6 +22,7 @@ constexpr double ton = 500.0; // Hz, as the capture clock counts
 struct Tlauf {
     std::vector<std::int16_t> ein, aus;
     std::uint64_t leerlaeufe = 0, spruenge = 0, wechsel = 0, luecken = 0;
+    std::vector<std::size_t> lueckenbei; // where in `aus` the server's silence begins
     std::vector<double> ppm; // the loop's ratio at each request
 };
 
@@ -81,6 +82,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
         if (tm >= naechsteluecke) {
             naechsteluecke += luecke;
             versatz += spaet;
+            l.lueckenbei.push_back(l.aus.size());
             l.aus.insert(l.aus.end(), static_cast<std::size_t>(std::lround(spaet * fs)), std::int16_t{0});
             ++l.luecken;
         }
@@ -273,6 +275,45 @@ TEST(GleichlaufEinTakt, LeavesOutWhatTheServersSilenceAdded)
             ++gleich;
         }
         EXPECT_GE(gleich * 100, fenster * 60) << gleich << " of " << fenster << " windows one for one";
+    }
+}
+
+// Two clocks, and now and then the server's silence: each step is left out at most once, and
+// the loop keeps its lock through it; between the steps the pitch stays within 100 ppm of the
+// mismatch (each step still costs the loop a little: up to about 70 ppm for a few seconds).
+// Not yet so: at -1000 ppm the queue runs dry twice, right after a step was left out while the
+// fill crept down before the loop had locked.
+TEST(GleichlaufSprung, DISABLED_KeepsTheLockThroughTheServersSilence)
+{
+    for (const double ppm : {1000.0, -1000.0}) {
+        SCOPED_TRACE(ppm);
+        const Tlauf l = simulieren(ppm, 128, 90, 1e-3, 11, 9.0, 0.01);
+        EXPECT_GE(l.luecken, 9u);
+        EXPECT_EQ(l.leerlaeufe, 0u);
+        EXPECT_LE(l.spruenge, l.luecken);
+        EXPECT_GE(l.spruenge + 1, l.luecken) << "one step may pass while the loop has not locked yet";
+        // A step soon after resampling began may send it back to one for one; once locked, it stays.
+        const std::size_t ab = static_cast<std::size_t>(30 * fs / 128);
+        ASSERT_GT(l.ppm.size(), ab);
+        EXPECT_TRUE(std::all_of(l.ppm.begin() + static_cast<long>(ab), l.ppm.end(), [](double p) { return p != 0.0; }))
+            << "fell back to one for one after 30 s";
+        int gemessen = 0;
+        double schlimmste = 0;
+        for (std::size_t s = 30; s + 1 < l.aus.size() / static_cast<std::size_t>(fs); ++s) {
+            // Not the windows with the silence in them, nor those of the cross-fade after it.
+            const std::size_t von = s * static_cast<std::size_t>(fs);
+            const bool stufe = std::any_of(l.lueckenbei.begin(), l.lueckenbei.end(), [&](std::size_t b) {
+                return b < von + static_cast<std::size_t>(fs) && von < b + static_cast<std::size_t>(2 * fs);
+            });
+            if (stufe) continue;
+            const double a = tonabweichung(l.aus, von);
+            EXPECT_NEAR(a, ppm, 100) << "window at " << s << " s";
+            schlimmste = std::max(schlimmste, std::abs(a - ppm));
+            ++gemessen;
+        }
+        std::cout << ppm << " ppm with the server's silence every 9 s: pitch error between the steps at most "
+                  << schlimmste << " ppm in " << gemessen << " windows\n";
+        EXPECT_GE(gemessen, 20);
     }
 }
 
