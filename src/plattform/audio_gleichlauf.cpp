@@ -38,6 +38,35 @@ void Tgleichlaufregler::regressionneu() noexcept
 {
     s0_ = st_ = se_ = stt_ = ste_ = see_ = 0;
     t0_ = zeit_;
+    sekunde_ = sekundensumme_ = 0;
+    sekundenzahl_ = punkte_ = 0;
+}
+
+bool Tgleichlaufregler::eherstufe() const noexcept
+{
+    const int n = punkte_;
+    if (n < 4) return true;
+    // The line's squared residual over the points ...
+    double st = 0, sw = 0, stt = 0, stw = 0, sww = 0;
+    for (int i = 0; i < n; ++i) {
+        st += punktzeit_[i];
+        sw += punktwert_[i];
+        stt += punktzeit_[i] * punktzeit_[i];
+        stw += punktzeit_[i] * punktwert_[i];
+        sww += punktwert_[i] * punktwert_[i];
+    }
+    const double sxx = stt - st * st / n, sxy = stw - st * sw / n, syy = sww - sw * sw / n;
+    const double linie = sxx > 0 ? syy - sxy * sxy / sxx : syy;
+    // ... against the best single step's: a level before, another after.
+    double stufe = syy, links = 0, linksqq = 0;
+    for (int k = 1; k < n; ++k) {
+        links += punktwert_[k - 1];
+        linksqq += punktwert_[k - 1] * punktwert_[k - 1];
+        const double rechts = sw - links, rechtsqq = sww - linksqq;
+        const double r = (linksqq - links * links / k) + (rechtsqq - rechts * rechts / (n - k));
+        stufe = std::min(stufe, r);
+    }
+    return stufe < linie;
 }
 
 void Tgleichlaufregler::messen(double fuellung, int n) noexcept
@@ -60,6 +89,24 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
             return;
         }
         const double t = zeit_ - t0_;
+        sekundensumme_ += e;
+        ++sekundenzahl_;
+        sekunde_ += dt;
+        if (sekunde_ >= 1.0) {
+            if (punkte_ == punktegroesst) { // the oldest half goes
+                const int h = punktegroesst / 2;
+                for (int i = 0; i < h; ++i) {
+                    punktzeit_[i] = punktzeit_[2 * i + 1];
+                    punktwert_[i] = punktwert_[2 * i + 1];
+                }
+                punkte_ = h;
+            }
+            punktzeit_[punkte_] = t - 0.5 * sekunde_;
+            punktwert_[punkte_] = sekundensumme_ / sekundenzahl_;
+            ++punkte_;
+            sekunde_ = sekundensumme_ = 0;
+            sekundenzahl_ = 0;
+        }
         s0_ += 1;
         st_ += t;
         se_ += e;
@@ -82,8 +129,10 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
                 drift = b / rate_;
                 jetzt = (se_ - b * st_) / s0_ + b * t;
                 gemessen = true;
-                // Believed only when well clear of what the jitter alone could show.
-                bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > driftschwelle;
+                // Believed only when well clear of what the jitter alone could show, and when
+                // the seconds' means lie on a line better than on a step: a small step makes a
+                // line too.
+                bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > driftschwelle && !eherstufe();
                 // Good to a few ppm: the loop then starts locked.
                 genau = sigma / rate_ < 4e-6;
                 // Or at least a line far clearer than a step of the server's buffers leaves (whose

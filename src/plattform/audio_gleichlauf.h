@@ -65,6 +65,13 @@ private:
     double ef_ = 0, rho_ = 0, integral_ = 0, zeit_ = 0, ruhig_ = 0, aussen_ = 0;
     // Least squares of the fill over time while one for one: its slope is the drift.
     double s0_ = 0, st_ = 0, se_ = 0, stt_ = 0, ste_ = 0, see_ = 0, t0_ = 0;
+    // The same fill as means over seconds, for a second opinion: a small step of the server's
+    // (too small to be left out) makes a line with a slope too, but one step fits it better.
+    double sekunde_ = 0, sekundensumme_ = 0;
+    int sekundenzahl_ = 0, punkte_ = 0;
+    static constexpr int punktegroesst = 64;
+    double punktzeit_[punktegroesst] = {}, punktwert_[punktegroesst] = {};
+    bool eherstufe() const noexcept; // true also with fewer than four points
 };
 
 // Steps of the fill. A playback request that comes too late for the sound server leaves it

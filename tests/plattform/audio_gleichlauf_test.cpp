@@ -345,6 +345,27 @@ TEST(Gleichlaufregler, SettlesOnTheDriftOfTheFill)
     }
 }
 
+// One clock, and a small step of the fill (a request a little late for the server, too small
+// to be left out): a line through it has a slope, but that is no drift. It stays one for one.
+TEST(Gleichlaufregler, TakesNoSmallStepForDrift)
+{
+    for (const double stufe : {8.0, 12.0, -10.0}) {
+        SCOPED_TRACE(stufe);
+        Tgleichlaufregler r;
+        r.einstellen(fs, 128, 1312);
+        std::mt19937 gen(3);
+        std::uniform_real_distribution<double> zittern(-3.0, 3.0);
+        bool je = false;
+        for (int i = 0; i < 60 * 86; ++i) {
+            const double t = i * 128 / fs;
+            r.messen(1312 + (t > 7.0 ? stufe : 0.0) + zittern(gen), 128);
+            if (r.umrechnen() && !je) std::cout << "switch at " << t << " s, " << r.abweichung() * 1e6 << " ppm\n";
+            je = je || r.umrechnen();
+        }
+        EXPECT_FALSE(je);
+    }
+}
+
 // Beyond its limit the ratio stays at the limit.
 TEST(Gleichlaufregler, KeepsTheRatioWithinItsLimit)
 {
