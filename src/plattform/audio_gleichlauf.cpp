@@ -233,11 +233,12 @@ double Tstufenwaechter::messen(double abstand) noexcept
     ++fenster_gezaehlt_;
     // Up by more than the threshold from two windows back, and the window since agrees: a step
     // that has settled, not a passing burst. The fill goes back to where it settled after the
-    // start, so that errors of the estimates do not add up; only if it stood well off that
+    // start, so that errors of the estimates do not add up; only if it stood well above that
     // before the step (two clocks creeping apart), back to there: the creep is the loop's.
+    // Never below that: a burst taken for a step would otherwise walk the fill down.
     const double vor = vorher_[0], zwischen = vorher_[2];
     double weg = 0;
-    const double boden = std::abs(vor - heim_) > schwelle_ ? vor : heim_;
+    const double boden = vor - heim_ > schwelle_ ? vor : heim_;
     if (zwischen - vor > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2 && m - boden > schwelle_)
         weg = std::floor(m - boden);
     // A start sets the fill by a single measure; where its windows settle is the delay to keep,
