@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev libsdl2-dev libasound2-dev libasound2-plugins libsndfile1-dev libsoxr-dev
   xvfb xdotool x11-apps imagemagick pulseaudio pulseaudio-utils alsa-utils
   sox libsox-fmt-all espeak-ng fonts-dejavu-core
-  libtomlplusplus-dev libspeexdsp-dev libfftw3-dev
+  libtomlplusplus-dev libspeexdsp-dev libfftw3-dev libzita-resampler-dev libsamplerate0-dev libpulse-dev
   libhamlib-dev libhamlib-utils
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   desktop-file-utils appstream man-db dpkg-dev file time

@@ -59,6 +59,18 @@
         <source>Verzögerung: %1 ms</source>
         <translation>Delay: %1 ms</translation>
     </message>
+    <message>
+        <source>Rückkopplung: Die Wiedergabe spielt in das Gerät, das die Aufnahme abhört.</source>
+        <translation>Feedback: the playback plays into the device the capture listens to.</translation>
+    </message>
+    <message>
+        <source>, Takt 1:1</source>
+        <translation>, clock 1:1</translation>
+    </message>
+    <message>
+        <source>, Takt %1 ppm</source>
+        <translation>, clock %1 ppm</translation>
+    </message>
 </context>
 <context>
     <name>Funkgeraet</name>

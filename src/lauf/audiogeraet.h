@@ -4,6 +4,7 @@
 // handed back to a callback in the order it was queued. The SDL layer in src/plattform
 // implements it for the sound card; tests bring their own fakes.
 #include <cstdint>
+#include <limits>
 
 // Stream format, field for field the PCM wave format record.
 struct Twaveformat {
@@ -65,4 +66,6 @@ public:
 
     // Input-to-output delay in ms while running; negative when not known.
     virtual double latenzms() const { return -1.0; }
+    // How far playback runs from one-for-one to follow the capture's clock, ppm; NaN: unknown.
+    virtual double taktppm() const { return std::numeric_limits<double>::quiet_NaN(); }
 };

@@ -56,6 +56,7 @@ public:
     void outreset() override { wiedergabe_.outreset(); }
     void outclose() override { wiedergabe_.outclose(); }
     double latenzms() const override { return wiedergabe_.latenzms(); }
+    double taktppm() const override { return wiedergabe_.taktppm(); }
 
     bool inopen(const Twaveformat& f, Twaveincallback callback, void* instanz) override
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -47,7 +48,7 @@ std::string gewuenscht[2];
 std::uint64_t wahlstand = 0;
 std::atomic<std::uint64_t> geraetestand{0};
 
-bool geraetda(bool aufnahme, const std::string& name)
+bool sdlgeraetda(bool aufnahme, const std::string& name)
 {
     const int n = SDL_GetNumAudioDevices(aufnahme ? 1 : 0);
     for (int i = 0; i < n; ++i) {
@@ -56,6 +57,39 @@ bool geraetda(bool aufnahme, const std::string& name)
     }
     return false;
 }
+
+// Whether SDL's backend is PulseAudio's (or PipeWire's stand-in for it), whose server can tell
+// its own device names.
+bool pulseserver()
+{
+    const char* t = SDL_GetCurrentAudioDriver();
+    return t && std::string_view(t) == "pulseaudio";
+}
+
+// The entries of one direction: SDL's names beside the server's. With the control lock held.
+std::vector<Tgeraeteeintrag> eintraege(bool aufnahme, const Tserverliste* server)
+{
+    std::vector<std::string> namen;
+    const int n = SDL_GetNumAudioDevices(aufnahme ? 1 : 0);
+    for (int i = 0; i < n; ++i)
+        if (const char* name = SDL_GetAudioDeviceName(i, aufnahme ? 1 : 0)) namen.emplace_back(name);
+    return geraeteeintraege(namen, server && server->da ? (aufnahme ? server->quellen : server->senken)
+                                                        : std::vector<Tservergeraet>{});
+}
+
+// SDL's name for a chosen device: itself when SDL knows it, else the entry listed or named so by
+// the server; empty when it is not there.
+std::string sdlname(bool aufnahme, const std::string& name)
+{
+    if (sdlgeraetda(aufnahme, name)) return name;
+    if (!pulseserver()) return {};
+    const Tserverliste server = serverliste();
+    for (const auto& e : eintraege(aufnahme, &server))
+        if (e.anzeige == name || (!e.servername.empty() && e.servername == name)) return e.sdlname;
+    return {};
+}
+
+bool geraetda(bool aufnahme, const std::string& name) { return !sdlname(aufnahme, name).empty(); }
 
 const char* richtung(bool aufnahme) { return aufnahme ? "capture" : "playback"; }
 
@@ -139,7 +173,8 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     } else {
         fifo_.leeren();
         bereit_ = false;
-        angleich_.einstellen(r.puffer.load(std::memory_order_relaxed));
+        blockzeit_.store(0, std::memory_order_relaxed);
+        gleichlauf_.einstellen(static_cast<double>(format_.samplespersec), r.puffer.load(std::memory_order_relaxed));
     }
     r.dev = d;
     r.letzterpuls = r.puls.load(std::memory_order_relaxed);
@@ -164,8 +199,8 @@ SDL_AudioDeviceID Tsdlaudio::geraetoeffnen(bool aufnahme, const SDL_AudioSpec& w
     SDL_AudioDeviceID d = 0;
     // No changes allowed: SDL converts whatever the device does into our format.
     SDL_AudioSpec hat{};
-    if (!wunsch.empty() && geraetda(aufnahme, wunsch))
-        d = SDL_OpenAudioDevice(wunsch.c_str(), aufnahme ? 1 : 0, &want, &hat, 0);
+    const std::string sdl = wunsch.empty() ? std::string() : sdlname(aufnahme, wunsch);
+    if (!sdl.empty()) d = SDL_OpenAudioDevice(sdl.c_str(), aufnahme ? 1 : 0, &want, &hat, 0);
     const bool ersatz = !wunsch.empty() && !d;
     if (ersatz && !r.ersatz)
         std::fprintf(stderr, "ohrwald: sound %s device '%s' is not there; using the default until it is\n",
@@ -319,7 +354,35 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
 {
     h.flags |= whdr_done;
     wartend_.messen(wartezeit(fifo_.fuellung()));
-    return fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
+    blockfolge_.fetch_add(1, std::memory_order_acq_rel);
+    const bool ok = fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
+    blockzeit_.store(nanosekunden(), std::memory_order_relaxed);
+    blockfolge_.fetch_add(1, std::memory_order_acq_rel);
+    return ok;
+}
+
+// The samples queued plus those the capture has taken towards its next block: unlike the queue
+// alone, this moves smoothly between blocks. Read as a pair, retried while a block is written.
+double Tsdlaudio::wartendjetzt() const noexcept
+{
+    const double rate = format_.samplespersec ? format_.samplespersec : 11025;
+    for (int versuch = 0; versuch < 8; ++versuch) {
+        const std::uint32_t vorher = blockfolge_.load(std::memory_order_acquire);
+        if (vorher & 1u) continue;
+        const std::size_t f = fifo_.fuellung();
+        const std::int64_t t = blockzeit_.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (blockfolge_.load(std::memory_order_relaxed) != vorher) continue;
+        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
+        return static_cast<double>(f) + seit;
+    }
+    return static_cast<double>(fifo_.fuellung());
+}
+
+double Tsdlaudio::taktppm() const
+{
+    if (!angleichen.load(std::memory_order_relaxed) || !out_.dev) return std::nan("");
+    return gleichlauf_.ppm();
 }
 
 // How long, in samples, a block coming now waits for playback: behind `fuellung` samples
@@ -343,7 +406,10 @@ double Tsdlaudio::latenzms() const
     if (!out_.dev && !in_.dev) return -1.0;
     const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - 1024) : 0;
     const int aus = out_.puffer.load(std::memory_order_relaxed);
-    const double samples = 1024 + ein + wartend_.wert() + aus;
+    // Following the capture clock: the newest captured sample plays after all that waits
+    // before it, as measured at the latest request.
+    const double samples = angleichen.load(std::memory_order_relaxed) ? gleichlauf_.fuellung() + ein + aus
+                                                                       : 1024 + ein + wartend_.wert() + aus;
     return 1000.0 * samples / (format_.samplespersec ? format_.samplespersec : 11025);
 }
 
@@ -372,6 +438,7 @@ void Tsdlaudio::outclose()
 void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
 {
     auto* s = static_cast<Tsdlaudio*>(self);
+    flushdenormals(); // the resampler computes in floats here
     s->out_.puls.fetch_add(1, std::memory_order_relaxed);
     s->gelesen_.store(nanosekunden(), std::memory_order_relaxed);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
@@ -384,30 +451,20 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
             // adjustment wore them off a sample a request; only the newest block is kept.
             if (da > 1024 && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - 1024);
             s->wartend_.neustart();
+            s->gleichlauf_.neustart();
         }
         std::memset(stream, 0, static_cast<std::size_t>(len));
         return;
     }
-    const bool angleich = angleichen.load(std::memory_order_relaxed) && s->wartend_.bekannt();
-    if (angleich && auslassen(s->fifo_, s->angleich_, s->wartend_, out, n)) {
-        s->angleiche_.fetch_add(1, std::memory_order_relaxed);
+    if (angleichen.load(std::memory_order_relaxed)) {
+        if (!s->gleichlauf_.spielen(s->fifo_, s->wartendjetzt(), out, n)) {
+            s->bereit_ = false;
+            s->leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
+        }
         return;
     }
-    const int nimm = angleich ? s->angleich_.nehmen(static_cast<int>(n), s->wartend_.wert()) : static_cast<int>(n);
-    if (nimm == static_cast<int>(n)) {
-        const std::size_t da = s->fifo_.lesen(out, n);
-        if (da < n) s->leerlauf(out, da, n);
-        return;
-    }
-    std::int16_t roh[Tangleich::groesste + 1];
-    const std::size_t da = s->fifo_.lesen(roh, static_cast<std::size_t>(nimm));
-    if (da < static_cast<std::size_t>(nimm)) {
-        std::memcpy(out, roh, std::min(da, n) * sizeof(std::int16_t));
-        s->leerlauf(out, std::min(da, n), n);
-        return;
-    }
-    strecken(roh, nimm, out, static_cast<int>(n));
-    s->angleiche_.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t da = s->fifo_.lesen(out, n);
+    if (da < n) s->leerlauf(out, da, n);
 }
 
 // The queue ran dry after `da` samples: silence for the rest, and wait for the reserve again.
@@ -537,19 +594,49 @@ Tgeraeteliste audiogeraeteliste()
         l.fehler = SDL_GetError();
         return l;
     }
+    const Tserverliste server = pulseserver() ? serverliste() : Tserverliste{};
     for (bool aufnahme : {true, false}) {
+        auto& e = aufnahme ? l.aufnahmeeintraege : l.wiedergabeeintraege;
+        e = eintraege(aufnahme, &server);
         auto& namen = aufnahme ? l.aufnahme : l.wiedergabe;
-        const int n = SDL_GetNumAudioDevices(aufnahme ? 1 : 0);
-        for (int i = 0; i < n; ++i)
-            if (const char* name = SDL_GetAudioDeviceName(i, aufnahme ? 1 : 0)) namen.emplace_back(name);
-        char* standard = nullptr;
+        for (const auto& x : e) namen.push_back(x.anzeige);
+        // The server's own default where it tells it: SDL's guess may name another device.
+        std::string& standard = aufnahme ? l.standardaufnahme : l.standardwiedergabe;
+        const std::string& serverstandard = aufnahme ? server.standardquelle : server.standardsenke;
+        if (server.da && !serverstandard.empty()) {
+            for (const auto& x : e)
+                if (x.servername == serverstandard) standard = x.anzeige;
+            continue;
+        }
+        char* sdlstandard = nullptr;
         SDL_AudioSpec spec{};
-        if (SDL_GetDefaultAudioInfo(&standard, &spec, aufnahme ? 1 : 0) == 0 && standard) {
-            (aufnahme ? l.standardaufnahme : l.standardwiedergabe) = standard;
-            SDL_free(standard);
+        if (SDL_GetDefaultAudioInfo(&sdlstandard, &spec, aufnahme ? 1 : 0) == 0 && sdlstandard) {
+            for (const auto& x : e)
+                if (x.sdlname == sdlstandard) standard = x.anzeige;
+            SDL_free(sdlstandard);
         }
     }
     return l;
+}
+
+std::string audiorueckkopplung()
+{
+    const Tgeraeteliste l = audiogeraeteliste();
+    std::string wahl[2];
+    {
+        std::lock_guard g(sdlsteuer);
+        wahl[0] = gewuenscht[0];
+        wahl[1] = gewuenscht[1];
+    }
+    auto finden = [&](bool aufnahme) -> const Tgeraeteeintrag* {
+        const auto& e = aufnahme ? l.aufnahmeeintraege : l.wiedergabeeintraege;
+        const std::string& name = wahl[aufnahme ? 1 : 0].empty() ? (aufnahme ? l.standardaufnahme : l.standardwiedergabe)
+                                                                 : wahl[aufnahme ? 1 : 0];
+        for (const auto& x : e)
+            if (x.anzeige == name || x.sdlname == name || (!x.servername.empty() && x.servername == name)) return &x;
+        return nullptr;
+    };
+    return rueckkopplung(finden(true), finden(false));
 }
 
 void audiogeraetwaehlen(bool aufnahme, const std::string& name)

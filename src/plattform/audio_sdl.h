@@ -10,8 +10,9 @@
 // is reported on stderr once; the program runs on silent, and the devices are opened again as
 // soon as they can be.
 //
-// Devices are the system's defaults unless chosen by name (audiogeraetwaehlen). A chosen
-// device that is not there is stood in for by the default, and taken up once it appears.
+// Devices are the system's defaults unless chosen by name (audiogeraetwaehlen): SDL's name, the
+// listed name or the sound server's own name. A chosen device that is not there is stood in
+// for by the default, and taken up once it appears.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "plattform/audio_geraetenamen.h"
 #include "lauf/audiogeraet.h"
 
 Taudiogeraet& soundkarte();
@@ -28,11 +30,18 @@ Taudiogeraet& soundkarte();
 Taudiogeraet& pufferquelle(std::vector<std::int16_t> samples);
 
 struct Tgeraeteliste {
-    std::vector<std::string> aufnahme, wiedergabe; // device names as SDL reports them
-    std::string standardaufnahme, standardwiedergabe; // the defaults' names, empty when unknown
+    // Device names as listed: with a sound server that tells its own names "Description
+    // (server name)", each one unique; else as SDL reports them.
+    std::vector<std::string> aufnahme, wiedergabe;
+    std::vector<Tgeraeteeintrag> aufnahmeeintraege, wiedergabeeintraege; // the same, in full
+    std::string standardaufnahme, standardwiedergabe; // the defaults' listed names, empty when unknown
     std::string fehler; // why there is no list (no sound system)
 };
 Tgeraeteliste audiogeraeteliste();
+
+// The warning when the playback chosen (or the default) plays into the sink whose monitor is
+// the capture chosen (or the default): the program would hear itself. Empty otherwise.
+std::string audiorueckkopplung();
 
 // The device for capture or playback by name; empty: the system's default. Open devices switch
 // within a tenth of a second; the ring and everything else run on.

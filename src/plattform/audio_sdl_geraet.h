@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "plattform/audio_angleich.h"
+#include "plattform/audio_gleichlauf.h"
 #include "plattform/audio_warteschlangen.h"
 #include "lauf/audiogeraet.h"
 
@@ -49,8 +50,12 @@ public:
     // that found no buffer queued. Both mean a gap in the sound.
     std::uint64_t leerlaeufe() const noexcept { return leerlaeufe_.load(std::memory_order_relaxed); }
     std::uint64_t ueberlaeufe() const noexcept { return ueberlaeufe_.load(std::memory_order_relaxed); }
-    // Playback requests stretched or squeezed by a sample to follow the capture clock.
-    std::uint64_t angleiche() const noexcept { return angleiche_.load(std::memory_order_relaxed); }
+    // Cross-faded jumps over a pile-up and switches between one-for-one and resampling.
+    std::uint64_t angleiche() const noexcept { return gleichlauf_.spruenge() + gleichlauf_.wechsel(); }
+    // The playback's ratio to the capture clock in ppm (0 while one for one); NaN when not
+    // following.
+    double taktppm() const override;
+    const Tgleichlauf& gleichlauf() const noexcept { return gleichlauf_; }
     // Off: every request of every device plays exactly what the cycle produced, however the
     // clocks drift.
     static inline std::atomic<bool> angleichen{true};
@@ -100,8 +105,12 @@ private:
     std::atomic<std::int64_t> gelesen_{0}; // steady clock of the last playback request, ns
     int wartezeit(std::size_t fuellung) const noexcept; // capture thread
     std::atomic<std::uint64_t> leerlaeufe_{0}, ueberlaeufe_{0};
-    Tangleich angleich_; // playback thread
-    std::atomic<std::uint64_t> angleiche_{0}; // requests stretched or squeezed
+    Tgleichlauf gleichlauf_; // playback thread
+    // The steady clock when the latest block reached the queue, with a sequence count that is
+    // odd while a block is being written, so the playback reads queue and time together.
+    std::atomic<std::uint32_t> blockfolge_{0};
+    std::atomic<std::int64_t> blockzeit_{0};
+    double wartendjetzt() const noexcept; // playback thread
 
     std::thread waechter_;
     std::mutex waechtermutex_;

@@ -83,6 +83,7 @@ protected:
     {
         waveio = {};
         Tsdlaudio::angleichen = true;
+        unsetenv("SDL_DISKAUDIODELAY");
         fs::remove_all(dir);
     }
 
@@ -112,13 +113,17 @@ protected:
     }
 
     // The output: silence in whole playback requests, then the reference without a gap.
+    // Following the capture clock starts at its target fill, to the sample: the silence before
+    // need not be whole requests then.
     static void vergleichen(const std::vector<std::int16_t>& aus, const std::vector<std::int16_t>& ref,
-                            std::size_t mindestens)
+                            std::size_t mindestens, bool ganzeanfragen = true)
     {
         const long d = audiotest::fundstelle(aus, ref);
         ASSERT_GE(d, 0) << "the processed signal never appears in the output";
         std::cout << "start offset " << d << " samples (" << d * 1000.0 / samplerate << " ms)\n";
-        EXPECT_EQ(d % wiedergabeanfrage(latenzwahl.latenz), 0);
+        if (ganzeanfragen) {
+            EXPECT_EQ(d % wiedergabeanfrage(latenzwahl.latenz), 0);
+        }
         for (long i = 0; i < d; ++i) ASSERT_EQ(aus[i], 0) << "at " << i;
         const std::size_t n = std::min(ref.size(), aus.size() - static_cast<std::size_t>(d));
         EXPECT_GE(n, mindestens);
@@ -219,6 +224,7 @@ TEST_F(AudioDisk, SoundCardPathEqualsTheFileTool)
     wavestop();
     vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen);
 }
+
 #endif
 
 TEST_F(AudioDisk, StopWaitsForACycleStillRunning)
@@ -343,5 +349,41 @@ TEST_F(AudioDisk, StreamedRecordingWithoutSoundPlaysSilence)
     EXPECT_GE(zaehler.bloecke, 3);
     for (std::int32_t v : blocks.rawblock) ASSERT_EQ(v, 0);
 }
+
+#ifdef OHRWALD_PROCESS_TOOL
+// The recording path (the program's --input) with the playback following the capture clock, as
+// the program runs it: as long as the clocks stay within the loop's dead band, not a sample is
+// touched, so the output is the file tool's. The disk driver paces its playback by whole
+// milliseconds; 47 ms per request of 512 make it run about 1 % slow, so the fill rises and
+// stays within a request (the dead band above the target) for the test's seconds.
+TEST_F(AudioDisk, RecordingSourceFollowingTheClockEqualsTheFileTool)
+{
+    const int bloecke = 24;
+    const auto eingang = testsignal(bloecke, 13);
+    schreibenwav(dir / "ein.wav", eingang);
+    std::string befehl = "cd '" + dir.string() + "' && '" OHRWALD_PROCESS_TOOL "' --quiet";
+    for (const char* z : toolsettings) befehl += std::string(" --set ") + z;
+    befehl += " ein.wav tool.wav";
+    ASSERT_EQ(std::system(befehl.c_str()), 0) << befehl;
+    const auto werkzeug = lesenwav(dir / "tool.wav");
+    ASSERT_EQ(werkzeug.size(), eingang.size());
+
+    signalwegneu();
+    ASSERT_FALSE(optionsstart((dir / "kein-config.dat").string()));
+    std::string fehler;
+    for (const char* z : toolsettings) ASSERT_TRUE(einstellungsetzen(std::string_view(z), fehler)) << fehler;
+    einstellungenanwenden();
+    latenzwahl.latenz = latenzsicher;
+    Tsdlaudio::angleichen = true;
+    setenv("SDL_DISKAUDIODELAY", "47", 1);
+
+    starten(stromquelle(std::make_unique<Stueckquelle>(eingang)));
+    warten(bloecke);
+    wartenaufausgabe(werkzeug, (bloecke - 1) * blocklen);
+    wavestop();
+    unsetenv("SDL_DISKAUDIODELAY");
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen, false);
+}
+#endif
 
 } // namespace

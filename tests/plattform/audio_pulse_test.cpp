@@ -210,18 +210,27 @@ TEST_F(AudioPulse, LowPassThroughTheSoundServer)
 // receiver's monitor hears each burst once as played and a block and a bit later as the
 // program's output. Both arrive in one recording on one clock, so the distance is the latency
 // from input to output, with no second sink's timing in it. The loop's further rounds come
-// back at a sixteenth and less, below the threshold. Now and then the sound server lets the
-// program's playback run dry (its buffer holds less than one request), and the delay jumps by
-// 10 to 40 ms until the playback leaves the pile out, or, below half a request, wears it off a
-// sample a block; the median of eleven bursts stands above such a jump.
+// back at a sixteenth and less, below the threshold. On a busy machine a playback request now
+// and then comes too late for the sound server (its buffer holds one request), which plays
+// silence meanwhile: the delay steps up by 3 to 40 ms until the playback leaves the step out
+// again, within a second; the median of eleven bursts stands above such a step.
 TEST_F(AudioPulse, InputToOutputLatency)
 {
     blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(7);
     audiogeraetwaehlen(false, "Receiver");
     starten();
+    auto& karte = dynamic_cast<Tsdlaudio&>(soundkarte());
+    // The delay readout over the run, with the steps of the server's silence left out.
+    std::jthread verlauf([&](std::stop_token halt) {
+        for (int t = 1; !halt.stop_requested(); ++t) {
+            for (int i = 0; i < 10 && !halt.stop_requested(); ++i) std::this_thread::sleep_for(100ms);
+            std::printf("after %d s: delay readout %.1f ms, ratio %.1f ppm, steps left out %llu, switches %llu\n", t,
+                        karte.latenzms(), karte.gleichlauf().ppm(), static_cast<unsigned long long>(karte.gleichlauf().spruenge()),
+                        static_cast<unsigned long long>(karte.gleichlauf().wechsel()));
+        }
+    });
     // Measured as it runs, not while the sound server settles the new streams.
     std::this_thread::sleep_for(3s);
-    std::cout << "delay readout " << dynamic_cast<Tsdlaudio&>(soundkarte()).latenzms() << " ms\n";
 
     constexpr int stoesse = 11;
     constexpr double pegel = 12000;
@@ -232,6 +241,8 @@ TEST_F(AudioPulse, InputToOutputLatency)
     }
     const auto ein = durchspielen(signal).first;
     audiogeraetwaehlen(false, "");
+    verlauf.request_stop();
+    verlauf.join();
 
     // Onsets at half of each one's level, so that the 10 ms fades cancel out.
     std::vector<double> ms;
@@ -251,8 +262,8 @@ TEST_F(AudioPulse, InputToOutputLatency)
     std::cout << "input-to-output latency, lowest / median / highest: " << ms.front() << " / " << ms[stoesse / 2]
               << " / " << ms.back() << " ms\n";
     RecordProperty("latency_ms", std::to_string(ms[stoesse / 2]));
-    // A block must fill before it can be processed (92.9 ms); the default "niedrig" keeps
-    // its wait for playback at one and three quarters to two requests of 11.6 ms, and the
+    // A block must fill before it can be processed (92.9 ms); the default "niedrig" keeps two
+    // requests of 11.6 ms and the resampler's read-ahead (2.9 ms) waiting beyond it, and the
     // sound server buffers about one more.
     EXPECT_GE(ms[stoesse / 2], 1000.0 * blocklen / samplerate);
     EXPECT_LE(ms[stoesse / 2], 135.0);
@@ -261,6 +272,39 @@ TEST_F(AudioPulse, InputToOutputLatency)
 } // namespace
 
 namespace {
+
+// One sink, one clock: capture and playback run at the same rate, and after the first seconds
+// the samples pass untouched, with no resampling at any time. A step the server's silence left
+// (a request too late on a busy machine) is left out once by a cross-fade; such windows are
+// counted apart, and on a quiet machine there are none.
+TEST_F(AudioPulse, OneClockPlaysOneForOne)
+{
+    audiogeraetwaehlen(false, "Receiver");
+    starten();
+    auto& karte = dynamic_cast<Tsdlaudio&>(soundkarte());
+    const Tgleichlauf& g = karte.gleichlauf();
+    std::this_thread::sleep_for(10s);
+    constexpr int sekunden = 15;
+    int einsfuereins = 0, mitstufe = 0;
+    const std::uint64_t wechselvorher = g.wechsel();
+    for (int s = 0; s < sekunden; ++s) {
+        const std::uint64_t w = g.wechsel(), sp = g.spruenge();
+        bool umgerechnet = false;
+        for (int i = 0; i < 20; ++i) {
+            umgerechnet = umgerechnet || g.umrechnend() || g.ppm() != 0.0;
+            std::this_thread::sleep_for(50ms);
+        }
+        umgerechnet = umgerechnet || g.umrechnend() || g.ppm() != 0.0 || g.wechsel() != w;
+        if (!umgerechnet && g.spruenge() == sp) ++einsfuereins;
+        else if (!umgerechnet) ++mitstufe;
+        EXPECT_FALSE(umgerechnet) << "second " << s << " after the first 10: resampled on one clock";
+    }
+    std::cout << "one clock, " << sekunden << " s after the first 10: " << einsfuereins << " windows one for one, "
+              << mitstufe << " with a step of the server's left out; switches into resampling since the start "
+              << g.wechsel() << ", steps left out " << g.spruenge() << "\n";
+    EXPECT_EQ(g.wechsel(), wechselvorher);
+    EXPECT_EQ(einsfuereins + mitstufe, sekunden);
+}
 
 // The sound server goes away under the running program and comes back: the program reopens the
 // default devices by itself and filters again, without a restart.

@@ -174,6 +174,8 @@ private:
             }
             c->setCurrentIndex(k);
         }
+        // Asked of the server only when devices or choices change, not every refresh.
+        rueckkopplung_ = !rufen(audioanschluss.rueckkopplung).empty();
     }
 
     // A choice in the dialog is the user's own: it is saved, and stands in for this run too.
@@ -211,9 +213,23 @@ private:
         QStringList fehlt;
         for (int i = 0; i < 2; ++i)
             if (rufen(audioanschluss.ersatz, i == 0)) fehlt << liste_[i]->currentText();
-        hinweis_->setText(fehlt.isEmpty() ? QString() : tx(QT_TRANSLATE_NOOP("Audiogeraete", "Nicht da, Standard benutzt: %1")).arg(fehlt.join(QStringLiteral(", "))));
+        QStringList hinweis;
+        if (!fehlt.isEmpty())
+            hinweis << tx(QT_TRANSLATE_NOOP("Audiogeraete", "Nicht da, Standard benutzt: %1")).arg(fehlt.join(QStringLiteral(", ")));
+        if (rueckkopplung_)
+            hinweis << tx(QT_TRANSLATE_NOOP("Audiogeraete", "Rückkopplung: Die Wiedergabe spielt in das Gerät, das die Aufnahme abhört."));
+        hinweis_->setText(hinweis.join(QStringLiteral("\n")));
         const double ms = rufen(audioanschluss.latenzms);
-        latenz_->setText(ms > 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "Verzögerung: %1 ms")).arg(std::lround(ms)) : QString());
+        QString latenz = ms > 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "Verzögerung: %1 ms")).arg(std::lround(ms)) : QString();
+        // The playback's ratio to the capture's clock: one for one, or the correction in ppm.
+        const double ppm = audioanschluss.taktppm ? audioanschluss.taktppm() : std::nan("");
+        if (!latenz.isEmpty() && std::isfinite(ppm)) {
+            const long p = std::lround(ppm);
+            latenz += p == 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", ", Takt 1:1"))
+                             : tx(QT_TRANSLATE_NOOP("Audiogeraete", ", Takt %1 ppm"))
+                                   .arg(p > 0 ? QStringLiteral("+%1").arg(p) : QString::number(p));
+        }
+        latenz_->setText(latenz);
 
         const std::string fehler = rufen(audioanschluss.aufnahmefehler);
         if (!fehler.empty()) {
@@ -243,6 +259,7 @@ private:
     QString datei_;
     std::uint64_t stand_ = 0;
     std::string gezeigt_[2]; // the choices the lists show
+    bool rueckkopplung_ = false; // the playback feeds the capture
 };
 
 } // namespace

@@ -23,6 +23,11 @@ struct Taudioanschluss {
     std::function<std::string(bool aufnahme)> gewaehlt;
     std::function<bool(bool aufnahme)> ersatz; // the chosen device is missing, the default stands in
     std::function<double()> latenzms;          // negative: not known
+    // How far playback runs from one-for-one to follow the capture's clock, in ppm; 0: one for
+    // one; NaN or empty hook: not following.
+    std::function<double()> taktppm;
+    // Non-empty when the playback in use plays into the sink the capture is the monitor of.
+    std::function<std::string()> rueckkopplung;
 
     std::function<std::string()> standardordner;
     // Starts a recording in `ordner`; returns the file, or an empty string and `fehler`.

@@ -2,6 +2,7 @@
 #include "oberflaeche/panel/dialoganschluss.h"
 
 #include <cstdlib>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ void audioanschliessen()
     a.gewaehlt = audiogeraetgewaehlt;
     a.ersatz = audiogeraetersatz;
     a.latenzms = [] { return waveio.geraet ? waveio.geraet->latenzms() : -1.0; };
+    a.taktppm = [] { return waveio.geraet ? waveio.geraet->taktppm() : std::nan(""); };
+    a.rueckkopplung = audiorueckkopplung;
     a.standardordner = aufnahmestandardordner;
     a.aufnahmestarten = [](const std::string& ordner, std::int32_t art, std::int32_t format, std::string& fehler) {
         const auto f = format == 1 ? Aufnahmeformat::wav : Aufnahmeformat::flac;

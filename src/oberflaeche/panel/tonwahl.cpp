@@ -67,14 +67,16 @@ bool geraetewahl(const Tprogrammoptionen& o)
     for (bool aufnahme : {true, false}) {
         const std::string& muster = aufnahme ? o.capture : o.playback;
         if (muster.empty()) continue;
-        std::string treffer, fehler;
-        if (!audiogeraetsuchen(aufnahme ? l.aufnahme : l.wiedergabe, muster, treffer, fehler)) {
+        // The listed name, the server's name or SDL's, or a part of one listed name.
+        std::string fehler;
+        const Tgeraeteeintrag* treffer = eintragsuchen(aufnahme ? l.aufnahmeeintraege : l.wiedergabeeintraege, muster, fehler);
+        if (!treffer) {
             std::fprintf(stderr, "ohrwald: --%s: %s\n", aufnahme ? "capture" : "playback",
                          l.fehler.empty() ? fehler.c_str() : l.fehler.c_str());
             geraetelisteausgeben(stderr);
             return false;
         }
-        audiogeraetwaehlen(aufnahme, treffer);
+        audiogeraetwaehlen(aufnahme, treffer->anzeige);
     }
     return true;
 }
@@ -83,6 +85,11 @@ void gespeichertegeraete(const Tprogrammoptionen& o)
 {
     if (o.capture.empty()) audiogeraetwaehlen(true, text(Teil::eingangsgeraet));
     if (o.playback.empty()) audiogeraetwaehlen(false, text(Teil::ausgangsgeraet));
+    // The devices for this run are settled: a playback into the capture's own sink is worth a word.
+    if (o.input.empty() && !o.demo) {
+        const std::string w = audiorueckkopplung();
+        if (!w.empty()) std::fprintf(stderr, "ohrwald: warning: %s\n", w.c_str());
+    }
 }
 
 Taufnahmeschreiber& aufnahmeschreiber()

@@ -1,6 +1,8 @@
 // The "Optionen" page's sound groups over fake sound and recording layers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -155,6 +157,58 @@ TEST_F(Audioseite, TheDelayIsShownInMilliseconds)
     f.latenz = -1;
     takt();
     EXPECT_EQ(w<QLabel>("latenz")->text(), "");
+}
+
+// While the playback follows the capture's clock, the readout says by how much, or that it
+// plays one for one; not following (NaN), it says nothing of it.
+TEST_F(Audioseite, TheDelayReadoutShowsTheClockCorrection)
+{
+    struct Fall {
+        double ppm;
+        const char* text;
+    };
+    const Fall faelle[] = {{0.0, "Verzögerung: 93 ms, Takt 1:1"},
+                           {1203.6, "Verzögerung: 93 ms, Takt +1204 ppm"},
+                           {-199.4, "Verzögerung: 93 ms, Takt -199 ppm"},
+                           {0.3, "Verzögerung: 93 ms, Takt 1:1"},
+                           {std::nan(""), "Verzögerung: 93 ms"}};
+    double ppm = 0;
+    audioanschluss.taktppm = [&ppm] { return ppm; };
+    f.latenz = 93.0;
+    bauen();
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.text);
+        ppm = fall.ppm;
+        takt();
+        EXPECT_EQ(w<QLabel>("latenz")->text(), QString::fromUtf8(fall.text));
+    }
+    f.latenz = -1;
+    takt();
+    EXPECT_EQ(w<QLabel>("latenz")->text(), "") << "no delay known, no clock shown";
+}
+
+// A playback into the sink the capture listens to is pointed out under the lists; the server is
+// asked again when a choice changes, not every refresh.
+TEST_F(Audioseite, PlaybackIntoTheCapturesOwnSinkIsPointedOut)
+{
+    int gefragt = 0;
+    std::string warnung = "playback into 'Receiver' feeds the capture";
+    audioanschluss.rueckkopplung = [&] {
+        ++gefragt;
+        return warnung;
+    };
+    bauen();
+    takt();
+    EXPECT_EQ(w<QLabel>("geraetehinweis")->text(),
+              QString::fromUtf8("Rückkopplung: Die Wiedergabe spielt in das Gerät, das die Aufnahme abhört."));
+    const int vorher = gefragt;
+    takt();
+    EXPECT_EQ(gefragt, vorher) << "asked on every refresh";
+    warnung.clear();
+    w<QComboBox>("ausgang")->activated(2);
+    takt();
+    EXPECT_EQ(w<QLabel>("geraetehinweis")->text(), "");
+    EXPECT_GT(gefragt, vorher);
 }
 
 TEST_F(Audioseite, TheRecordingSwitchStartsAndStopsWithFolderKindAndFormat)

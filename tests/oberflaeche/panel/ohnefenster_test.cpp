@@ -3,6 +3,10 @@
 // kill, a full disk, and the level lines in a terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <sstream>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -345,6 +349,8 @@ TEST_F(Ohnefenster, AfterAHardKillTheRecordingIsReadableButForTheLastSeconds)
     }
 }
 
+// Each device by its description and, beside it, the server's own name, so that every entry
+// is unique and says which device it is; the default marked.
 TEST_F(Ohnefenster, ListsTheDevicesByTheirDescriptions)
 {
     if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
@@ -359,12 +365,75 @@ TEST_F(Ohnefenster, ListsTheDevicesByTheirDescriptions)
     ASSERT_NE(wie, std::string::npos);
     ASSERT_LT(kap, wie);
     const std::string aufnahme = liste.substr(kap, wie - kap), wiedergabe = liste.substr(wie);
-    EXPECT_NE(aufnahme.find("\n* Monitor of Receiver\n"), std::string::npos);
-    EXPECT_NE(aufnahme.find("\n  Monitor of Speaker\n"), std::string::npos);
-    EXPECT_NE(aufnahme.find("\n  Monitor of Rig\n"), std::string::npos);
-    EXPECT_NE(wiedergabe.find("\n  Receiver\n"), std::string::npos);
-    EXPECT_NE(wiedergabe.find("\n* Speaker\n"), std::string::npos);
-    EXPECT_NE(wiedergabe.find("\n  Rig\n"), std::string::npos);
+    EXPECT_NE(aufnahme.find("\n* Monitor of Receiver (ohrwald_rx.monitor)\n"), std::string::npos);
+    EXPECT_NE(aufnahme.find("\n  Monitor of Speaker (ohrwald_out.monitor)\n"), std::string::npos);
+    EXPECT_NE(aufnahme.find("\n  Monitor of Rig (ohrwald_rig.monitor)\n"), std::string::npos);
+    EXPECT_NE(wiedergabe.find("\n  Receiver (ohrwald_rx)\n"), std::string::npos);
+    EXPECT_NE(wiedergabe.find("\n* Speaker (ohrwald_out)\n"), std::string::npos);
+    EXPECT_NE(wiedergabe.find("\n  Rig (ohrwald_rig)\n"), std::string::npos);
+}
+
+// Two sinks of one description: two entries told apart by the server's names, the mark on the
+// one the server really takes as its default, and either chosen by its server name.
+TEST_F(Ohnefenster, TwinSinksAreListedApartWithTheServersDefaultMarked)
+{
+    if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+    const Tmodul eins("module-null-sink sink_name=ohrwald_n1 sink_properties=device.description=Null_Output");
+    const Tmodul zwei("module-null-sink sink_name=ohrwald_n2 sink_properties=device.description=Null_Output");
+    ASSERT_FALSE(eins.index.empty());
+    ASSERT_FALSE(zwei.index.empty());
+    ASSERT_EQ(laufen({"pactl", "set-default-sink", "ohrwald_n2"}, dir), 0);
+    Tkind& k = programm({"--list-devices"});
+    EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
+    laufen({"pactl", "set-default-sink", "ohrwald_out"}, dir);
+    const std::string liste = k.stdoutinhalt();
+    std::cout << liste;
+    const std::string wiedergabe = liste.substr(liste.find("Playback devices:\n"));
+    EXPECT_NE(wiedergabe.find("\n  Null_Output (ohrwald_n1)\n"), std::string::npos);
+    EXPECT_NE(wiedergabe.find("\n* Null_Output (ohrwald_n2)\n"), std::string::npos);
+    EXPECT_NE(wiedergabe.find("\n  Speaker (ohrwald_out)\n"), std::string::npos);
+    // Every entry once.
+    std::vector<std::string> zeilen;
+    std::istringstream in(liste);
+    for (std::string z; std::getline(in, z);)
+        if (z.size() > 2 && (z[0] == ' ' || z[0] == '*')) zeilen.push_back(z.substr(2));
+    std::sort(zeilen.begin(), zeilen.end());
+    EXPECT_EQ(std::adjacent_find(zeilen.begin(), zeilen.end()), zeilen.end()) << liste;
+    EXPECT_EQ(std::count(liste.begin(), liste.end(), '*'), 2) << "one default each";
+}
+
+// The server's names are taken as well as the listed ones; a playback into the sink the capture
+// is the monitor of gets a warning on stderr, and the program runs on.
+TEST_F(Ohnefenster, ServerNamesChooseAndFeedbackIsWarnedOf)
+{
+    if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+    struct Fall {
+        std::vector<std::string> args;
+        bool warnung;
+    };
+    const Fall faelle[] = {
+        {{"--capture", "ohrwald_rx.monitor", "--playback", "ohrwald_rx"}, true},
+        {{"--capture", "Monitor of Receiver (ohrwald_rx.monitor)", "--playback", "Receiver (ohrwald_rx)"}, true},
+        {{"--playback", "ohrwald_rx"}, true}, // the default source is the receiver's monitor
+        {{"--capture", "ohrwald_rx.monitor", "--playback", "ohrwald_out"}, false},
+    };
+    for (const auto& f : faelle) {
+        auto args = f.args;
+        args.insert(args.begin(), "--headless");
+        Tkind& k = programm(args);
+        // Running: the program's streams are open.
+        const bool offen = warten([&] {
+            std::string senken;
+            laufen({"pactl", "list", "sink-inputs"}, dir, &senken);
+            return senken.find("\"Filtered output\"") != std::string::npos;
+        }, 30s);
+        kill(k.pid, SIGTERM);
+        EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
+        EXPECT_TRUE(offen) << k.stderrinhalt();
+        const std::string err = k.stderrinhalt();
+        EXPECT_EQ(err.find("ohrwald: warning: playback into 'Receiver (ohrwald_rx)' feeds the capture "
+                           "'Monitor of Receiver (ohrwald_rx.monitor)'") != std::string::npos, f.warnung) << err;
+    }
 }
 
 TEST_F(Ohnefenster, ANameThatMatchesNoDeviceOrSeveralEndsWithTheList)

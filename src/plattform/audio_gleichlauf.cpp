@@ -1,0 +1,522 @@
+#include "plattform/audio_gleichlauf.h"
+
+#include <zita-resampler/vresampler.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "plattform/audio_warteschlangen.h"
+
+// --- the loop --------------------------------------------------------------------------------
+
+void Tgleichlaufregler::einstellen(double rate, int anfrage, double ziel) noexcept
+{
+    rate_ = rate > 0 ? rate : 11025;
+    unten_ = std::max(48.0, 0.5 * anfrage);
+    oben_ = std::max(48.0, 1.0 * anfrage);
+    ziel0_ = ziel;
+    // A second-order loop of about a hundred seconds' period, well damped: slow enough that the
+    // jitter of the devices' timing hardly moves the ratio, fast enough to settle within
+    // half a minute from the drift the watching phase measured.
+    const double omega = 2 * M_PI / 100.0, zeta = 0.7;
+    kp_ = 2 * zeta * omega / rate_;
+    ki_ = omega * omega / rate_;
+    neustart();
+}
+
+void Tgleichlaufregler::neustart() noexcept
+{
+    umrechnen_ = false;
+    anfang_ = true;
+    ef_ = rho_ = integral_ = zeit_ = ruhig_ = aussen_ = 0;
+    ziel_ = ziel0_;
+    regressionneu();
+}
+
+void Tgleichlaufregler::regressionneu() noexcept
+{
+    s0_ = st_ = se_ = stt_ = ste_ = see_ = 0;
+    t0_ = zeit_;
+    sekunde_ = sekundensumme_ = 0;
+    sekundenzahl_ = punkte_ = 0;
+}
+
+bool Tgleichlaufregler::eherstufe() const noexcept
+{
+    const int n = punkte_;
+    if (n < 4) return true;
+    // The line's squared residual over the points ...
+    double st = 0, sw = 0, stt = 0, stw = 0, sww = 0;
+    for (int i = 0; i < n; ++i) {
+        st += punktzeit_[i];
+        sw += punktwert_[i];
+        stt += punktzeit_[i] * punktzeit_[i];
+        stw += punktzeit_[i] * punktwert_[i];
+        sww += punktwert_[i] * punktwert_[i];
+    }
+    const double sxx = stt - st * st / n, sxy = stw - st * sw / n, syy = sww - sw * sw / n;
+    const double linie = sxx > 0 ? syy - sxy * sxy / sxx : syy;
+    // ... against the best single step's: a level before, another after.
+    double stufe = syy, links = 0, linksqq = 0;
+    for (int k = 1; k < n; ++k) {
+        links += punktwert_[k - 1];
+        linksqq += punktwert_[k - 1] * punktwert_[k - 1];
+        const double rechts = sw - links, rechtsqq = sww - linksqq;
+        const double r = (linksqq - links * links / k) + (rechtsqq - rechts * rechts / (n - k));
+        stufe = std::min(stufe, r);
+    }
+    return stufe < linie;
+}
+
+void Tgleichlaufregler::messen(double fuellung, int n) noexcept
+{
+    const double dt = n / rate_;
+    zeit_ += dt;
+    const double e = fuellung - ziel_;
+    if (anfang_) {
+        ef_ = e;
+        anfang_ = false;
+    } else {
+        ef_ += (e - ef_) * std::min(1.0, dt / tauf_);
+    }
+
+    if (!umrechnen_) {
+        // A sound server settles for a few seconds after a stream starts (its buffers fill in
+        // bursts); what the fill does then says nothing about the clocks.
+        if (zeit_ < anlauf) {
+            regressionneu();
+            return;
+        }
+        const double t = zeit_ - t0_;
+        sekundensumme_ += e;
+        ++sekundenzahl_;
+        sekunde_ += dt;
+        if (sekunde_ >= 1.0) {
+            if (punkte_ == punktegroesst) { // the oldest half goes
+                const int h = punktegroesst / 2;
+                for (int i = 0; i < h; ++i) {
+                    punktzeit_[i] = punktzeit_[2 * i + 1];
+                    punktwert_[i] = punktwert_[2 * i + 1];
+                }
+                punkte_ = h;
+            }
+            punktzeit_[punkte_] = t - 0.5 * sekunde_;
+            punktwert_[punkte_] = sekundensumme_ / sekundenzahl_;
+            ++punkte_;
+            sekunde_ = sekundensumme_ = 0;
+            sekundenzahl_ = 0;
+        }
+        s0_ += 1;
+        st_ += t;
+        se_ += e;
+        stt_ += t * t;
+        ste_ += t * e;
+        see_ += e * e;
+        // The fill's line over the window: its slope is the drift, its end the fill now.
+        // Nothing is decided on the first two seconds: a sound server's callbacks come in
+        // bursts, and single measures stray by hundreds of samples.
+        double drift = 0, jetzt = 0;
+        bool gemessen = false, bekannt = false, genau = false, klar = false;
+        if (t >= 2.0 && s0_ >= 10) {
+            const double sxx = stt_ - st_ * st_ / s0_;
+            const double sxy = ste_ - st_ * se_ / s0_;
+            const double syy = see_ - se_ * se_ / s0_;
+            if (sxx > 0) {
+                const double b = sxy / sxx; // samples per second
+                const double rest = std::max(0.0, (syy - b * sxy) / (s0_ - 2));
+                const double sigma = std::sqrt(rest / sxx);
+                drift = b / rate_;
+                jetzt = (se_ - b * st_) / s0_ + b * t;
+                gemessen = true;
+                // Believed only when well clear of what the jitter alone could show, and when
+                // the seconds' means lie on a line better than on a step: a small step makes a
+                // line too.
+                bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > driftschwelle && !eherstufe();
+                // Good to a few ppm: the loop then starts locked.
+                genau = sigma / rate_ < 4e-6;
+                // Or at least a line far clearer than a step of the server's buffers leaves (whose
+                // slope comes with a large scatter): good enough to start from.
+                klar = genau || std::abs(b) > 50 * sigma;
+            }
+        }
+        // Watched long enough for a good estimate, or the fill far off: below at once, above for
+        // longer than a step of the server's takes to be left out (Tstufenwaechter).
+        aussen_ = gemessen && jetzt > oben_ ? aussen_ + dt : 0;
+        if (gemessen && ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || jetzt < -unten_ ||
+                         aussen_ >= aussenzeit)) {
+            umrechnen_ = true;
+            // Started from the measured drift only when it is good to a few ppm: a step of the
+            // server's buffers also makes a slope, and a wrong start costs a minute of wrong pitch.
+            vondrift_ = bekannt && klar;
+            vonoben_ = jetzt > oben_;
+            seit_ = zeit_;
+            integral_ = vondrift_ ? std::clamp(drift, -grenze, grenze) : 0.0;
+            rho_ = integral_;
+            // Hold the fill where it is now, up to the band's edge, and walk the target back
+            // slowly: pulling it back at once would be a pitch step of hundreds of ppm.
+            const double rand = std::clamp(jetzt, -unten_, oben_);
+            ziel_ += rand;
+            ef_ = jetzt - rand;
+            ruhig_ = 0;
+            return;
+        }
+        // A fresh window now and then, so that a drift starting late is still seen.
+        if (t > 60) regressionneu();
+        return;
+    }
+
+    // The target back to where it was set, at 2 ppm: a pitch offset far below hearing.
+    const double schritt = 2e-6 * rate_ * dt;
+    if (ziel_ > ziel0_) ziel_ = std::max(ziel0_, ziel_ - schritt);
+    else ziel_ = std::min(ziel0_, ziel_ + schritt);
+
+    integral_ = std::clamp(integral_ + ki_ * ef_ * dt, -grenze, grenze);
+    rho_ = std::clamp(kp_ * ef_ + integral_, -grenze, grenze);
+    const bool ruhe = std::abs(rho_) < ruheppm && std::abs(ef_) < ruhefuellung && std::abs(ziel_ - ziel0_) < 1;
+    ruhig_ = ruhe ? ruhig_ + dt : 0;
+    if (ruhig_ >= ruhezeit) {
+        umrechnen_ = false;
+        ruhig_ = 0;
+        ziel_ = ziel0_;
+        regressionneu();
+    }
+}
+
+void Tgleichlaufregler::versetzen(double neu) noexcept
+{
+    // The filtered fill has taken in only part of the step; where the fill stands now is known
+    // better from the window that saw the step.
+    ef_ = neu;
+    // Resampling just now for no measured drift, only because the fill stood high: that was the
+    // step, and it is gone. Back to one for one.
+    if (umrechnen_ && !vondrift_ && vonoben_ && zeit_ - seit_ < 3.0) {
+        umrechnen_ = false;
+        rho_ = integral_ = ruhig_ = 0;
+        ziel_ = ziel0_;
+        ef_ = 0;
+    }
+    // The fill's line would take the step for drift.
+    if (!umrechnen_) {
+        regressionneu();
+        aussen_ = 0;
+    }
+}
+
+// --- steps of the fill -----------------------------------------------------------------------
+
+void Tstufenwaechter::einstellen(double rate, int anfrage) noexcept
+{
+    const double r = rate > 0 ? rate : 11025;
+    const int a = anfrage > 0 ? anfrage : 256;
+    fenster_ = std::clamp(static_cast<int>(std::lround(0.25 * r / a)), 4, groesst);
+    // Above what the ratio's limit moves the fill between two windows (11 samples), well below
+    // what a late request leaves, and little delay (1.5 ms at the least).
+    schwelle_ = std::max(16.0, a / 8.0);
+    neustart();
+}
+
+void Tstufenwaechter::neustart() noexcept
+{
+    n_ = fenster_gezaehlt_ = 0;
+    heim_ = 0;
+    for (double& v : vorher_) v = 0;
+}
+
+double Tstufenwaechter::messen(double abstand) noexcept
+{
+    werte_[n_++] = abstand;
+    if (n_ < fenster_) return 0;
+    std::nth_element(werte_, werte_ + n_ / 2, werte_ + n_);
+    const double m = werte_[n_ / 2];
+    n_ = 0;
+    ++fenster_gezaehlt_;
+    // Up by more than the threshold from two windows back, and the window since agrees: a step
+    // that has settled, not a passing burst. The fill goes back to where it settled after the
+    // start, so that errors of the estimates do not add up; only if it stood well above that
+    // before the step (two clocks creeping apart), back to there: the creep is the loop's.
+    // Never below that: a burst taken for a step would otherwise walk the fill down.
+    const double vor = vorher_[0], zwischen = vorher_[2];
+    double weg = 0;
+    const double boden = vor - heim_ > schwelle_ ? vor : heim_;
+    if (zwischen - vor > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2 && m - boden > schwelle_)
+        weg = std::floor(m - boden);
+    // A start sets the fill by a single measure; where its windows settle is the delay to keep,
+    // unless that is a step above the target already.
+    if (fenster_gezaehlt_ == 2 && weg < 1) heim_ = std::min(m, schwelle_);
+    vorher_[0] = vorher_[1];
+    vorher_[1] = vorher_[2];
+    vorher_[2] = m;
+    if (weg >= 1) {
+        for (double& v : vorher_) v = m - weg;
+        return weg;
+    }
+    return 0;
+}
+
+// --- the sound path --------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t groesste = 2048; // larger requests are played one for one, unwatched
+constexpr std::size_t puffer = 2 * groesste + 256;
+
+std::int16_t runden(float v) noexcept
+{
+    const float r = std::nearbyint(v);
+    return static_cast<std::int16_t>(std::clamp(r, -32768.0f, 32767.0f));
+}
+
+// From a into b over n samples; the first sample is a's, the last b's.
+void blenden(const std::int16_t* a, const std::int16_t* b, std::int16_t* aus, std::size_t n) noexcept
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        const double w = n > 1 ? double(j) / double(n - 1) : 1.0;
+        aus[j] = static_cast<std::int16_t>(std::lround(a[j] + w * (b[j] - a[j])));
+    }
+}
+
+} // namespace
+
+Tgleichlauf::Tgleichlauf() = default;
+Tgleichlauf::~Tgleichlauf() = default;
+
+void Tgleichlauf::einstellen(double rate, int anfrage)
+{
+    rate_ = rate > 0 ? rate : 11025;
+    anfrage_ = anfrage > 0 ? anfrage : 256;
+    regler_.einstellen(rate_, anfrage_, zielfuer(anfrage_));
+    stufen_.einstellen(rate_, anfrage_);
+    if (!resampler_) {
+        resampler_ = std::make_unique<VResampler>();
+        resampler_->setup(1.0, 1, static_cast<unsigned>(halb));
+        ring_.assign(ringgroesse, 0);
+        ein_.assign(puffer, 0.0f);
+        aus_.assign(puffer, 0.0f);
+    }
+    resampler_->reset();
+    std::fill(ring_.begin(), ring_.end(), std::int16_t{0});
+    geholt_ = direkt_ = gelesen_ = 0;
+    umrechnen_ = false;
+    frisch_ = true;
+    ppm_.store(0, std::memory_order_relaxed);
+    umrechnend_.store(false, std::memory_order_relaxed);
+}
+
+std::size_t Tgleichlauf::holen(Tsamplefifo& fifo, std::size_t bis) noexcept
+{
+    while (geholt_ < bis) {
+        const std::size_t at = geholt_ & maske;
+        const std::size_t k = std::min<std::size_t>(bis - geholt_, ringgroesse - at);
+        const std::size_t da = fifo.lesen(ring_.data() + at, k);
+        geholt_ += da;
+        if (da < k) break;
+    }
+    return geholt_;
+}
+
+double Tgleichlauf::vorrat() const noexcept
+{
+    if (!umrechnen_) return double(geholt_ - direkt_);
+    return double(geholt_) - (double(gelesen_) - resampler_->inpdist());
+}
+
+void Tgleichlauf::direkt(std::int16_t* aus, std::size_t n) noexcept
+{
+    for (std::size_t j = 0; j < n; ++j) aus[j] = an(direkt_ + j);
+    direkt_ += n;
+}
+
+// The resampler starts where one-for-one stopped: primed with the samples just played, so its
+// next output is centred on the next sample to play.
+void Tgleichlauf::einsteigen() noexcept
+{
+    resampler_->reset();
+    const std::uint64_t k = static_cast<std::uint64_t>(resampler_->inpsize() / 2 - 1);
+    for (std::uint64_t i = 0; i < k; ++i) {
+        const std::uint64_t pos = direkt_ + i;
+        ein_[i] = pos >= k && pos - k + ringgroesse > geholt_ ? float(an(pos - k)) : 0.0f;
+    }
+    resampler_->inp_data = ein_.data();
+    resampler_->inp_count = static_cast<unsigned>(k);
+    resampler_->out_data = aus_.data();
+    resampler_->out_count = 1;
+    resampler_->process();
+    gelesen_ = direkt_;
+    umrechnen_ = true;
+}
+
+// n samples through the resampler at the loop's ratio; what it did not take stays in the ring.
+void Tgleichlauf::resampeln(std::int16_t* aus, std::size_t n) noexcept
+{
+    resampler_->set_rratio(1.0 / (1.0 + regler_.abweichung()));
+    std::size_t fertig = 0;
+    for (int runde = 0; runde < 4 && fertig < n; ++runde) {
+        const std::size_t m = std::min<std::size_t>(geholt_ - gelesen_, puffer);
+        for (std::size_t i = 0; i < m; ++i) ein_[i] = float(an(gelesen_ + i));
+        resampler_->inp_data = ein_.data();
+        resampler_->inp_count = static_cast<unsigned>(m);
+        resampler_->out_data = aus_.data() + fertig;
+        resampler_->out_count = static_cast<unsigned>(n - fertig);
+        resampler_->process();
+        gelesen_ += m - resampler_->inp_count;
+        fertig = n - resampler_->out_count;
+    }
+    for (std::size_t j = 0; j < fertig; ++j) aus[j] = runden(aus_[j]);
+    for (std::size_t j = fertig; j < n; ++j) aus[j] = 0;
+}
+
+// Back to one for one: the resampler's request cross-faded into the samples it was centred on.
+void Tgleichlauf::aussteigen(std::int16_t* aus, std::size_t n) noexcept
+{
+    const std::uint64_t mitte = static_cast<std::uint64_t>(std::llround(double(gelesen_) - resampler_->inpdist()));
+    std::int16_t a[groesste], b[groesste];
+    resampeln(a, n);
+    direkt_ = mitte;
+    direkt(b, n);
+    blenden(a, b, aus, n);
+    umrechnen_ = false;
+}
+
+// `zuviel` samples are left out: the request cross-fades from the samples due now into those
+// as far on, and playing goes on from there.
+void Tgleichlauf::springen(Tsamplefifo& fifo, std::int16_t* aus, std::size_t n, double zuviel) noexcept
+{
+    if (umrechnen_) direkt_ = static_cast<std::uint64_t>(std::llround(double(gelesen_) - resampler_->inpdist()));
+    umrechnen_ = false;
+    const auto weg = static_cast<std::uint64_t>(zuviel);
+    std::int16_t a[groesste], b[groesste];
+    const std::uint64_t von = direkt_;
+    holen(fifo, von + n);
+    direkt(a, n);
+    if (weg >= n) {
+        // The ring holds a few thousand samples; a larger pile goes from the queue unseen.
+        std::uint64_t rest = weg - n;
+        holen(fifo, direkt_ + rest);
+        const std::uint64_t imring = std::min<std::uint64_t>(rest, geholt_ - direkt_);
+        direkt_ += imring;
+        rest -= imring;
+        if (rest > 0) fifo.verwerfen(static_cast<std::size_t>(rest));
+    } else {
+        direkt_ = von + weg; // still in the ring
+    }
+    holen(fifo, direkt_ + n);
+    if (geholt_ < direkt_ + n) {
+        // Too little for the far side: the request plays as it was due.
+        if (weg < n) direkt_ = von + n;
+        std::memcpy(aus, a, n * sizeof(std::int16_t));
+        return;
+    }
+    direkt(b, n);
+    blenden(a, b, aus, n);
+    spruenge_.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, std::size_t n) noexcept
+{
+    if (n == 0) return true;
+    if (n > groesste) {
+        // Unwatched: one for one.
+        holen(fifo, direkt_ + n);
+        const std::size_t da = static_cast<std::size_t>(std::min<std::uint64_t>(n, geholt_ - direkt_));
+        direkt(aus, da);
+        std::memset(aus + da, 0, (n - da) * sizeof(std::int16_t));
+        umrechnen_ = false;
+        return da == n;
+    }
+    const double fuellung = wartend + vorrat();
+    fuellung_.store(fuellung, std::memory_order_relaxed);
+
+    if (frisch_) {
+        // The target fill from the first request on: a surplus is left out before anything
+        // plays, a shortfall played as silence before the first sample.
+        umrechnen_ = false;
+        regler_.neustart();
+        stufen_.neustart();
+        const double d = fuellung - zielfuer(anfrage_);
+        std::size_t stille = 0;
+        if (d >= 1) {
+            const auto weg = static_cast<std::uint64_t>(d);
+            const std::uint64_t imring = std::min<std::uint64_t>(weg, geholt_ - direkt_);
+            direkt_ += imring;
+            if (weg > imring) fifo.verwerfen(static_cast<std::size_t>(weg - imring));
+        } else if (d <= -1) {
+            stille = std::min<std::size_t>(n, static_cast<std::size_t>(-d));
+        }
+        std::memset(aus, 0, stille * sizeof(std::int16_t));
+        frisch_ = stille == n;
+        if (stille == n) return true;
+        aus += stille;
+        n -= stille;
+        holen(fifo, direkt_ + n);
+        const std::size_t da = static_cast<std::size_t>(std::min<std::uint64_t>(n, geholt_ - direkt_));
+        direkt(aus, da);
+        std::memset(aus + da, 0, (n - da) * sizeof(std::int16_t));
+        if (da < n) frisch_ = true;
+        return da == n;
+    }
+
+    // A pile-up far beyond anything the loop could wear down soon: a stall of the server.
+    // Resampling that away would take tens of seconds at the ratio's limit; one cross-fade
+    // does it, and the loop starts afresh.
+    const double zuviel = fuellung - zielfuer(anfrage_);
+    if (zuviel > std::max(512.0, 4.0 * anfrage_)) {
+        springen(fifo, aus, n, zuviel);
+        regler_.neustart();
+        stufen_.neustart();
+        frisch_ = false;
+        ppm_.store(0, std::memory_order_relaxed);
+        umrechnend_.store(false, std::memory_order_relaxed);
+        return true;
+    }
+    // A step the server's silence left: what it added to the delay is left out again, once,
+    // cross-faded; the loop keeps what it learned of the clocks.
+    // Measured against the target as set: the loop moves its own only slowly, or at once when
+    // it starts resampling, and such a move is no step.
+    if (const double weg = stufen_.messen(zuviel); weg >= 1) {
+        springen(fifo, aus, n, weg);
+        regler_.versetzen(stufen_.stand() + zielfuer(anfrage_) - regler_.ziel());
+        if (regler_.umrechnen()) einsteigen();
+        ppm_.store(regler_.abweichung() * 1e6, std::memory_order_relaxed);
+        umrechnend_.store(umrechnen_, std::memory_order_relaxed);
+        return true;
+    }
+
+    regler_.messen(fuellung, static_cast<int>(n));
+    const bool ueberblenden = umrechnen_ && !regler_.umrechnen();
+    if (regler_.umrechnen() && !umrechnen_) {
+        einsteigen();
+        wechsel_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    // Enough waiting? The resampler reads half its length beyond the samples it plays.
+    const double noetig = umrechnen_ ? n * (1.0 + Tgleichlaufregler::grenze) + halb + 2 : double(n);
+    if (double(geholt_ - (umrechnen_ ? gelesen_ : direkt_)) + double(fifo.fuellung()) < noetig) {
+        // Ran dry: what is there, then silence; playback waits for a block and starts afresh.
+        if (umrechnen_) direkt_ = static_cast<std::uint64_t>(std::llround(double(gelesen_) - resampler_->inpdist()));
+        umrechnen_ = false;
+        holen(fifo, direkt_ + n);
+        const std::size_t da = static_cast<std::size_t>(std::min<std::uint64_t>(n, geholt_ - direkt_));
+        direkt(aus, da);
+        std::memset(aus + da, 0, (n - da) * sizeof(std::int16_t));
+        frisch_ = true;
+        ppm_.store(0, std::memory_order_relaxed);
+        umrechnend_.store(false, std::memory_order_relaxed);
+        return false;
+    }
+
+    if (ueberblenden) {
+        holen(fifo, gelesen_ + static_cast<std::size_t>(noetig) + n);
+        aussteigen(aus, n);
+        wechsel_.fetch_add(1, std::memory_order_relaxed);
+    } else if (umrechnen_) {
+        holen(fifo, gelesen_ + static_cast<std::size_t>(noetig));
+        resampeln(aus, n);
+    } else {
+        holen(fifo, direkt_ + n);
+        direkt(aus, n);
+    }
+    ppm_.store(regler_.abweichung() * 1e6, std::memory_order_relaxed);
+    umrechnend_.store(umrechnen_, std::memory_order_relaxed);
+    return true;
+}
