@@ -13,8 +13,10 @@ warten() {
 }
 
 # A display number of our own: the server picks a free one and tells it through fd 3. The
-# screen is 800x600 unless the caller sets xvfb_bildschirm.
-Xvfb -displayfd 3 -screen 0 "${xvfb_bildschirm:-800x600x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# screen is 800x600 unless the caller sets xvfb_bildschirm. -noreset: by default the server
+# resets when its last client leaves, and a program starting in that moment finds no display
+# (the scripts start one program after another).
+Xvfb -displayfd 3 -screen 0 "${xvfb_bildschirm:-800x600x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xpid=$!
 warten 30 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
