@@ -75,10 +75,10 @@ gleich() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 
 funkzeile() { [ "$(farben $((wx + 343)) $((wy + 25)) 62 15)" -gt 1 ]; }
 leer() { [ "$(farben $((wx + 306)) $((wy + 25)) 99 15)" = 1 ]; }
 
-# USB: memory 1 on the name line, the receiver's line shows.
-usb() { bild usb && funkzeile; }
+# USB: memory 1 on the name line, the receiver's line shows. The receiver's line may be drawn
+# a moment before the recall redraws the name line: the picture is taken once it stands still.
+usb() { bild usb && funkzeile && namenszeile usb && sleep 1 && bild usb2 && namenszeile usb2 && gleich usb usb2; }
 warten 30 usb || fail "no receiver line right of the loudspeaker"
-namenszeile usb
 
 # CW: memory 3 and the new frequency.
 rig M CW 500
