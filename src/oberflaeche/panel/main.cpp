@@ -84,6 +84,7 @@ int main(int argc, char** argv)
     dialogstart(einstellungsdatei(ordner, configdateiname));
     // Both need the saved settings; the sound starts with the panel's first tick.
     gespeichertegeraete(optionen);
+    virtuellesgeraetstarten(optionen);
     if (!optionen.record.empty() && !aufnahmestarten(optionen.record)) {
         dialogende(false); // puts the mixer back
         return 1;
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
     panelanschluss.wavestop();
+    virtuellesgeraetende();
     aufnahmeende();
     spektrumende();
     funkbeenden();
