@@ -48,7 +48,7 @@ public:
         };
         auto* geraete = new QGroupBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Audiogeräte")), seite);
         geraete->setObjectName(QStringLiteral("audiogeraete"));
-        geraete->setGeometry(4, y, 258, 120);
+        geraete->setGeometry(4, y, 258, 124);
         const char* titel[2] = {QT_TRANSLATE_NOOP("Audiogeraete", "Eingang"), QT_TRANSLATE_NOOP("Audiogeraete", "Ausgang")};
         for (int i = 0; i < 2; ++i) {
             auto* l = new QLabel(tx(titel[i]), geraete);
@@ -62,28 +62,28 @@ public:
         // The filtered sound also as the sound server's device "Ohrwald", with that stream's delay.
         virtuell_ = new QCheckBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Als Gerät „Ohrwald“")), geraete);
         virtuell_->setObjectName(QStringLiteral("virtuellesgeraet"));
-        virtuell_->setGeometry(8, 68, 160, 18);
+        virtuell_->setGeometry(8, 70, 160, 18);
         connect(virtuell_, &QCheckBox::clicked, this, [this](bool an) { virtuellschalten(an); });
         melden(Teil::virtuellesgeraet, virtuell_);
         virtuelllatenz_ = new QLabel(geraete);
         virtuelllatenz_->setObjectName(QStringLiteral("virtuelllatenz"));
-        virtuelllatenz_->setGeometry(170, 68, 82, 18);
+        virtuelllatenz_->setGeometry(170, 70, 82, 18);
         hinweis_ = new QLabel(geraete);
         hinweis_->setObjectName(QStringLiteral("geraetehinweis"));
-        hinweis_->setGeometry(8, 86, 244, 14);
+        hinweis_->setGeometry(8, 88, 244, 14);
         latenz_ = new QLabel(geraete);
         latenz_->setObjectName(QStringLiteral("latenz"));
-        latenz_->setGeometry(8, 100, 140, 16);
+        latenz_->setGeometry(8, 103, 140, 16);
         // The playback's reserve: a smaller one is quicker, a larger one rides out a busy machine.
         latenzwahl_ = new QComboBox(geraete);
         latenzwahl_->setObjectName(QStringLiteral("latenzwahl"));
         latenzwahl_->addItems({tx(QT_TRANSLATE_NOOP("Audiogeraete", "niedrig")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "normal")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "sicher"))}); // the items of latenz
-        latenzwahl_->setGeometry(150, 97, 100, 20);
+        latenzwahl_->setGeometry(150, 102, 100, 20);
         connect(latenzwahl_, &QComboBox::activated, this, [](int k) { waehlen(Teil::latenz, k); });
         melden(Teil::latenz, latenzwahl_);
 
         auto* aufnahme = new QGroupBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahme")), seite);
-        aufnahme->setGeometry(266, y, 262, 120);
+        aufnahme->setGeometry(266, y, 262, 124);
         schalter_ = new QCheckBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahme")), aufnahme);
         schalter_->setObjectName(QStringLiteral("aufnahme"));
         schalter_->setGeometry(8, 20, 90, 20);
@@ -244,7 +244,6 @@ private:
         const std::string virtuellfehler = rufen(audioanschluss.virtuellfehler);
         if (!virtuellfehler.empty())
             hinweis << tx(QT_TRANSLATE_NOOP("Audiogeraete", "Kein Gerät „Ohrwald“: Der Soundserver lädt keine Module."));
-        virtuell_->setToolTip(q(virtuellfehler));
         hinweis_->setText(hinweis.join(QStringLiteral("\n")));
         const double vms = audioanschluss.virtuelllatenzms ? audioanschluss.virtuelllatenzms() : -1.0;
         virtuelllatenz_->setText(vms > 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "%1 ms")).arg(std::lround(vms)) : QString());
