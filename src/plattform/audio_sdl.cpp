@@ -689,6 +689,8 @@ void SDLCALL Tsdlaudio::zweitcallback(void* self, Uint8* stream, int len)
 double Tsdlaudio::zweitlatenzms() const
 {
     if (!zweit_.dev) return -1.0;
+    // Following the clock, the fill is known from its first played request on; before, nothing.
+    if (angleichen.load(std::memory_order_relaxed) && zweit_.gleichlauf.fuellung() <= 0) return -1.0;
     const double rate = format_.samplespersec ? format_.samplespersec : 11025;
     const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - 1024) : 0;
     const int aus = zweit_.puffer.load(std::memory_order_relaxed);

@@ -84,11 +84,12 @@ int main(int argc, char** argv)
     dialogstart(einstellungsdatei(ordner, configdateiname));
     // Both need the saved settings; the sound starts with the panel's first tick.
     gespeichertegeraete(optionen);
-    virtuellesgeraetstarten(optionen);
     if (!optionen.record.empty() && !aufnahmestarten(optionen.record)) {
         dialogende(false); // puts the mixer back
         return 1;
     }
+    // After the last early return: from here on the end takes the sink away again.
+    virtuellesgeraetstarten(optionen);
     form.show();
     spektrumstart();
     funkstarten();

@@ -803,6 +803,7 @@ TEST_F(Ohnefenster, TheVirtualDeviceCarriesTheFilteredToneBesideTheSpeaker)
     double db500 = 0, db3000 = 0, lautsprecher500 = 0, lautsprecher3000 = 0;
     tondurch("ohrwald.monitor", "ohrwald_out.monitor", db500, db3000, lautsprecher500, &lautsprecher3000);
     ASSERT_FALSE(HasFatalFailure());
+    std::cout << "speaker: 500 Hz " << lautsprecher500 << " dB, 3000 Hz " << lautsprecher3000 << " dB\n";
     EXPECT_NEAR(db500, 0.0, 1.5) << "on ohrwald.monitor";
     EXPECT_LT(db3000, -40.0) << "on ohrwald.monitor";
     EXPECT_NEAR(lautsprecher500, 0.0, 1.5) << "on the speaker";
