@@ -60,6 +60,18 @@
         <translation>Delay: %1 ms</translation>
     </message>
     <message>
+        <source>Als Gerät „Ohrwald“</source>
+        <translation>As device “Ohrwald”</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>Kein Gerät „Ohrwald“: Der Soundserver lädt keine Module.</source>
+        <translation>No device “Ohrwald”: the sound server loads no modules.</translation>
+    </message>
+    <message>
         <source>Rückkopplung: Die Wiedergabe spielt in das Gerät, das die Aufnahme abhört.</source>
         <translation>Feedback: the playback plays into the device the capture listens to.</translation>
     </message>
@@ -769,6 +781,10 @@
     <message>
         <source>Spektrum…</source>
         <translation>Spectrum…</translation>
+    </message>
+    <message>
+        <source>Bietet den gefilterten Ton zusätzlich als Gerät „Ohrwald“ an: Decoder und andere Programme nehmen ihn von „Monitor of Ohrwald“ auf. Braucht PulseAudio oder PipeWire.</source>
+        <translation>Offers the filtered sound also as the device “Ohrwald”: decoders and other programs record it from “Monitor of Ohrwald”. Needs PulseAudio or PipeWire.</translation>
     </message>
     <message>
         <source>Schaltet den Entrauscher ein: er lernt das Rauschen im Spektrum binnen etwa 1,5 s, folgt ihm und senkt es zwischen den Lauten.</source>

@@ -233,6 +233,8 @@ const Teilinfo tabelle[] = {
      "aufnahmequelle", U::auswahl, "ausgang, eingang or beide (stereo: left input)", "aufnahme", UEBERSETZBAR("Toptions", "Was aufgenommen wird: der gefilterte Ausgang, der Empfängereingang oder beide als Stereodatei (links Eingang, rechts Ausgang).")},
     {"aufnahmeformat", A::gruppe, -1, 1, 0, 0, 0, 0, H::keiner, {"flac", "wav"},
      "aufnahmeformat", U::auswahl, "flac or wav", "aufnahme", UEBERSETZBAR("Toptions", "Dateiformat der Aufnahme: FLAC ist verlustfrei gepackt, WAV ungepackt.")},
+    {"virtuellesgeraet", A::haken, 0, 1, 0, 0, 0, 0, H::keiner, {},
+     "virtuellesgeraet", U::schalter, "on/off, the sink 'ohrwald' for other programs", "geraete", UEBERSETZBAR("Toptions", "Bietet den gefilterten Ton zusätzlich als Gerät „Ohrwald“ an: Decoder und andere Programme nehmen ihn von „Monitor of Ohrwald“ auf. Braucht PulseAudio oder PipeWire.")},
     {"rigctld", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {},
      "rigctld", U::text, "HOST:PORT of hamlib's rigctld, empty: off", "funkgeraet", UEBERSETZBAR("Toptions", "Adresse von rigctld (hamlib), über das Ohrwald Frequenz und Betriebsart des Empfängers liest, etwa localhost:4532; leer: aus.")},
     // The items are the words the settings file stores, shown nowhere.

@@ -45,6 +45,8 @@ enum class Teil : int {
     entrauscher, entrauscherdb, agc, agcziel,
     // sound devices (names, empty: the default) and the recording's folder, source and format
     eingangsgeraet, ausgangsgeraet, aufnahmeordner, aufnahmequelle, aufnahmeformat,
+    // the filtered sound also on the sound server's sink "ohrwald", for other programs to record
+    virtuellesgeraet,
     // the receiver's rigctld, "HOST:PORT", empty: not followed (einstellungen/funkgeraet.h)
     rigctld,
     // the spectrum window's state, kept in the settings file, on no dialog page: open, geometry

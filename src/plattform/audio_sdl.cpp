@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "plattform/audio_sdl_geraet.h"
 #include "kern/denormals.h"
@@ -47,6 +48,8 @@ void sdlaudioneustart()
 std::string gewuenscht[2];
 std::uint64_t wahlstand = 0;
 std::atomic<std::uint64_t> geraetestand{0};
+// The filtered sound wanted on the sink "ohrwald" too.
+std::atomic<bool> zweitwunsch{false};
 
 bool sdlgeraetda(bool aufnahme, const std::string& name)
 {
@@ -129,6 +132,7 @@ Tsdlaudio::~Tsdlaudio()
     waechterbeenden();
     std::lock_guard g(sdlsteuer);
     std::erase(instanzen(), this);
+    zweitschliessen();
     schliessen(true);
     schliessen(false);
 }
@@ -358,6 +362,13 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
     const bool ok = fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
     blockzeit_.store(nanosekunden(), std::memory_order_relaxed);
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
+    // The second playback gets its copy after the main one, which so waits for nothing more.
+    if (zweit_.an.load(std::memory_order_acquire)) {
+        zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
+        zweit_.fifo.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
+        zweit_.blockzeit.store(nanosekunden(), std::memory_order_relaxed);
+        zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
+    }
     return ok;
 }
 
@@ -426,6 +437,7 @@ void Tsdlaudio::outclose()
 {
     {
         std::lock_guard g(sdlsteuer);
+        zweitschliessen();
         schliessen(false);
         out_.offen = false;
         out_.laeuft = false;
@@ -520,6 +532,7 @@ void Tsdlaudio::pruefen()
         geraetestand.fetch_add(1);
         for (int i = 0; i < n; ++i) {
             if (ev[i].type != SDL_AUDIODEVICEREMOVED) continue;
+            if (!ev[i].adevice.iscapture && zweit_.dev && ev[i].adevice.which == zweit_.dev) zweitschliessen();
             Trichtung& r = ev[i].adevice.iscapture ? in_ : out_;
             if (r.dev && ev[i].adevice.which == r.dev) {
                 melden(ev[i].adevice.iscapture != 0, "the device was removed");
@@ -576,6 +589,140 @@ void Tsdlaudio::pruefen()
         if (!in_.dev && !out_.dev) sdlaudioneustart();
         oeffnen(aufnahme);
     }
+    zweitpruefen();
+}
+
+// --- the second playback, on the sink "ohrwald" ----------------------------------------------
+
+void Tsdlaudio::zweitschliessen()
+{
+    if (!zweit_.dev) return;
+    zweit_.an.store(false, std::memory_order_release);
+    SDL_CloseAudioDevice(zweit_.dev); // waits for its own thread only
+    zweit_.dev = 0;
+    zweit_.suchticks = 0;
+}
+
+// Opens it while wished for and the main playback runs, once SDL lists the sink; closes it
+// when no longer wished for or gone.
+void Tsdlaudio::zweitpruefen()
+{
+    if (!zweitwunsch.load() || !out_.offen || !out_.laeuft) {
+        zweitschliessen();
+        return;
+    }
+    if (zweit_.dev && SDL_GetAudioDeviceStatus(zweit_.dev) == SDL_AUDIO_STOPPED) zweitschliessen();
+    if (zweit_.dev) return;
+    if (zweit_.suchticks-- > 0) return;
+    zweit_.suchticks = wiederticksmax; // the server is asked once a second, not every tick
+    if (!sdlaudiostart() || !pulseserver()) return;
+    const std::string sdl = sdlname(false, "ohrwald");
+    if (sdl.empty()) return;
+    SDL_AudioSpec want{};
+    want.freq = static_cast<int>(format_.samplespersec);
+    want.format = AUDIO_S16LSB;
+    want.channels = static_cast<Uint8>(format_.channels);
+    want.samples = static_cast<Uint16>(wiedergabeblock);
+    want.callback = zweitcallback;
+    want.userdata = this;
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Filtered output for other programs");
+    SDL_AudioSpec hat{};
+    const SDL_AudioDeviceID d = SDL_OpenAudioDevice(sdl.c_str(), 0, &want, &hat, 0);
+    if (!d) return;
+    // Paused, and outwrite does not feed it yet: nobody touches the queue.
+    zweit_.fifo.leeren();
+    zweit_.bereit = false;
+    zweit_.blockzeit.store(0, std::memory_order_relaxed);
+    zweit_.gleichlauf.einstellen(static_cast<double>(format_.samplespersec), hat.samples);
+    zweit_.puffer.store(hat.samples, std::memory_order_relaxed);
+    zweit_.dev = d;
+    zweit_.an.store(true, std::memory_order_release);
+    SDL_PauseAudioDevice(d, 0);
+}
+
+// As wartendjetzt, for the second queue.
+double Tsdlaudio::zweitwartend() const noexcept
+{
+    const double rate = format_.samplespersec ? format_.samplespersec : 11025;
+    for (int versuch = 0; versuch < 8; ++versuch) {
+        const std::uint32_t vorher = zweit_.blockfolge.load(std::memory_order_acquire);
+        if (vorher & 1u) continue;
+        const std::size_t f = zweit_.fifo.fuellung();
+        const std::int64_t t = zweit_.blockzeit.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (zweit_.blockfolge.load(std::memory_order_relaxed) != vorher) continue;
+        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
+        return static_cast<double>(f) + seit;
+    }
+    return static_cast<double>(zweit_.fifo.fuellung());
+}
+
+// The same reserve and the same clock following as the main playback, on its own queue.
+void SDLCALL Tsdlaudio::zweitcallback(void* self, Uint8* stream, int len)
+{
+    auto* s = static_cast<Tsdlaudio*>(self);
+    Tzweit& z = s->zweit_;
+    flushdenormals();
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
+    if (!z.bereit) {
+        const std::size_t da = z.fifo.fuellung();
+        z.bereit = da >= 1024;
+        if (z.bereit) {
+            if (da > 1024 && angleichen.load(std::memory_order_relaxed)) z.fifo.verwerfen(da - 1024);
+            z.gleichlauf.neustart();
+        }
+        std::memset(stream, 0, static_cast<std::size_t>(len));
+        return;
+    }
+    if (angleichen.load(std::memory_order_relaxed)) {
+        if (!z.gleichlauf.spielen(z.fifo, s->zweitwartend(), out, n)) z.bereit = false;
+        return;
+    }
+    const std::size_t da = z.fifo.lesen(out, n);
+    if (da < n) {
+        std::memset(out + da, 0, (n - da) * sizeof(std::int16_t));
+        z.bereit = false;
+    }
+}
+
+double Tsdlaudio::zweitlatenzms() const
+{
+    if (!zweit_.dev) return -1.0;
+    // Following the clock, the fill is known from its first played request on; before, nothing.
+    if (angleichen.load(std::memory_order_relaxed) && zweit_.gleichlauf.fuellung() <= 0) return -1.0;
+    const double rate = format_.samplespersec ? format_.samplespersec : 11025;
+    const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - 1024) : 0;
+    const int aus = zweit_.puffer.load(std::memory_order_relaxed);
+    const double samples = angleichen.load(std::memory_order_relaxed)
+                               ? zweit_.gleichlauf.fuellung() + ein + aus
+                               : 1024 + ein + static_cast<double>(zweit_.fifo.fuellung()) + aus;
+    return 1000.0 * samples / rate;
+}
+
+void zweitausgabe(bool an)
+{
+    zweitwunsch.store(an);
+    if (an) return;
+    // The watchdogs close it within a tick; the caller may unload the sink only after that, or
+    // the server would move the stream onto another sink.
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < frist) {
+        {
+            std::lock_guard g(sdlsteuer);
+            if (std::none_of(instanzen().begin(), instanzen().end(), [](const Tsdlaudio* a) { return a->zweitoffen(); }))
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+double zweitausgabelatenzms()
+{
+    std::lock_guard g(sdlsteuer);
+    for (const Tsdlaudio* a : instanzen())
+        if (a->zweitoffen()) return a->zweitlatenzms();
+    return -1.0;
 }
 
 Taudiogeraet& soundkarte()

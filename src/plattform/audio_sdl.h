@@ -52,6 +52,14 @@ bool audiogeraetersatz(bool aufnahme);
 // Counts devices coming and going, so a list shown can tell when to refresh.
 std::uint64_t audiogeraetestand();
 
+// The filtered sound also on the sound server's sink "ohrwald" (audio_virtuell.h), beside the
+// playback device: on, every open playback opens a second stream there as soon as SDL lists
+// the sink; off closes those streams and returns once they are closed (at most a few tenths
+// of a second), so the sink can go. The main playback runs on untouched either way.
+void zweitausgabe(bool an);
+// The second stream's delay from input to output in ms; negative while it does not play.
+double zweitausgabelatenzms();
+
 // `muster` as a device: the name itself, or a case-insensitive part of exactly one name.
 // Nothing found, or several: false and a one-line reason.
 bool audiogeraetsuchen(const std::vector<std::string>& namen, std::string_view muster, std::string& treffer,

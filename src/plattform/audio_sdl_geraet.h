@@ -60,6 +60,14 @@ public:
     // clocks drift.
     static inline std::atomic<bool> angleichen{true};
 
+    // The second playback on the sink "ohrwald" (audio_virtuell.h), wished for by zweitausgabe
+    // (audio_sdl.h): opened and closed by the watchdog, or closed at once by zweitschliessen.
+    // With the control lock held.
+    void zweitschliessen();
+    bool zweitoffen() const { return zweit_.dev != 0; }
+    // Its delay like latenzms; negative while it does not play.
+    double zweitlatenzms() const;
+
 private:
     struct Trichtung {
         SDL_AudioDeviceID dev = 0;
@@ -111,6 +119,24 @@ private:
     std::atomic<std::uint32_t> blockfolge_{0};
     std::atomic<std::int64_t> blockzeit_{0};
     double wartendjetzt() const noexcept; // playback thread
+
+    // The second playback: fed the same blocks by outwrite, played on a device thread of its
+    // own and following the capture's clock on its own, so the main playback waits for nothing.
+    struct Tzweit {
+        SDL_AudioDeviceID dev = 0;
+        std::atomic<bool> an{false}; // outwrite feeds it
+        Tsamplefifo fifo;
+        bool bereit = false;         // its playback thread
+        Tgleichlauf gleichlauf;
+        std::atomic<std::uint32_t> blockfolge{0};
+        std::atomic<std::int64_t> blockzeit{0};
+        std::atomic<int> puffer{0};
+        int suchticks = 0;           // watchdog ticks until the next look for the sink
+    };
+    Tzweit zweit_;
+    static void SDLCALL zweitcallback(void* self, Uint8* stream, int len);
+    void zweitpruefen(); // with the control lock held
+    double zweitwartend() const noexcept; // its playback thread
 
     std::thread waechter_;
     std::mutex waechtermutex_;

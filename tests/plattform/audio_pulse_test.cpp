@@ -24,6 +24,7 @@
 #include "kern/settings.h"
 #include "plattform/audio_sdl.h"
 #include "plattform/audio_sdl_geraet.h"
+#include "plattform/audio_virtuell.h"
 #include "lauf/latenz.h"
 
 extern char** environ;
@@ -426,6 +427,86 @@ TEST_F(AudioPulse, DISABLED_LongRunWithoutAGap)
     EXPECT_EQ(ueber, 0u);
     EXPECT_GE(einluecken, 0) << "the input recording is incomplete";
     EXPECT_LE(luecken, einluecken) << "gaps the program added";
+}
+
+} // namespace
+
+namespace {
+
+// The dialog's switch of the device "Ohrwald" while the sound runs: the sink comes, the second
+// stream plays into it, both go again, and the main playback carries a steady tone throughout:
+// no request runs dry, and no stretch of its output falls silent that was not silent in its
+// input already (the tone's player is an ordinary client, whose gaps on a busy machine pass
+// through). At "sicher" unless OHRWALD_LATENZ says otherwise, so a busy machine's late requests
+// do not count against the switch. The delay readouts of both streams are printed while both
+// play.
+TEST_F(AudioPulse, TheVirtualDeviceComesAndGoesWithoutAGapOnThePlayback)
+{
+    if (!std::getenv("OHRWALD_LATENZ")) latenzwahl.latenz = latenzsicher;
+    starten();
+    auto& karte = dynamic_cast<Tsdlaudio&>(soundkarte());
+    audiotest::schreibenraw(dir / "ton.raw", ton(500, 120.0, 8000));
+    const pid_t ein = aufnehmen("ohrwald_rx.monitor", dir / "ein.raw");
+    const pid_t aus = aufnehmen("ohrwald_out.monitor", dir / "aus.raw");
+    const pid_t spieler = starte({"pacat", "-d", "ohrwald_rx", "--rate=11025", "--channels=1", "--format=s16le",
+                                  "--raw", "--latency-msec=20", (dir / "ton.raw").string()});
+    ASSERT_GT(spieler, 0);
+    const auto frist = [](auto dauer) { return std::chrono::steady_clock::now() + dauer; };
+    // The tone runs through before anything is switched.
+    auto hoerbar = [&] {
+        const auto s = audiotest::lesenraw(dir / "aus.raw");
+        return s.size() > 2 * blocklen && einsatz(s, 0, 4000) >= 0;
+    };
+    for (auto ende = frist(30s); !hoerbar() && std::chrono::steady_clock::now() < ende;) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(hoerbar()) << "the tone did not come through";
+    std::this_thread::sleep_for(500ms);
+    const std::uint64_t leervorher = karte.leerlaeufe(), uebervorher = karte.ueberlaeufe();
+
+    std::string fehler;
+    ASSERT_TRUE(virtuellessenkeladen(fehler)) << fehler;
+    zweitausgabe(true);
+    for (auto ende = frist(60s); zweitausgabelatenzms() <= 0 && std::chrono::steady_clock::now() < ende;)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_GT(zweitausgabelatenzms(), 0) << "the second stream did not start";
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(1s);
+        std::printf("delay readout: playback %.1f ms, device 'Ohrwald' %.1f ms\n", karte.latenzms(), zweitausgabelatenzms());
+    }
+    zweitausgabe(false);
+    EXPECT_LT(zweitausgabelatenzms(), 0) << "the second stream still plays";
+    virtuellessenkeentladen();
+    std::this_thread::sleep_for(500ms); // steady tone after the switch, then the end
+    const std::uint64_t leernachher = karte.leerlaeufe(), uebernachher = karte.ueberlaeufe();
+    kill(spieler, SIGTERM);
+    warte(spieler);
+    beende(ein);
+    beende(aus);
+
+    EXPECT_EQ(leernachher, leervorher) << "the playback ran dry while the sink came or went";
+    EXPECT_EQ(uebernachher, uebervorher) << "the capture found no buffer while the sink came or went";
+    // Windows of 5 ms whose sine peaks are missing, from the tone's start to where it was cut
+    // off, its edges left out.
+    constexpr long fenster = 55;
+    auto stille = [&](const std::vector<std::int16_t>& x, long& dauer) {
+        const long anfang = einsatz(x, 0, 4000);
+        long letzt = static_cast<long>(x.size()) - 1;
+        while (letzt > anfang && std::abs(x[static_cast<std::size_t>(letzt)]) < 4000) --letzt;
+        dauer = anfang < 0 ? 0 : letzt - anfang;
+        long n = 0;
+        for (long i = anfang + 4 * fenster; anfang >= 0 && i + fenster < letzt - 4 * fenster; i += fenster) {
+            int spitze = 0;
+            for (long j = i; j < i + fenster; ++j) spitze = std::max(spitze, std::abs(int(x[std::size_t(j)])));
+            if (spitze < 4000) ++n;
+        }
+        return n;
+    };
+    long eindauer = 0, ausdauer = 0;
+    const long einluecken = stille(audiotest::lesenraw(dir / "ein.raw"), eindauer);
+    const long luecken = stille(audiotest::lesenraw(dir / "aus.raw"), ausdauer);
+    std::printf("silent 5 ms windows: output %ld over %.1f s, input %ld over %.1f s\n", luecken,
+                double(ausdauer) / samplerate, einluecken, double(eindauer) / samplerate);
+    ASSERT_GT(ausdauer, 3 * samplerate) << "the recording holds too little tone";
+    EXPECT_LE(luecken, einluecken) << "gaps the switch added to the main playback";
 }
 
 } // namespace

@@ -48,7 +48,7 @@ public:
         };
         auto* geraete = new QGroupBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Audiogeräte")), seite);
         geraete->setObjectName(QStringLiteral("audiogeraete"));
-        geraete->setGeometry(4, y, 258, 112);
+        geraete->setGeometry(4, y, 258, 124);
         const char* titel[2] = {QT_TRANSLATE_NOOP("Audiogeraete", "Eingang"), QT_TRANSLATE_NOOP("Audiogeraete", "Ausgang")};
         for (int i = 0; i < 2; ++i) {
             auto* l = new QLabel(tx(titel[i]), geraete);
@@ -59,22 +59,31 @@ public:
             connect(liste_[i], &QComboBox::activated, this, [this, i](int k) { gewaehlt(i == 0, k); });
             melden(geraeteteil(i == 0), liste_[i]);
         }
+        // The filtered sound also as the sound server's device "Ohrwald", with that stream's delay.
+        virtuell_ = new QCheckBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Als Gerät „Ohrwald“")), geraete);
+        virtuell_->setObjectName(QStringLiteral("virtuellesgeraet"));
+        virtuell_->setGeometry(8, 70, 160, 18);
+        connect(virtuell_, &QCheckBox::clicked, this, [this](bool an) { virtuellschalten(an); });
+        melden(Teil::virtuellesgeraet, virtuell_);
+        virtuelllatenz_ = new QLabel(geraete);
+        virtuelllatenz_->setObjectName(QStringLiteral("virtuelllatenz"));
+        virtuelllatenz_->setGeometry(170, 70, 82, 18);
         hinweis_ = new QLabel(geraete);
         hinweis_->setObjectName(QStringLiteral("geraetehinweis"));
-        hinweis_->setGeometry(8, 70, 244, 16);
+        hinweis_->setGeometry(8, 88, 244, 14);
         latenz_ = new QLabel(geraete);
         latenz_->setObjectName(QStringLiteral("latenz"));
-        latenz_->setGeometry(8, 90, 140, 16);
+        latenz_->setGeometry(8, 103, 140, 16);
         // The playback's reserve: a smaller one is quicker, a larger one rides out a busy machine.
         latenzwahl_ = new QComboBox(geraete);
         latenzwahl_->setObjectName(QStringLiteral("latenzwahl"));
         latenzwahl_->addItems({tx(QT_TRANSLATE_NOOP("Audiogeraete", "niedrig")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "normal")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "sicher"))}); // the items of latenz
-        latenzwahl_->setGeometry(150, 87, 100, 22);
+        latenzwahl_->setGeometry(150, 102, 100, 20);
         connect(latenzwahl_, &QComboBox::activated, this, [](int k) { waehlen(Teil::latenz, k); });
         melden(Teil::latenz, latenzwahl_);
 
         auto* aufnahme = new QGroupBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahme")), seite);
-        aufnahme->setGeometry(266, y, 262, 112);
+        aufnahme->setGeometry(266, y, 262, 124);
         schalter_ = new QCheckBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahme")), aufnahme);
         schalter_->setObjectName(QStringLiteral("aufnahme"));
         schalter_->setGeometry(8, 20, 90, 20);
@@ -111,7 +120,8 @@ public:
         status_->setGeometry(8, 74, 246, 32);
         status_->setWordWrap(true);
 
-        for (Teil t : {Teil::aufnahmequelle, Teil::aufnahmeformat, Teil::aufnahmeordner, Teil::latenz}) zeigen(t);
+        for (Teil t : {Teil::aufnahmequelle, Teil::aufnahmeformat, Teil::aufnahmeordner, Teil::latenz, Teil::virtuellesgeraet})
+            zeigen(t);
         listenfuellen();
         auffrischen();
         auto* takt = new QTimer(this);
@@ -132,6 +142,11 @@ public:
             QComboBox* c = t == Teil::aufnahmequelle ? art_ : (t == Teil::aufnahmeformat ? format_ : latenzwahl_);
             const QSignalBlocker sperre(c);
             c->setCurrentIndex(std::max(0, ::wahl(t)));
+            return true;
+        }
+        case Teil::virtuellesgeraet: {
+            const QSignalBlocker sperre(virtuell_);
+            virtuell_->setChecked(::haken(t));
             return true;
         }
         case Teil::aufnahmeordner: {
@@ -187,6 +202,14 @@ private:
         auffrischen();
     }
 
+    // The user's own choice: saved, and the sink comes or goes at once, the sound running on.
+    void virtuellschalten(bool an)
+    {
+        sethaken(Teil::virtuellesgeraet, an);
+        rufen(audioanschluss.virtuellschalten, an);
+        auffrischen();
+    }
+
     void schalten(bool an)
     {
         if (!an) {
@@ -218,7 +241,12 @@ private:
             hinweis << tx(QT_TRANSLATE_NOOP("Audiogeraete", "Nicht da, Standard benutzt: %1")).arg(fehlt.join(QStringLiteral(", ")));
         if (rueckkopplung_)
             hinweis << tx(QT_TRANSLATE_NOOP("Audiogeraete", "Rückkopplung: Die Wiedergabe spielt in das Gerät, das die Aufnahme abhört."));
+        const std::string virtuellfehler = rufen(audioanschluss.virtuellfehler);
+        if (!virtuellfehler.empty())
+            hinweis << tx(QT_TRANSLATE_NOOP("Audiogeraete", "Kein Gerät „Ohrwald“: Der Soundserver lädt keine Module."));
         hinweis_->setText(hinweis.join(QStringLiteral("\n")));
+        const double vms = audioanschluss.virtuelllatenzms ? audioanschluss.virtuelllatenzms() : -1.0;
+        virtuelllatenz_->setText(vms > 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "%1 ms")).arg(std::lround(vms)) : QString());
         const double ms = rufen(audioanschluss.latenzms);
         QString latenz = ms > 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "Verzögerung: %1 ms")).arg(std::lround(ms)) : QString();
         // The playback's ratio to the capture's clock: one for one, or the correction in ppm.
@@ -253,7 +281,8 @@ private:
 
     QComboBox* liste_[2] = {};
     QLabel *hinweis_ = nullptr, *latenz_ = nullptr, *status_ = nullptr;
-    QCheckBox* schalter_ = nullptr;
+    QCheckBox *schalter_ = nullptr, *virtuell_ = nullptr;
+    QLabel* virtuelllatenz_ = nullptr;
     QComboBox *art_ = nullptr, *format_ = nullptr, *latenzwahl_ = nullptr;
     QLineEdit* ordner_ = nullptr;
     QString datei_;

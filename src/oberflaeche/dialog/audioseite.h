@@ -1,8 +1,8 @@
 #pragma once
 // The "Optionen" page's sound groups: "Audiogeräte" (capture and playback device, the delay
-// from input to output) and "Aufnahme" (switch, what, format, folder). The choices are controls
-// of the settings model (eingangsgeraet, ausgangsgeraet, aufnahmeordner, aufnahmequelle,
-// aufnahmeformat), so ohrwald.toml keeps them. The groups reach the sound and recording layers
+// from input to output, the device "Ohrwald" for other programs) and "Aufnahme" (switch, what,
+// format, folder). The choices are controls of the settings model (eingangsgeraet,
+// ausgangsgeraet, virtuellesgeraet, aufnahmeordner, aufnahmequelle, aufnahmeformat), so ohrwald.toml keeps them. The groups reach the sound and recording layers
 // only through the hooks below, which the program fills; an empty hook does nothing. UI thread
 // only.
 #include <cstdint>
@@ -28,6 +28,12 @@ struct Taudioanschluss {
     std::function<double()> taktppm;
     // Non-empty when the playback in use plays into the sink the capture is the monitor of.
     std::function<std::string()> rueckkopplung;
+    // The sink "ohrwald" for other programs (virtuellesgeraet), switched while the sound runs;
+    // true when it is there as asked. Why it is not, though asked for (empty: it is, or it was
+    // not asked for); the delay of the stream playing into it, negative while none plays.
+    std::function<bool(bool an)> virtuellschalten;
+    std::function<std::string()> virtuellfehler;
+    std::function<double()> virtuelllatenzms;
 
     std::function<std::string()> standardordner;
     // Starts a recording in `ordner`; returns the file, or an empty string and `fehler`.

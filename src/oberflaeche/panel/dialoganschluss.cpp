@@ -44,6 +44,9 @@ void audioanschliessen()
     a.latenzms = [] { return waveio.geraet ? waveio.geraet->latenzms() : -1.0; };
     a.taktppm = [] { return waveio.geraet ? waveio.geraet->taktppm() : std::nan(""); };
     a.rueckkopplung = audiorueckkopplung;
+    a.virtuellschalten = virtuellesgeraetschalten;
+    a.virtuellfehler = [] { return virtuellesgeraetfehler(); };
+    a.virtuelllatenzms = zweitausgabelatenzms;
     a.standardordner = aufnahmestandardordner;
     a.aufnahmestarten = [](const std::string& ordner, std::int32_t art, std::int32_t format, std::string& fehler) {
         const auto f = format == 1 ? Aufnahmeformat::wav : Aufnahmeformat::flac;

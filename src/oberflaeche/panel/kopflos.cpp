@@ -82,10 +82,12 @@ int ohnefenster(int argc, char** argv)
     // spectrum is the smoothing's floor, flat, and the level lines show nothing of the signal.
     fftinit();
     wavestart();
+    virtuellesgeraetstarten(o);
     funkadressediesmal = o.rig;
     funkstarten();
     laufen(ende);
     wavestop();
+    virtuellesgeraetende();
     aufnahmeende();
     funkbeenden();
     int rc = 0;

@@ -88,12 +88,15 @@ int main(int argc, char** argv)
         dialogende(false); // puts the mixer back
         return 1;
     }
+    // After the last early return: from here on the end takes the sink away again.
+    virtuellesgeraetstarten(optionen);
     form.show();
     spektrumstart();
     funkstarten();
     const int rc = QApplication::exec();
     // Ended some other way than the closing sequence: the sound still stops before the save.
     panelanschluss.wavestop();
+    virtuellesgeraetende();
     aufnahmeende();
     spektrumende();
     funkbeenden();

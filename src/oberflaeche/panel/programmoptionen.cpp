@@ -9,7 +9,8 @@
 
 const char* const programmhilfe =
     "Usage: ohrwald [--config-dir DIR] [--input FILE | --demo] [--capture NAME]\n"
-    "               [--playback NAME] [--record FILE] [--rig HOST:PORT] [--headless]\n"
+    "               [--playback NAME] [--virtual-device] [--record FILE] [--rig HOST:PORT]\n"
+    "               [--headless]\n"
     "       ohrwald --list-devices\n"
     "Real-time audio filter for shortwave and amateur-radio listening.\n"
     "\n"
@@ -25,6 +26,9 @@ const char* const programmhilfe =
     "  --capture NAME   capture from this device for this run: its name, or a part of\n"
     "                   exactly one name in any case\n"
     "  --playback NAME  play on this device for this run, found the same way\n"
+    "  --virtual-device offer the filtered sound for this run also as the sound\n"
+    "                   server's device \"Ohrwald\": other programs record it from\n"
+    "                   \"Monitor of Ohrwald\" (PulseAudio or PipeWire)\n"
     "  --record FILE    record from the start into FILE (.flac or .wav)\n"
     "  --rig HOST:PORT  follow the receiver through hamlib's rigctld at HOST:PORT for\n"
     "                   this run (port 4532 when left out): its mode recalls the\n"
@@ -86,6 +90,10 @@ bool programmoptionenlesen(int argc, const char* const* argv, Tprogrammoptionen&
         }
         if (a == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (a == "--virtual-device") {
+            o.virtualdevice = true;
             continue;
         }
         if (a == "--list-devices") {

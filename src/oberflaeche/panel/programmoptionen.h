@@ -10,6 +10,7 @@ struct Tprogrammoptionen {
     bool demo = false;
     bool headless = false;
     bool listdevices = false;
+    bool virtualdevice = false; // --virtual-device: the sink "ohrwald" for this run, whatever is saved
     std::string input;    // sound file, empty: none
     std::string capture;  // device name or part of one, empty: as saved
     std::string playback;

@@ -8,6 +8,7 @@
 #include "oberflaeche/panel/dateiquelle.h"
 #include "einstellungen/optionsmodell.h"
 #include "plattform/audio_sdl.h"
+#include "plattform/audio_virtuell.h"
 #include "dateien/demosignal.h"
 #include "lauf/waveio.h"
 
@@ -91,6 +92,45 @@ void gespeichertegeraete(const Tprogrammoptionen& o)
         if (!w.empty()) std::fprintf(stderr, "ohrwald: warning: %s\n", w.c_str());
     }
 }
+
+namespace {
+std::string virtuellfehler;
+} // namespace
+
+void virtuellesgeraetstarten(const Tprogrammoptionen& o)
+{
+    if (o.virtualdevice || haken(Teil::virtuellesgeraet)) virtuellesgeraetschalten(true);
+}
+
+bool virtuellesgeraetschalten(bool an)
+{
+    if (!an) {
+        virtuellesgeraetende();
+        return true;
+    }
+    std::string fehler;
+    if (!virtuellessenkeladen(fehler)) {
+        if (fehler != virtuellfehler)
+            std::fprintf(stderr, "ohrwald: no virtual device 'Ohrwald': %s; running on without it\n", fehler.c_str());
+        virtuellfehler = fehler;
+        return false;
+    }
+    virtuellfehler.clear();
+    if (virtuellessenkeuebernommen())
+        std::fprintf(stderr, "ohrwald: took over the device 'Ohrwald' a run before left behind\n");
+    zweitausgabe(true);
+    return true;
+}
+
+void virtuellesgeraetende()
+{
+    // The stream first: with the sink gone under it the server would move it to another sink.
+    zweitausgabe(false);
+    virtuellessenkeentladen();
+    virtuellfehler.clear();
+}
+
+const std::string& virtuellesgeraetfehler() { return virtuellfehler; }
 
 Taufnahmeschreiber& aufnahmeschreiber()
 {

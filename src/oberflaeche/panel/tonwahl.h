@@ -2,6 +2,7 @@
 // The sound's ways in and out as the command line asks for them, shared by the program with
 // and without a window: the capture source, the devices, the recording from the start.
 #include <cstdio>
+#include <string>
 
 #include "oberflaeche/panel/programmoptionen.h"
 #include "dateien/aufnahmedatei.h"
@@ -16,6 +17,16 @@ bool geraetewahl(const Tprogrammoptionen& o);
 // The devices saved in the settings (read by the settings start) for this run, where the
 // command line chose none: --capture and --playback are for one run and leave them as saved.
 void gespeichertegeraete(const Tprogrammoptionen& o);
+
+// The sink "ohrwald" for other programs, when the saved setting or --virtual-device asks for it
+// (after the settings start); without a server that can load it, a word on stderr and the
+// program runs on. virtuellesgeraetschalten does the same while the sound runs (the dialog's
+// switch); virtuellesgeraetende takes the sink away (after the sound stopped, or any time).
+void virtuellesgeraetstarten(const Tprogrammoptionen& o);
+bool virtuellesgeraetschalten(bool an);
+void virtuellesgeraetende();
+// Why the sink is not there although asked for; empty when it is there or not asked for.
+const std::string& virtuellesgeraetfehler();
 
 // --list-devices: capture devices, then playback devices, one a line, "* " before a default.
 // Returns the exit status.

@@ -360,3 +360,49 @@ TEST_F(Audioseite, ARecordingThatStoppedWhileTheDialogIsClosedIsSaidInABox)
     EXPECT_TRUE(kaesten().empty());
     EXPECT_TRUE(w<QLabel>("aufnahmestatus")->text().contains("y.flac"));
 }
+
+namespace {
+
+// The switch of the device "Ohrwald": shows the saved setting, a click saves it and switches
+// the sink at once; a server that cannot load it is named under the devices; the second
+// stream's delay stands beside the switch while it plays, and nothing while it does not.
+TEST_F(Audioseite, TheVirtualDeviceSwitchesAtOnceAndSaysWhyNot)
+{
+    std::vector<bool> geschaltet;
+    std::string fehler;
+    double zweitlatenz = -1;
+    audioanschluss.virtuellschalten = [&](bool an) {
+        geschaltet.push_back(an);
+        return fehler.empty();
+    };
+    audioanschluss.virtuellfehler = [&] { return fehler; };
+    audioanschluss.virtuelllatenzms = [&] { return zweitlatenz; };
+    sethaken(Teil::virtuellesgeraet, true);
+    bauen();
+    auto* schalter = w<QCheckBox>("virtuellesgeraet");
+    EXPECT_TRUE(schalter->isChecked()) << "the saved setting";
+    EXPECT_EQ(w<QLabel>("virtuelllatenz")->text(), "");
+
+    zweitlatenz = 131.6;
+    takt();
+    EXPECT_EQ(w<QLabel>("virtuelllatenz")->text(), "132 ms");
+    EXPECT_EQ(w<QLabel>("latenz")->text(), "Verzögerung: 212 ms") << "the main delay stays beside it";
+
+    QTest::mouseClick(schalter, Qt::LeftButton);
+    EXPECT_FALSE(haken(Teil::virtuellesgeraet));
+    ASSERT_EQ(geschaltet, std::vector<bool>({false}));
+    zweitlatenz = -1;
+    takt();
+    EXPECT_EQ(w<QLabel>("virtuelllatenz")->text(), "");
+
+    fehler = "no PulseAudio sound server";
+    QTest::mouseClick(schalter, Qt::LeftButton);
+    EXPECT_TRUE(haken(Teil::virtuellesgeraet)) << "the wish is saved even where it cannot be met now";
+    EXPECT_EQ(geschaltet, std::vector<bool>({false, true}));
+    EXPECT_EQ(w<QLabel>("geraetehinweis")->text(), "Kein Gerät „Ohrwald“: Der Soundserver lädt keine Module.");
+    fehler.clear();
+    takt();
+    EXPECT_EQ(w<QLabel>("geraetehinweis")->text(), "");
+}
+
+} // namespace

@@ -10,10 +10,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -184,6 +186,37 @@ TEST_F(Geraetewahl, TheCommandLineChoosesForOneRunOnly)
     waehlen(liste(Teil::eingangsgeraet), "Monitor of Receiver");
     beenden();
     EXPECT_EQ(datei()["geraete"]["eingangsgeraet"].value<std::string>(), "Monitor of Receiver");
+}
+
+} // namespace
+
+namespace {
+
+// The switch of the device "Ohrwald" in the real dialog: clicked, it is switched at once and
+// saved; the next start shows it on and asks for the sink; --virtual-device asks for one run
+// and saves nothing.
+TEST_F(Geraetewahl, TheVirtualDeviceIsSwitchedAtOnceSavedAndAskedForAtTheNextStart)
+{
+    std::vector<bool> geschaltet;
+    auto anschliessen = [&] { audioanschluss.virtuellschalten = [&](bool an) { geschaltet.push_back(an); return true; }; };
+    anschliessen();
+    starten();
+    auto* schalter = qobject_cast<QCheckBox*>(d->widget(Teil::virtuellesgeraet));
+    ASSERT_NE(schalter, nullptr);
+    EXPECT_FALSE(schalter->isChecked()) << "off by default";
+    QTest::mouseClick(schalter, Qt::LeftButton);
+    EXPECT_EQ(geschaltet, std::vector<bool>({true})) << "not switched at once";
+    beenden();
+    EXPECT_EQ(datei()["geraete"]["virtuellesgeraet"].value<bool>(), true);
+
+    anschliessen();
+    starten();
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(d->widget(Teil::virtuellesgeraet))->isChecked());
+    EXPECT_TRUE(haken(Teil::virtuellesgeraet)) << "what virtuellesgeraetstarten asks for at the start";
+    QTest::mouseClick(qobject_cast<QCheckBox*>(d->widget(Teil::virtuellesgeraet)), Qt::LeftButton);
+    EXPECT_EQ(geschaltet, std::vector<bool>({true, false}));
+    beenden();
+    EXPECT_EQ(datei()["geraete"]["virtuellesgeraet"].value<bool>(), false);
 }
 
 } // namespace

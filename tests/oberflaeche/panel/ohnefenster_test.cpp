@@ -233,7 +233,8 @@ protected:
     // monitors of `hin` (where the program should play) and `daneben` (where it should not):
     // the 500 Hz tone in dB as it arrives on `hin`, the 3000 Hz tone (low-passed), and the
     // 500 Hz tone on `daneben`.
-    void tondurch(const std::string& hin, const std::string& daneben, double& db500, double& db3000, double& dbdaneben)
+    void tondurch(const std::string& hin, const std::string& daneben, double& db500, double& db3000, double& dbdaneben,
+                  double* dbdaneben3000 = nullptr)
     {
         for (const char* datei : {"ein.raw", "hin.raw", "daneben.raw"}) fs::remove(dir / datei); // an earlier run's
         const auto ein = parec("ohrwald_rig.monitor", "ein.raw");
@@ -273,6 +274,7 @@ protected:
         db500 = 10 * std::log10(std::max(energie(hs, 500), 1e-30) / e500);
         db3000 = 10 * std::log10(std::max(energie(hs, 3000), 1e-30) / e3000);
         dbdaneben = 10 * std::log10(std::max(energie(ds, 500), 1e-30) / e500);
+        if (dbdaneben3000) *dbdaneben3000 = 10 * std::log10(std::max(energie(ds, 3000), 1e-30) / e3000);
         std::cout << "500 Hz " << db500 << " dB, 3000 Hz " << db3000 << " dB, elsewhere " << dbdaneben << " dB\n";
     }
     // The program with `args` over the tone: heard low-passed on `hin` and not on `daneben`;
@@ -751,4 +753,122 @@ TEST_F(Ohnefenster, ASecondStartOnTheSameFolderRunsButSavesNothing)
     kill(erste.pid, SIGTERM);
     EXPECT_EQ(erste.warten(), 0) << erste.stderrinhalt();
     EXPECT_TRUE(fs::exists(dir / "cfg/config.dat"));
+}
+
+// --- the program as the sound server's device "Ohrwald" ------------------------------------
+
+namespace {
+
+// Sinks named "ohrwald" on the server now.
+int ohrwaldsenken(const fs::path& dir)
+{
+    std::string aus;
+    laufen({"pactl", "list", "short", "sinks"}, dir, &aus);
+    std::istringstream zeilen(aus);
+    std::string zeile;
+    int n = 0;
+    while (std::getline(zeilen, zeile)) {
+        const auto a = zeile.find('\t');
+        if (a == std::string::npos) continue;
+        const auto b = zeile.find('\t', a + 1);
+        if (zeile.substr(a + 1, b - a - 1) == "ohrwald") ++n;
+    }
+    return n;
+}
+
+// Whether the stream into the sink "ohrwald" plays.
+bool zweitstrom(const fs::path& dir)
+{
+    std::string aus;
+    laufen({"pactl", "list", "sink-inputs"}, dir, &aus);
+    return aus.find("\"Filtered output for other programs\"") != std::string::npos;
+}
+
+} // namespace
+
+// With the setting on: one sink "ohrwald"; the tone pair arrives low-passed on its monitor and
+// on the speaker alike; after SIGTERM the sink is gone.
+TEST_F(Ohnefenster, TheVirtualDeviceCarriesTheFilteredToneBesideTheSpeaker)
+{
+    if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+    ASSERT_EQ(ohrwaldsenken(dir), 0) << "an earlier run left its sink";
+    tiefpasseinstellen({"virtuellesgeraet=1"});
+    const Tmodul rig("module-null-sink sink_name=ohrwald_rig sink_properties=device.description=Rig");
+    ASSERT_FALSE(rig.index.empty());
+    Tkind& k = programm({"--headless", "--capture", "monitor of rig"});
+    ASSERT_TRUE(warten([&] { return ohrwaldsenken(dir) == 1 && zweitstrom(dir); }, 60s)) << k.stderrinhalt();
+    std::string monitor;
+    laufen({"pactl", "list", "sources"}, dir, &monitor);
+    EXPECT_NE(monitor.find("Monitor of Ohrwald"), std::string::npos) << monitor;
+    double db500 = 0, db3000 = 0, lautsprecher500 = 0, lautsprecher3000 = 0;
+    tondurch("ohrwald.monitor", "ohrwald_out.monitor", db500, db3000, lautsprecher500, &lautsprecher3000);
+    ASSERT_FALSE(HasFatalFailure());
+    std::cout << "speaker: 500 Hz " << lautsprecher500 << " dB, 3000 Hz " << lautsprecher3000 << " dB\n";
+    EXPECT_NEAR(db500, 0.0, 1.5) << "on ohrwald.monitor";
+    EXPECT_LT(db3000, -40.0) << "on ohrwald.monitor";
+    EXPECT_NEAR(lautsprecher500, 0.0, 1.5) << "on the speaker";
+    EXPECT_LT(lautsprecher3000, -40.0) << "on the speaker";
+    EXPECT_EQ(ohrwaldsenken(dir), 1);
+    kill(k.pid, SIGTERM);
+    EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
+    EXPECT_EQ(ohrwaldsenken(dir), 0) << "the sink outlived the program";
+    EXPECT_NE(toml().find("virtuellesgeraet = true"), std::string::npos) << toml();
+}
+
+// kill -9 leaves the sink behind; the next start takes it over instead of adding a second one,
+// and takes it away at its end. SIGINT ends like SIGTERM.
+TEST_F(Ohnefenster, AfterAHardKillTheNextRunTakesTheVirtualDeviceOver)
+{
+    if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+    ASSERT_EQ(ohrwaldsenken(dir), 0) << "an earlier run left its sink";
+    Tkind& erst = programm({"--headless", "--demo", "--virtual-device"}, "erst");
+    ASSERT_TRUE(warten([&] { return ohrwaldsenken(dir) == 1 && zweitstrom(dir); }, 60s)) << erst.stderrinhalt();
+    kill(erst.pid, SIGKILL);
+    erst.warten();
+    EXPECT_EQ(ohrwaldsenken(dir), 1) << "a hard kill cannot take the sink away";
+
+    Tkind& dann = programm({"--headless", "--demo", "--virtual-device"}, "dann");
+    ASSERT_TRUE(warten([&] { return dann.stderrinhalt().find("took over the device 'Ohrwald'") != std::string::npos; }, 60s))
+        << dann.stderrinhalt();
+    ASSERT_TRUE(warten([&] { return zweitstrom(dir); }, 60s)) << dann.stderrinhalt();
+    EXPECT_EQ(ohrwaldsenken(dir), 1);
+    kill(dann.pid, SIGINT);
+    EXPECT_EQ(dann.warten(), 0) << dann.stderrinhalt();
+    EXPECT_EQ(ohrwaldsenken(dir), 0) << "the sink taken over outlived the program";
+    // For one run only: nothing saved.
+    EXPECT_EQ(toml().find("virtuellesgeraet = true"), std::string::npos) << toml();
+}
+
+// A sink "ohrwald" the program did not make is neither taken over nor unloaded.
+TEST_F(Ohnefenster, AForeignSinkNamedOhrwaldIsLeftAlone)
+{
+    if (!pulse()) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+    const Tmodul fremd("module-null-sink sink_name=ohrwald sink_properties=device.description=Fremd");
+    ASSERT_FALSE(fremd.index.empty());
+    Tkind& k = programm({"--headless", "--demo", "--virtual-device"});
+    ASSERT_TRUE(warten([&] { return k.stderrinhalt().find("Ohrwald did not make it") != std::string::npos; }, 60s))
+        << k.stderrinhalt();
+    kill(k.pid, SIGTERM);
+    EXPECT_EQ(k.warten(), 0) << k.stderrinhalt();
+    EXPECT_EQ(ohrwaldsenken(dir), 1) << "the foreign sink was touched";
+    std::string module;
+    laufen({"pactl", "list", "short", "modules"}, dir, &module);
+    EXPECT_NE(module.find(fremd.index + "\tmodule-null-sink"), std::string::npos) << module;
+}
+
+// Without a sound server that can load the sink: said on stderr, and the program runs and
+// ends as usual.
+TEST_F(Ohnefenster, WithoutASoundServerTheVirtualDeviceIsReportedAndTheRestRunsOn)
+{
+    const char* server = std::getenv("PULSE_SERVER");
+    const std::string vorher = server ? server : "";
+    setenv("PULSE_SERVER", ("unix:" + (dir / "kein-server").string()).c_str(), 1);
+    Tkind& p = programm({"--headless", "--demo", "--virtual-device"});
+    if (server) setenv("PULSE_SERVER", vorher.c_str(), 1);
+    else unsetenv("PULSE_SERVER");
+    ASSERT_TRUE(warten([&] { return p.stderrinhalt().find("no virtual device 'Ohrwald'") != std::string::npos; }, 60s))
+        << p.stderrinhalt();
+    EXPECT_EQ(kill(p.pid, 0), 0) << "the program ended: " << p.stderrinhalt();
+    kill(p.pid, SIGTERM);
+    EXPECT_EQ(p.warten(), 0) << p.stderrinhalt();
 }

@@ -40,6 +40,14 @@ Tprogrammoptionen mehr(bool headless, bool liste, const char* capture, const cha
     return o;
 }
 
+Tprogrammoptionen virtuell(bool headless)
+{
+    Tprogrammoptionen o;
+    o.headless = headless;
+    o.virtualdevice = true;
+    return o;
+}
+
 TEST(Programmoptionen, Table)
 {
     const Fall faelle[] = {
@@ -61,6 +69,9 @@ TEST(Programmoptionen, Table)
         {{"--record", "a.wav", "--record=b.wav"}, false, false, "", "option --record given twice"},
         {{"--recorder", "a.wav"}, false, false, "", "unknown argument '--recorder' (see --help)"},
         {{"--headless=1"}, false, false, "", "unknown argument '--headless=1' (see --help)"},
+        {{"--virtual-device"}, true, false, "", "", virtuell(false)},
+        {{"--headless", "--demo", "--virtual-device"}, true, true, "", "", virtuell(true)},
+        {{"--virtual-device=1"}, false, false, "", "unknown argument '--virtual-device=1' (see --help)"},
     };
     for (const auto& f : faelle) {
         std::vector<const char*> argv{"ohrwald"};
@@ -79,6 +90,7 @@ TEST(Programmoptionen, Table)
             EXPECT_EQ(o.capture, f.mehr.capture) << zeile;
             EXPECT_EQ(o.playback, f.mehr.playback) << zeile;
             EXPECT_EQ(o.record, f.mehr.record) << zeile;
+            EXPECT_EQ(o.virtualdevice, f.mehr.virtualdevice) << zeile;
         }
     }
 }
