@@ -48,42 +48,42 @@ public:
         };
         auto* geraete = new QGroupBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Audiogeräte")), seite);
         geraete->setObjectName(QStringLiteral("audiogeraete"));
-        geraete->setGeometry(4, y, 258, 124);
+        geraete->setGeometry(4, y, 258, 122); // its bottom edge just inside the page
         const char* titel[2] = {QT_TRANSLATE_NOOP("Audiogeraete", "Eingang"), QT_TRANSLATE_NOOP("Audiogeraete", "Ausgang")};
         for (int i = 0; i < 2; ++i) {
             auto* l = new QLabel(tx(titel[i]), geraete);
-            l->setGeometry(8, 22 + i * 28, 60, 18);
+            l->setGeometry(8, 22 + i * 26, 60, 18);
             liste_[i] = new QComboBox(geraete);
             liste_[i]->setObjectName(i == 0 ? QStringLiteral("eingang") : QStringLiteral("ausgang"));
-            liste_[i]->setGeometry(70, 18 + i * 28, 180, 24);
+            liste_[i]->setGeometry(70, 18 + i * 26, 180, 24);
             connect(liste_[i], &QComboBox::activated, this, [this, i](int k) { gewaehlt(i == 0, k); });
             melden(geraeteteil(i == 0), liste_[i]);
         }
         // The filtered sound also as the sound server's device "Ohrwald", with that stream's delay.
         virtuell_ = new QCheckBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Als Gerät „Ohrwald“")), geraete);
         virtuell_->setObjectName(QStringLiteral("virtuellesgeraet"));
-        virtuell_->setGeometry(8, 70, 160, 18);
+        virtuell_->setGeometry(8, 68, 160, 18);
         connect(virtuell_, &QCheckBox::clicked, this, [this](bool an) { virtuellschalten(an); });
         melden(Teil::virtuellesgeraet, virtuell_);
         virtuelllatenz_ = new QLabel(geraete);
         virtuelllatenz_->setObjectName(QStringLiteral("virtuelllatenz"));
-        virtuelllatenz_->setGeometry(170, 70, 82, 18);
+        virtuelllatenz_->setGeometry(170, 68, 82, 18);
         hinweis_ = new QLabel(geraete);
         hinweis_->setObjectName(QStringLiteral("geraetehinweis"));
-        hinweis_->setGeometry(8, 88, 244, 14);
+        hinweis_->setGeometry(8, 86, 244, 14);
         latenz_ = new QLabel(geraete);
         latenz_->setObjectName(QStringLiteral("latenz"));
-        latenz_->setGeometry(8, 103, 140, 16);
+        latenz_->setGeometry(8, 101, 140, 16);
         // The playback's reserve: a smaller one is quicker, a larger one rides out a busy machine.
         latenzwahl_ = new QComboBox(geraete);
         latenzwahl_->setObjectName(QStringLiteral("latenzwahl"));
         latenzwahl_->addItems({tx(QT_TRANSLATE_NOOP("Audiogeraete", "niedrig")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "normal")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "sicher"))}); // the items of latenz
-        latenzwahl_->setGeometry(150, 102, 100, 20);
+        latenzwahl_->setGeometry(150, 100, 100, 20);
         connect(latenzwahl_, &QComboBox::activated, this, [](int k) { waehlen(Teil::latenz, k); });
         melden(Teil::latenz, latenzwahl_);
 
         auto* aufnahme = new QGroupBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahme")), seite);
-        aufnahme->setGeometry(266, y, 262, 124);
+        aufnahme->setGeometry(266, y, 262, 122);
         schalter_ = new QCheckBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahme")), aufnahme);
         schalter_->setObjectName(QStringLiteral("aufnahme"));
         schalter_->setGeometry(8, 20, 90, 20);
