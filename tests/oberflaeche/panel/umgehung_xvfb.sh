@@ -95,8 +95,8 @@ doppelt = b"".join(struct.pack("<h", v) for v in ein + ein)
 def gleich(start, n):  # output[start:start+n] is twice an input stretch
     stueck = aus[start:start + n]
     if any(v % 2 for v in stueck): return False
-    return doppelt.find(struct.pack("<%dh" % n, *(v // 2 for v in stueck))) % 2 == 0 and \
-        doppelt.find(struct.pack("<%dh" % n, *(v // 2 for v in stueck))) >= 0
+    stelle = doppelt.find(struct.pack("<%dh" % n, *(v // 2 for v in stueck)))
+    return stelle >= 0 and stelle % 2 == 0
 
 mitte = (an + ab) // 2
 if not gleich(mitte, 2048):
