@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,17 +38,24 @@ inline bool warten(const std::function<bool()>& bedingung, std::chrono::millisec
 }
 
 // A port nobody listens on right now, from the system's own choice.
+// A free port below the kernel's range for outgoing connections (32768 and up): a client that
+// keeps connecting to such a port after its rigctld has gone can be given it as its own source
+// port and connect to itself, which looks like a rigctld that answers nonsense.
 inline int freierport()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
-    ::close(fd);
-    return ntohs(a.sin_port);
+    std::random_device zufall;
+    for (int versuch = 0; versuch < 200; ++versuch) {
+        const int port = 20000 + static_cast<int>(zufall() % 12000);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool frei = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        if (frei) return port;
+    }
+    return 0;
 }
 
 inline bool nimmtan(int port)

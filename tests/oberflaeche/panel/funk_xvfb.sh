@@ -26,10 +26,11 @@ fail() { echo "FAIL: $*" >&2; [ -f "$work/ohrwald.log" ] && sed 's/^/  | /' "$wo
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_umgebung.sh"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg"
 
-# rigctld on a free port: it ends at once when the port is taken, so try until one holds.
+# rigctld on a free port below the range of outgoing connections (a client retrying a port in
+# that range can connect to itself); it ends at once when the port is taken, so try until one holds.
 rigstarten() {
     local p
-    for p in ${port:-$(shuf -i 20000-60000 -n 20)}; do
+    for p in ${port:-$(shuf -i 20000-31999 -n 20)}; do
         rigctld -m 1 -T 127.0.0.1 -t "$p" >/dev/null 2>&1 &
         rpid=$!
         if warten 5 rigctl -m 2 -r "127.0.0.1:$p" f >/dev/null 2>&1; then port=$p; return 0; fi
