@@ -16,12 +16,7 @@ void Tgleichlaufregler::einstellen(double rate, int anfrage, double ziel) noexce
     unten_ = std::max(48.0, 0.5 * anfrage);
     oben_ = std::max(48.0, 1.0 * anfrage);
     ziel0_ = ziel;
-    // A second-order loop of about a hundred seconds' period, well damped: slow enough that the
-    // jitter of the devices' timing hardly moves the ratio, fast enough to settle within
-    // half a minute from the drift the watching phase measured.
-    const double omega = 2 * M_PI / 100.0, zeta = 0.7;
-    kp_ = 2 * zeta * omega / rate_;
-    ki_ = omega * omega / rate_;
+    kp_ = 1.0 / (zugzeit * rate_);
     neustart();
 }
 
@@ -29,9 +24,32 @@ void Tgleichlaufregler::neustart() noexcept
 {
     umrechnen_ = false;
     anfang_ = true;
-    ef_ = rho_ = integral_ = zeit_ = ruhig_ = aussen_ = 0;
+    ef_ = rho_ = zeit_ = ruhig_ = aussen_ = 0;
     ziel_ = ziel0_;
     regressionneu();
+    driftneu();
+}
+
+void Tgleichlaufregler::driftneu() noexcept
+{
+    zusatz_ = 0;
+    w0_ = wt_ = wu_ = wtt_ = wtu_ = 0;
+}
+
+double Tgleichlaufregler::gemessenedrift() const noexcept
+{
+    const double nenner = w0_ * wtt_ - wt_ * wt_;
+    if (w0_ < 10 || nenner <= 0) return 0;
+    return (w0_ * wtu_ - wt_ * wu_) / nenner / rate_;
+}
+
+void Tgleichlaufregler::stufe(double hoehe, double weg) noexcept
+{
+    zusatz_ += weg - hoehe;
+    if (!umrechnen_) {
+        regressionneu();
+        aussen_ = 0;
+    }
 }
 
 void Tgleichlaufregler::regressionneu() noexcept
@@ -81,6 +99,18 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         ef_ += (e - ef_) * std::min(1.0, dt / tauf_);
     }
 
+    // The drift's line, from the end of the start on.
+    if (zeit_ < anlauf) {
+        driftneu();
+    } else {
+        const double vergessen = std::exp(-dt / gedaechtnis), u = fuellung + zusatz_;
+        w0_ = w0_ * vergessen + 1;
+        wt_ = wt_ * vergessen + zeit_;
+        wu_ = wu_ * vergessen + u;
+        wtt_ = wtt_ * vergessen + zeit_ * zeit_;
+        wtu_ = wtu_ * vergessen + zeit_ * u;
+    }
+
     if (!umrechnen_) {
         // A sound server settles for a few seconds after a stream starts (its buffers fill in
         // bursts); what the fill does then says nothing about the clocks.
@@ -117,7 +147,7 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         // Nothing is decided on the first two seconds: a sound server's callbacks come in
         // bursts, and single measures stray by hundreds of samples.
         double drift = 0, jetzt = 0;
-        bool gemessen = false, bekannt = false, genau = false, klar = false;
+        bool gemessen = false, bekannt = false;
         if (t >= 2.0 && s0_ >= 10) {
             const double sxx = stt_ - st_ * st_ / s0_;
             const double sxy = ste_ - st_ * se_ / s0_;
@@ -133,32 +163,26 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
                 // the seconds' means lie on a line better than on a step: a small step makes a
                 // line too.
                 bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > driftschwelle && !eherstufe();
-                // Good to a few ppm: the loop then starts locked.
-                genau = sigma / rate_ < 4e-6;
-                // Or at least a line far clearer than a step of the server's buffers leaves (whose
-                // slope comes with a large scatter): good enough to start from.
-                klar = genau || std::abs(b) > 50 * sigma;
             }
         }
-        // Watched long enough for a good estimate, or the fill far off: below at once, above for
-        // longer than a step of the server's takes to be left out (Tstufenwaechter).
+        // A drift clear of the jitter, watched for a while, or the fill far off: below at once,
+        // above for longer than a step of the server's takes to be left out (Tstufenwaechter).
+        // The drift's measure goes on while resampling and grows more exact by the second, so
+        // the start need not wait until it is exact.
         aussen_ = gemessen && jetzt > oben_ ? aussen_ + dt : 0;
-        if (gemessen && ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || jetzt < -unten_ ||
-                         aussen_ >= aussenzeit)) {
+        if (gemessen && ((bekannt && t >= einschaetzen) || jetzt < -unten_ || aussen_ >= aussenzeit)) {
             umrechnen_ = true;
-            // Started from the measured drift only when it is good to a few ppm: a step of the
-            // server's buffers also makes a slope, and a wrong start costs a minute of wrong pitch.
-            vondrift_ = bekannt && klar;
+            vondrift_ = bekannt;
             vonoben_ = jetzt > oben_;
             seit_ = zeit_;
-            integral_ = vondrift_ ? std::clamp(drift, -grenze, grenze) : 0.0;
-            rho_ = integral_;
             // Hold the fill where it is now, up to the band's edge, and walk the target back
             // slowly: pulling it back at once would be a pitch step of hundreds of ppm.
             const double rand = std::clamp(jetzt, -unten_, oben_);
             ziel_ += rand;
             ef_ = jetzt - rand;
             ruhig_ = 0;
+            rho_ = std::clamp(gemessenedrift() + kp_ * ef_, -grenze, grenze);
+            zusatz_ += rho_ * n;
             return;
         }
         // A fresh window now and then, so that a drift starting late is still seen.
@@ -167,12 +191,15 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
     }
 
     // The target back to where it was set, at 2 ppm: a pitch offset far below hearing.
-    const double schritt = 2e-6 * rate_ * dt;
+    // The resampler reads that much faster or slower meanwhile, so the fill keeps up with it.
+    constexpr double wandern = 2e-6;
+    const double schritt = wandern * rate_ * dt;
+    const double richtung = ziel_ > ziel0_ ? 1.0 : ziel_ < ziel0_ ? -1.0 : 0.0;
     if (ziel_ > ziel0_) ziel_ = std::max(ziel0_, ziel_ - schritt);
     else ziel_ = std::min(ziel0_, ziel_ + schritt);
 
-    integral_ = std::clamp(integral_ + ki_ * ef_ * dt, -grenze, grenze);
-    rho_ = std::clamp(kp_ * ef_ + integral_, -grenze, grenze);
+    rho_ = std::clamp(gemessenedrift() + kp_ * ef_ + richtung * wandern, -grenze, grenze);
+    zusatz_ += rho_ * n;
     const bool ruhe = std::abs(rho_) < ruheppm && std::abs(ef_) < ruhefuellung && std::abs(ziel_ - ziel0_) < 1;
     ruhig_ = ruhe ? ruhig_ + dt : 0;
     if (ruhig_ >= ruhezeit) {
@@ -186,13 +213,21 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
 void Tgleichlaufregler::versetzen(double neu) noexcept
 {
     // The filtered fill has taken in only part of the step; where the fill stands now is known
-    // better from the window that saw the step.
+    // better from the window that saw the step. While resampling, the fill is held where it is
+    // now, as at the start of resampling: the step was left out down to where the fill settled
+    // after the start, which may lie apart from the loop's target, and pulling it there at once
+    // would be a pitch step.
     ef_ = neu;
+    if (umrechnen_) {
+        const double fuellung = ziel_ + neu;
+        ziel_ = std::clamp(fuellung, ziel0_ - unten_, ziel0_ + oben_);
+        ef_ = fuellung - ziel_;
+    }
     // Resampling just now for no measured drift, only because the fill stood high: that was the
     // step, and it is gone. Back to one for one.
     if (umrechnen_ && !vondrift_ && vonoben_ && zeit_ - seit_ < 3.0) {
         umrechnen_ = false;
-        rho_ = integral_ = ruhig_ = 0;
+        rho_ = ruhig_ = 0;
         ziel_ = ziel0_;
         ef_ = 0;
     }
@@ -225,6 +260,7 @@ void Tstufenwaechter::neustart() noexcept
 
 double Tstufenwaechter::messen(double abstand) noexcept
 {
+    gesehen_ = 0;
     werte_[n_++] = abstand;
     if (n_ < fenster_) return 0;
     std::nth_element(werte_, werte_ + n_ / 2, werte_ + n_);
@@ -239,19 +275,57 @@ double Tstufenwaechter::messen(double abstand) noexcept
     const double vor = vorher_[0], zwischen = vorher_[2];
     double weg = 0;
     const double boden = vor - heim_ > schwelle_ ? vor : heim_;
-    if (zwischen - vor > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2 && m - boden > schwelle_)
-        weg = std::floor(m - boden);
+    const bool stufe = zwischen - vor > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2;
+    if (stufe && m - boden > schwelle_) weg = std::floor(m - boden);
     // A start sets the fill by a single measure; where its windows settle is the delay to keep,
     // unless that is a step above the target already.
     if (fenster_gezaehlt_ == 2 && weg < 1) heim_ = std::min(m, schwelle_);
     vorher_[0] = vorher_[1];
     vorher_[1] = vorher_[2];
     vorher_[2] = m;
-    if (weg >= 1) {
-        for (double& v : vorher_) v = m - weg;
-        return weg;
+    if (stufe) {
+        // Seen once: the windows before it are not compared with those after it again.
+        gesehen_ = m - vor;
+        for (double& v : vorher_) v = m - std::max(weg, 0.0);
     }
-    return 0;
+    return weg >= 1 ? weg : 0;
+}
+
+// --- the blocks' times ------------------------------------------------------------------------
+
+void Tblocktakt::einstellen(double periode, double bandbreite) noexcept
+{
+    periode_ = periode > 0 ? periode : 1024 / 11025.0;
+    // A second-order loop, critically damped (after F. Adriaensen's DLL for audio time).
+    const double w = 2 * M_PI * bandbreite * periode_;
+    b_ = std::sqrt(2.0) * w;
+    c_ = w * w;
+    an_ = false;
+}
+
+double Tblocktakt::messen(double jetzt) noexcept
+{
+    if (an_) {
+        double e = jetzt - t1_;
+        const double rand = 0.5 * periode_;
+        if (std::abs(e) > rand) {
+            if (++abseits_ >= 3 || std::abs(e) > 20 * periode_) an_ = false;
+            e = std::clamp(e, -rand, rand);
+        } else {
+            abseits_ = 0;
+        }
+        if (an_) {
+            const double t0 = t1_;
+            t1_ += b_ * e + e2_;
+            e2_ += c_ * e;
+            return t0;
+        }
+    }
+    an_ = true;
+    abseits_ = 0;
+    e2_ = periode_;
+    t1_ = jetzt + periode_;
+    return jetzt;
 }
 
 // --- the sound path --------------------------------------------------------------------------
@@ -473,7 +547,9 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     // cross-faded; the loop keeps what it learned of the clocks.
     // Measured against the target as set: the loop moves its own only slowly, or at once when
     // it starts resampling, and such a move is no step.
-    if (const double weg = stufen_.messen(zuviel); weg >= 1) {
+    const double weg = stufen_.messen(zuviel);
+    if (stufen_.gesehen() != 0) regler_.stufe(stufen_.gesehen(), weg);
+    if (weg >= 1) {
         springen(fifo, aus, n, weg);
         regler_.versetzen(stufen_.stand() + zielfuer(anfrage_) - regler_.ziel());
         if (regler_.umrechnen()) einsteigen();

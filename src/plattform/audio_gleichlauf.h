@@ -33,6 +33,9 @@ public:
     // A step of the sound server's (not drift) was left out of the fill at once; `neu`: the fill
     // now, minus the target.
     void versetzen(double neu) noexcept;
+    // The fill stepped by `hoehe` (the server's silence, not drift), of which `weg` samples were
+    // left out: the drift's measure takes neither for a change of the clocks.
+    void stufe(double hoehe, double weg) noexcept;
 
     bool umrechnen() const noexcept { return umrechnen_; }
     // Input samples read per played sample, minus one: positive reads faster (the capture
@@ -57,12 +60,22 @@ private:
     void regressionneu() noexcept;
 
     double rate_ = 11025, ziel0_ = 0, ziel_ = 0, unten_ = 48, oben_ = 48;
-    double kp_ = 0, ki_ = 0, tauf_ = 6.0;
+    double kp_ = 0, tauf_ = 6.0;
     bool umrechnen_ = false, anfang_ = true;
     bool vondrift_ = false; // resampling started from a measured drift
     bool vonoben_ = false;  // ... or for a fill above the band
     double seit_ = 0;       // ... at this time
-    double ef_ = 0, rho_ = 0, integral_ = 0, zeit_ = 0, ruhig_ = 0, aussen_ = 0;
+    double ef_ = 0, rho_ = 0, zeit_ = 0, ruhig_ = 0, aussen_ = 0;
+    // The drift, measured all along: a least-squares line through the fill as it would stand
+    // without the resampler and without the server's steps (the fill plus `zusatz_`), the older
+    // seconds weighing less. The resampler reads at that drift, plus a little to pull the fill
+    // to its target: the pitch then follows the clocks, not the fill's jitter.
+    double zusatz_ = 0;
+    double w0_ = 0, wt_ = 0, wu_ = 0, wtt_ = 0, wtu_ = 0;
+    static constexpr double gedaechtnis = 60.0; // s
+    static constexpr double zugzeit = 60.0;     // s: a fill off its target comes back in about this
+    double gemessenedrift() const noexcept;     // input samples per played sample, minus one
+    void driftneu() noexcept;
     // Least squares of the fill over time while one for one: its slope is the drift.
     double s0_ = 0, st_ = 0, se_ = 0, stt_ = 0, ste_ = 0, see_ = 0, t0_ = 0;
     // The same fill as means over seconds, for a second opinion: a small step of the server's
@@ -89,6 +102,9 @@ public:
     // has settled, down to where the fill settled after the start; 0 for none.
     double messen(double abstand) noexcept;
     double schwelle() const noexcept { return schwelle_; }
+    // The step the latest call saw, whether left out or not (not when the fill stood below where
+    // it settled: then the step only brought it back); 0 for none.
+    double gesehen() const noexcept { return gesehen_; }
     // The fill minus its target, as the latest window saw it (after a step left out: where it
     // went back to).
     double stand() const noexcept { return vorher_[2]; }
@@ -97,9 +113,29 @@ private:
     static constexpr int groesst = 128;
     double werte_[groesst] = {};
     int fenster_ = 22, n_ = 0, fenster_gezaehlt_ = 0;
-    double schwelle_ = 32;
+    double schwelle_ = 32, gesehen_ = 0;
     double heim_ = 0; // where the fill settled after the start, relative to its target
     double vorher_[3] = {}; // medians of the last three windows, the oldest first
+};
+
+// The times at which a device's blocks arrive, smoothed by a delay-locked loop. A sound server
+// hands a capture's blocks over a few milliseconds early or late, as its threads happen to run;
+// taken as they come, each block's lateness would stand in the fill as tens of samples of noise.
+// The smoothed times keep the capture clock's steady pace. A single block far off is taken as
+// far as half a period; a lasting shift (a stall, a reopened device) starts the loop afresh.
+class Tblocktakt {
+public:
+    // periode: seconds per block; bandbreite: the loop's in Hz.
+    void einstellen(double periode, double bandbreite = 0.1) noexcept;
+    void neustart() noexcept { an_ = false; }
+    // A block has just arrived, at `jetzt` (s): the time it stands for.
+    double messen(double jetzt) noexcept;
+
+private:
+    double periode_ = 1024 / 11025.0, b_ = 0, c_ = 0;
+    double t1_ = 0, e2_ = 0; // the next block's expected time; the period as measured
+    int abseits_ = 0;        // blocks in a row far from where they were expected
+    bool an_ = false;
 };
 
 class Tgleichlauf {

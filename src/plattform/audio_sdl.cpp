@@ -174,6 +174,7 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     // The new device starts paused, so its callback cannot run yet.
     if (aufnahme) {
         fuellstand_ = 0;
+        blocktakt_.einstellen(1024.0 / (format_.samplespersec ? format_.samplespersec : 11025));
     } else {
         fifo_.leeren();
         bereit_ = false;
@@ -357,16 +358,18 @@ bool Tsdlaudio::outprepareheader(Twaveheader& h)
 bool Tsdlaudio::outwrite(Twaveheader& h)
 {
     h.flags |= whdr_done;
+    // The block's time as the capture clock's steady pace puts it, not as the threads ran.
+    const auto zeit = static_cast<std::int64_t>(blocktakt_.messen(double(nanosekunden()) * 1e-9) * 1e9);
     wartend_.messen(wartezeit(fifo_.fuellung()));
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     const bool ok = fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
-    blockzeit_.store(nanosekunden(), std::memory_order_relaxed);
+    blockzeit_.store(zeit, std::memory_order_relaxed);
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     // The second playback gets its copy after the main one, which so waits for nothing more.
     if (zweit_.an.load(std::memory_order_acquire)) {
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
         zweit_.fifo.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
-        zweit_.blockzeit.store(nanosekunden(), std::memory_order_relaxed);
+        zweit_.blockzeit.store(zeit, std::memory_order_relaxed);
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
     }
     return ok;
@@ -384,7 +387,7 @@ double Tsdlaudio::wartendjetzt() const noexcept
         const std::int64_t t = blockzeit_.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (blockfolge_.load(std::memory_order_relaxed) != vorher) continue;
-        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
+        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, -1024.0, 2048.0);
         return static_cast<double>(f) + seit;
     }
     return static_cast<double>(fifo_.fuellung());
@@ -651,7 +654,7 @@ double Tsdlaudio::zweitwartend() const noexcept
         const std::int64_t t = zweit_.blockzeit.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (zweit_.blockfolge.load(std::memory_order_relaxed) != vorher) continue;
-        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
+        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, -1024.0, 2048.0);
         return static_cast<double>(f) + seit;
     }
     return static_cast<double>(zweit_.fifo.fuellung());

@@ -1,6 +1,7 @@
 #pragma once
 // Lock-free hand-overs between the program's threads and the audio threads: the queue of
-// capture buffers waiting at the device, and the samples waiting for playback.
+// capture buffers waiting at the device, the samples waiting for playback, and how long a new
+// block waits.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -79,4 +80,35 @@ private:
     std::array<std::int16_t, kapazitaet> puffer_{};
     std::atomic<std::size_t> schreib_{0};
     std::atomic<std::size_t> lese_{0};
+};
+
+// A new block's wait for playback in samples, smoothed over about eight blocks: measured by
+// the capture thread as each block comes, read by the playback thread. When playback (re)starts
+// the next block's wait replaces the smoothed one, and until it has, the wait is unknown.
+// Smoothing up from a stale value would read as "too little" for a dozen blocks, and stretching
+// on that would build up delay.
+class Twartemass {
+public:
+    void neustart() noexcept { start_.fetch_add(1, std::memory_order_relaxed); } // playback thread
+
+    void messen(int jetzt) noexcept // capture thread
+    {
+        const unsigned s = start_.load(std::memory_order_relaxed);
+        const int alt = wert_.load(std::memory_order_relaxed);
+        const bool frisch = gemessen_.load(std::memory_order_relaxed) != s;
+        wert_.store(frisch ? jetzt : alt + (jetzt - alt) / 8, std::memory_order_relaxed);
+        gemessen_.store(s, std::memory_order_release);
+    }
+
+    // Measured since the last start; a start after the measure began makes it unknown again.
+    bool bekannt() const noexcept
+    {
+        return gemessen_.load(std::memory_order_acquire) == start_.load(std::memory_order_relaxed);
+    }
+    int wert() const noexcept { return wert_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<int> wert_{0};
+    std::atomic<unsigned> start_{0};
+    std::atomic<unsigned> gemessen_{~0u}; // the start the value belongs to
 };

@@ -280,10 +280,9 @@ TEST(GleichlaufEinTakt, LeavesOutWhatTheServersSilenceAdded)
 
 // Two clocks, and now and then the server's silence: each step is left out at most once, and
 // the loop keeps its lock through it; between the steps the pitch stays within 100 ppm of the
-// mismatch (each step still costs the loop a little: up to about 70 ppm for a few seconds).
-// Not yet so: at -1000 ppm the queue runs dry twice, right after a step was left out while the
-// fill crept down before the loop had locked.
-TEST(GleichlaufSprung, DISABLED_KeepsTheLockThroughTheServersSilence)
+// mismatch. At -1000 ppm each silence adds about what the slower capture lacks in 9 s: taken
+// as it comes, the fill would stand still and the drift would hide behind the steps.
+TEST(GleichlaufSprung, KeepsTheLockThroughTheServersSilence)
 {
     for (const double ppm : {1000.0, -1000.0}) {
         SCOPED_TRACE(ppm);

@@ -1,0 +1,407 @@
+// The playback following a capture clock that runs apart from it, live through the test's sound
+// server (the `pulse` fixture): a pipe source whose samples this test writes itself, paced by the
+// system clock a set number of ppm fast or slow, is the capture; the playback goes to the null
+// sink "ohrwald_out", which runs on the system clock, and its monitor is recorded. Every stage is
+// off, so the output is the input, resampled: its pitch, its delay and what is left after
+// fitting a pure tone say how well the playback follows.
+//
+// Each case runs OHRWALD_DRIFT_S seconds (default 75: the lock within 30 s, then 45 s of
+// following). At "sicher" unless OHRWALD_LATENZ says otherwise, so that a busy machine's late
+// requests do not count against the loop; the loop is the same at every latency.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audiotesthilfe.h"
+#include "kern/settings.h"
+#include "lauf/cycle.h"
+#include "lauf/latenz.h"
+#include "plattform/audio_sdl.h"
+#include "plattform/audio_sdl_geraet.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr double fs_ = 11025.0;
+constexpr double ton = 500.0;       // Hz at the source's own rate
+constexpr double pegel = 8000.0;
+constexpr double lockfrist = 30.0;  // s from the tone's first sample in the output
+
+pid_t starte(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+void beende(pid_t pid)
+{
+    if (pid <= 0) return;
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+std::string ausgabe(const std::string& befehl)
+{
+    std::string s;
+    if (FILE* p = popen(befehl.c_str(), "r")) {
+        char puffer[256];
+        while (std::fgets(puffer, sizeof puffer, p)) s += puffer;
+        pclose(p);
+    }
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+// The tone's phase against a reference at angular frequency w (rad per sample), over
+// [a, a + n), Hann-windowed: the complex amplitude.
+std::complex<double> zeiger(const std::vector<std::int16_t>& x, std::size_t a, std::size_t n, double w)
+{
+    std::complex<double> z;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double h = 0.5 - 0.5 * std::cos(2 * M_PI * (double(i) + 0.5) / double(n));
+        z += h * double(x[a + i]) * std::polar(1.0, -w * double(a + i));
+    }
+    return z;
+}
+
+// The tone's frequency over [a, a + fs) in ppm from `ton`: the slope of its phase over ten pieces.
+double tonppm(const std::vector<std::int16_t>& x, std::size_t a)
+{
+    constexpr int stuecke = 10;
+    const std::size_t n = static_cast<std::size_t>(fs_) / stuecke;
+    const double w = 2 * M_PI * ton / fs_;
+    double st = 0, sp = 0, stt = 0, stp = 0, vorige = 0;
+    for (int k = 0; k < stuecke; ++k) {
+        double p = std::arg(zeiger(x, a + k * n, n, w));
+        if (k > 0) p = vorige + std::remainder(p - vorige, 2 * M_PI);
+        vorige = p;
+        const double t = double(a + k * n) + n / 2.0;
+        st += t;
+        sp += p;
+        stt += t * t;
+        stp += t * p;
+    }
+    const double b = (stuecke * stp - st * sp) / (stuecke * stt - st * st);
+    return b / w * 1e6;
+}
+
+// What is left of [a, a + n) after fitting a pure tone at f (Hz) and a constant, dB below the tone.
+double rest(const std::vector<std::int16_t>& x, std::size_t a, std::size_t n, double f)
+{
+    const double w = 2 * M_PI * f / fs_;
+    std::vector<double> c(n), s(n), y(n);
+    double mc = 0, ms = 0, my = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        c[i] = std::cos(w * double(i));
+        s[i] = std::sin(w * double(i));
+        y[i] = x[a + i];
+        mc += c[i];
+        ms += s[i];
+        my += y[i];
+    }
+    double cc = 0, ss = 0, cs = 0, yc = 0, ys = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        c[i] -= mc / double(n);
+        s[i] -= ms / double(n);
+        y[i] -= my / double(n);
+        cc += c[i] * c[i];
+        ss += s[i] * s[i];
+        cs += c[i] * s[i];
+        yc += y[i] * c[i];
+        ys += y[i] * s[i];
+    }
+    const double det = cc * ss - cs * cs;
+    const double ka = (yc * ss - ys * cs) / det, kb = (ys * cc - yc * cs) / det;
+    double r = 0, t = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double g = ka * c[i] + kb * s[i];
+        r += (y[i] - g) * (y[i] - g);
+        t += g * g;
+    }
+    return 10 * std::log10(std::max(r, 1e-30) / std::max(t, 1e-30));
+}
+
+struct Tablesung {
+    double sekunde;   // since the program started
+    double latenzms;  // the delay readout
+    double taktppm;   // the correction it shows beside it
+    std::uint64_t spruenge, wechsel, leerlaeufe;
+};
+
+class AudioDrift : public ::testing::TestWithParam<double> {
+protected:
+    fs::path dir;
+    std::string modul;
+    audiotest::Tzaehlrecorder zaehler;
+
+    void SetUp() override
+    {
+        if (!std::getenv("PULSE_SERVER")) GTEST_SKIP() << "needs the pulse test fixture (run through ctest)";
+        dir = fs::temp_directory_path() / ("ohrwald_drift_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        blocks = {};
+        ring = {};
+        waveio = {};
+        blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(9); // unity; every stage off
+        latenzwahl.latenz = latenzsicher;
+        if (const char* l = std::getenv("OHRWALD_LATENZ")) {
+            const auto* ende = std::end(latenznamen);
+            const auto* g = std::find_if(std::begin(latenznamen), ende, [&](const char* n) { return std::string(n) == l; });
+            ASSERT_NE(g, ende) << "OHRWALD_LATENZ is niedrig, normal or sicher";
+            latenzwahl.latenz = static_cast<std::int32_t>(g - std::begin(latenznamen));
+        }
+        modul = ausgabe("pactl load-module module-pipe-source source_name=ohrwald_drift file=" + (dir / "drift").string() +
+                        " format=s16le rate=11025 channels=1 source_properties=device.description=Drift");
+        ASSERT_FALSE(modul.empty()) << "the pipe source did not load";
+        // SDL hears of a new source a moment later; chosen before, the default would stand in.
+        auto gelistet = [] {
+            const Tgeraeteliste l = audiogeraeteliste();
+            return std::any_of(l.aufnahmeeintraege.begin(), l.aufnahmeeintraege.end(),
+                               [](const Tgeraeteeintrag& e) { return e.servername == "ohrwald_drift"; });
+        };
+        const auto frist = std::chrono::steady_clock::now() + 20s;
+        while (!gelistet() && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(gelistet()) << "the pipe source is not among the capture devices";
+    }
+    void TearDown() override
+    {
+        if (waveio.waveaktiv) wavestop();
+        waveio = {};
+        audiogeraetwaehlen(true, "");
+        if (!modul.empty()) ausgabe("pactl unload-module " + modul);
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+};
+
+// Locked within 30 s; from then on every 1-s window's pitch within 20 ppm of the source's true
+// mismatch, none beyond the ratio's limit at any time, no jump and no underrun, 99% of the 23-ms
+// windows within -60 dB of a pure tone, the delay steady to 1 ms, and the readout showing the
+// correction.
+TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
+{
+    const double ppm = GetParam();
+    const char* dauer = std::getenv("OHRWALD_DRIFT_S");
+    const double sekunden = dauer ? std::atof(dauer) : 75.0;
+    ASSERT_GT(sekunden, lockfrist + 10);
+
+    // The writer: the tone, as many samples as the clock says are due, every few milliseconds.
+    // The source delivers what is written when it is written, so its clock is this pace.
+    std::atomic<bool> halt{false};
+    std::atomic<long> geschrieben{0};
+    std::thread schreiber([&] {
+        const int fd = ::open((dir / "drift").c_str(), O_WRONLY);
+        if (fd < 0) return;
+        const double rate = fs_ * (1 + ppm * 1e-6);
+        const auto t0 = std::chrono::steady_clock::now();
+        long n = 0;
+        std::vector<std::int16_t> stueck;
+        while (!halt) {
+            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const auto soll = static_cast<long>(rate * t);
+            stueck.clear();
+            for (long i = n; i < soll; ++i)
+                stueck.push_back(static_cast<std::int16_t>(std::lround(pegel * std::sin(2 * M_PI * ton / fs_ * double(i)))));
+            const char* p = reinterpret_cast<const char*>(stueck.data());
+            std::size_t rest = stueck.size() * sizeof(std::int16_t);
+            while (rest > 0) {
+                const ssize_t w = ::write(fd, p, rest);
+                if (w <= 0) break;
+                p += w;
+                rest -= static_cast<std::size_t>(w);
+            }
+            n = soll;
+            geschrieben = n;
+            std::this_thread::sleep_for(5ms);
+        }
+        ::close(fd);
+    });
+
+    const pid_t rec = starte({"parec", "-d", "ohrwald_out.monitor", "--rate=11025", "--channels=1", "--format=s16le",
+                              "--raw", "--latency-msec=20", (dir / "aus.raw").string()});
+    ASSERT_GT(rec, 0);
+    audiogeraetwaehlen(true, "ohrwald_drift");
+    waveio.geraet = &soundkarte();
+    const auto start = std::chrono::steady_clock::now();
+    wavestart();
+    waveio.recorder = &zaehler;
+    auto& karte = dynamic_cast<Tsdlaudio&>(soundkarte());
+    ASSERT_FALSE(audiogeraetersatz(true)) << "the default stands in for the pipe source";
+    // The device outlives a case: its counts are taken from here on.
+    const std::uint64_t spruenge0 = karte.gleichlauf().spruenge(), leer0 = karte.leerlaeufe(),
+                        ueber0 = karte.ueberlaeufe();
+    // OHRWALD_DRIFT_SPUR names a file for the fill before the latest request (minus its target),
+    // the ratio and the jumps every 20 ms: what the loop saw.
+    std::jthread spur;
+    if (const char* datei = std::getenv("OHRWALD_DRIFT_SPUR")) {
+        spur = std::jthread([&karte, start, pfad = std::string(datei)](std::stop_token halt) {
+            FILE* f = std::fopen(pfad.c_str(), "w");
+            if (!f) return;
+            const double ziel = Tgleichlauf::zielfuer(karte.wiedergabeblock);
+            while (!halt.stop_requested()) {
+                std::this_thread::sleep_for(20ms);
+                const Tgleichlauf& g = karte.gleichlauf();
+                std::fprintf(f, "%.3f %.1f %.1f %llu %llu\n",
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                             g.fuellung() - ziel, g.ppm(), static_cast<unsigned long long>(g.spruenge()),
+                             static_cast<unsigned long long>(g.wechsel()));
+            }
+            std::fclose(f);
+        });
+    }
+
+    // The readout every second, as the dialog shows it, until the output holds the tone for the
+    // whole run (a loaded machine may start the stream late: the run is counted from the tone).
+    std::vector<Tablesung> ablesungen;
+    long anfang = -1;
+    std::vector<std::int16_t> aus;
+    const auto frist = start + std::chrono::duration<double>(sekunden + 60);
+    for (int s = 1; std::chrono::steady_clock::now() < frist; ++s) {
+        std::this_thread::sleep_until(start + std::chrono::seconds(s));
+        const Tgleichlauf& g = karte.gleichlauf();
+        ablesungen.push_back({double(s), karte.latenzms(), karte.taktppm(), g.spruenge(), g.wechsel(), karte.leerlaeufe()});
+        if (s % 5 == 0) {
+            const double takt = karte.taktppm();
+            const std::string anzeige = takt == 0 ? "Takt 1:1" : "Takt " + std::to_string(std::lround(takt)) + " ppm";
+            std::printf("after %d s: delay readout %.1f ms, %s, jumps %llu, switches %llu, underruns %llu\n", s,
+                        karte.latenzms(), anzeige.c_str(),
+                        static_cast<unsigned long long>(g.spruenge()), static_cast<unsigned long long>(g.wechsel()),
+                        static_cast<unsigned long long>(karte.leerlaeufe()));
+            std::fflush(stdout);
+            aus = audiotest::lesenraw(dir / "aus.raw");
+            for (std::size_t i = 0; anfang < 0 && i < aus.size(); ++i)
+                if (std::abs(aus[i]) >= pegel / 2) anfang = static_cast<long>(i);
+            if (anfang >= 0 && aus.size() >= static_cast<std::size_t>(anfang) + static_cast<std::size_t>(sekunden * fs_))
+                break;
+        }
+    }
+    const double tonstart = anfang >= 0 ? double(anfang) / fs_ : 0; // s into the recording
+    beende(rec);
+    if (spur.joinable()) {
+        spur.request_stop();
+        spur.join();
+    }
+    const std::uint64_t spruenge = karte.gleichlauf().spruenge() - spruenge0, leer = karte.leerlaeufe() - leer0,
+                        ueber = karte.ueberlaeufe() - ueber0;
+    wavestop();
+    halt = true;
+    schreiber.join();
+    aus = audiotest::lesenraw(dir / "aus.raw");
+    ASSERT_GE(anfang, 0) << "the tone never came out";
+    ASSERT_GE(aus.size(), static_cast<std::size_t>(anfang) + static_cast<std::size_t>(sekunden * fs_))
+        << "the output holds too little of the tone";
+    ASSERT_GT(geschrieben.load(), static_cast<long>(sekunden * fs_));
+
+    // Pitch per 1-s window from half a second into the tone.
+    const auto fsz = static_cast<std::size_t>(fs_);
+    const std::size_t von = static_cast<std::size_t>(anfang) + fsz / 2;
+    const int fenster = static_cast<int>((sekunden - 1.0));
+    std::vector<double> tonhoehe;
+    for (int s = 0; s < fenster; ++s) tonhoehe.push_back(tonppm(aus, von + s * fsz));
+    double schlimmste = 0, weitest = 0;
+    int erstgefangen = -1; // the first window from which every later one is within 20 ppm
+    for (int s = fenster - 1; s >= 0 && std::abs(tonhoehe[s] - ppm) <= 20; --s) erstgefangen = s;
+    for (int s = 0; s < fenster; ++s) {
+        weitest = std::max(weitest, std::abs(tonhoehe[s]));
+        EXPECT_LE(std::abs(tonhoehe[s]), 2000.0) << "window " << s << " s into the tone";
+        if (s >= lockfrist) {
+            schlimmste = std::max(schlimmste, std::abs(tonhoehe[s] - ppm));
+            EXPECT_NEAR(tonhoehe[s], ppm, 20) << "window " << s << " s into the tone";
+        }
+    }
+
+    // From the lock on, 23-ms windows: the residual at that second's pitch, and the tone's phase
+    // against the source's own frequency, which gives the delay: a later output lags in phase.
+    const double w = 2 * M_PI * ton * (1 + ppm * 1e-6) / fs_;
+    std::vector<double> reste, verzoegerung; // dB; ms per 1-s window
+    double theta = 0;
+    bool erst = true;
+    for (int s = static_cast<int>(lockfrist); s < fenster; ++s) {
+        double summe = 0;
+        int k = 0;
+        for (std::size_t v = 0; v + 256 <= fsz; v += 256, ++k) {
+            const std::size_t a = von + s * fsz + v;
+            reste.push_back(rest(aus, a, 256, ton * (1 + tonhoehe[s] * 1e-6)));
+            const double p = std::arg(zeiger(aus, a, 256, w));
+            theta = erst ? p : theta + std::remainder(p - theta, 2 * M_PI);
+            erst = false;
+            summe += -theta / w / fs_ * 1000.0;
+        }
+        verzoegerung.push_back(summe / k);
+    }
+    std::sort(reste.begin(), reste.end());
+    ASSERT_FALSE(reste.empty());
+    const double rest99 = reste[reste.size() * 99 / 100];
+    const auto [vmin, vmax] = std::minmax_element(verzoegerung.begin(), verzoegerung.end());
+
+    // The readout over the same stretch: the correction it shows beside the delay.
+    const double abab = tonstart + lockfrist + 1; // s since the start at the lock, roughly
+    double taktschlimmste = 0;
+    int taktgesehen = 0;
+    for (const auto& a : ablesungen) {
+        if (a.sekunde < abab + 2 || a.sekunde > tonstart + sekunden) continue;
+        ++taktgesehen;
+        taktschlimmste = std::max(taktschlimmste, std::abs(a.taktppm - ppm));
+    }
+    auto bei = [&](double s) {
+        const Tablesung* b = &ablesungen.front();
+        for (const auto& a : ablesungen)
+            if (a.sekunde <= s) b = &a;
+        return *b;
+    };
+    const Tablesung l0 = bei(abab), l1 = bei(abab + 60), l2 = bei(tonstart + sekunden);
+    std::printf("%+.0f ppm: locked from window %d s; pitch error after %.0f s at most %.1f ppm; widest window "
+                "%.0f ppm; residual in 23-ms windows median %.1f dB, 99%% %.1f dB, worst %.1f dB; delay from the lock "
+                "on %.2f..%.2f ms relative (drift %.2f ms); readout at the lock %.1f ms (Takt %+.0f ppm), a minute on "
+                "%.1f ms, at the end %.1f ms (Takt %+.0f ppm); readout's ratio at most %.1f ppm off; jumps %llu, "
+                "underruns %llu, capture overruns %llu\n",
+                ppm, erstgefangen, lockfrist, schlimmste, weitest, reste[reste.size() / 2], rest99, reste.back(), *vmin,
+                *vmax, *vmax - *vmin, l0.latenzms, l0.taktppm, l1.latenzms, l2.latenzms, l2.taktppm, taktschlimmste,
+                static_cast<unsigned long long>(spruenge), static_cast<unsigned long long>(leer),
+                static_cast<unsigned long long>(ueber));
+    RecordProperty("pitch_error_ppm", std::to_string(schlimmste));
+    RecordProperty("residual99_db", std::to_string(rest99));
+    RecordProperty("delay_drift_ms", std::to_string(*vmax - *vmin));
+
+    EXPECT_GE(erstgefangen, 0) << "never locked";
+    EXPECT_LE(erstgefangen, lockfrist) << "locked only after " << erstgefangen << " s";
+    EXPECT_EQ(spruenge, 0u) << "cross-faded jumps";
+    EXPECT_EQ(leer, 0u) << "the playback ran dry";
+    EXPECT_LE(rest99, -60.0);
+    EXPECT_LE(*vmax - *vmin, 1.0) << "the delay drifted after the lock";
+    EXPECT_GE(taktgesehen, 5);
+    EXPECT_LE(taktschlimmste, 20.0) << "the readout shows another correction than the one heard";
+}
+
+INSTANTIATE_TEST_SUITE_P(Takt, AudioDrift, ::testing::Values(200.0, -200.0, 1000.0, -1000.0),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                             const long p = std::lround(i.param);
+                             return (p < 0 ? "minus" + std::to_string(-p) : "plus" + std::to_string(p)) + "ppm";
+                         });
+
+} // namespace
