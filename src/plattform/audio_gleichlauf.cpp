@@ -34,22 +34,56 @@ void Tgleichlaufregler::driftneu() noexcept
 {
     zusatz_ = 0;
     w0_ = wt_ = wu_ = wtt_ = wtu_ = 0;
+    wartend_ = fn_ = 0;
+    fdauer_ = 0;
 }
 
 double Tgleichlaufregler::gemessenedrift() const noexcept
 {
     const double nenner = w0_ * wtt_ - wt_ * wt_;
-    if (w0_ < 10 || nenner <= 0) return 0;
+    if (w0_ < 8 || nenner <= 0) return 0;
     return (w0_ * wtu_ - wt_ * wu_) / nenner / rate_;
 }
 
 void Tgleichlaufregler::stufe(double hoehe, double weg) noexcept
 {
     zusatz_ += weg - hoehe;
+    // The windows still waiting may hold the step in part.
+    wartend_ = fn_ = 0;
+    fdauer_ = 0;
     if (!umrechnen_) {
         regressionneu();
         aussen_ = 0;
     }
+}
+
+void Tgleichlaufregler::fenster(double u, double dt) noexcept
+{
+    if (zeit_ < anlauf) return;
+    if (fn_ < fenstergroesst) fwerte_[fn_++] = u;
+    fdauer_ += dt;
+    if (fdauer_ < 0.25) return;
+    std::nth_element(fwerte_, fwerte_ + fn_ / 2, fwerte_ + fn_);
+    const double m = fwerte_[fn_ / 2];
+    const double t = zeit_ - 0.5 * fdauer_;
+    // Two windows late: a step is seen only once the window after it agrees, and the windows
+    // that hold it in part are dropped (stufe).
+    if (wartend_ == 2) {
+        const double vergessen = std::exp(-fdauer_ / gedaechtnis);
+        w0_ = w0_ * vergessen + 1;
+        wt_ = wt_ * vergessen + warte_[0][0];
+        wu_ = wu_ * vergessen + warte_[0][1];
+        wtt_ = wtt_ * vergessen + warte_[0][0] * warte_[0][0];
+        wtu_ = wtu_ * vergessen + warte_[0][0] * warte_[0][1];
+        warte_[0][0] = warte_[1][0];
+        warte_[0][1] = warte_[1][1];
+        wartend_ = 1;
+    }
+    warte_[wartend_][0] = t;
+    warte_[wartend_][1] = m;
+    ++wartend_;
+    fn_ = 0;
+    fdauer_ = 0;
 }
 
 void Tgleichlaufregler::regressionneu() noexcept
@@ -99,17 +133,8 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         ef_ += (e - ef_) * std::min(1.0, dt / tauf_);
     }
 
-    // The drift's line, from the end of the start on.
-    if (zeit_ < anlauf) {
-        driftneu();
-    } else {
-        const double vergessen = std::exp(-dt / gedaechtnis), u = fuellung + zusatz_;
-        w0_ = w0_ * vergessen + 1;
-        wt_ = wt_ * vergessen + zeit_;
-        wu_ = wu_ * vergessen + u;
-        wtt_ = wtt_ * vergessen + zeit_ * zeit_;
-        wtu_ = wtu_ * vergessen + zeit_ * u;
-    }
+    if (zeit_ < anlauf) driftneu();
+    fenster(fuellung + zusatz_, dt);
 
     if (!umrechnen_) {
         // A sound server settles for a few seconds after a stream starts (its buffers fill in

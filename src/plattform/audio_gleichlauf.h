@@ -72,6 +72,13 @@ private:
     // to its target: the pitch then follows the clocks, not the fill's jitter.
     double zusatz_ = 0;
     double w0_ = 0, wt_ = 0, wu_ = 0, wtt_ = 0, wtu_ = 0;
+    // Medians over quarter seconds, robust against single requests far off, taken in two
+    // windows late: time and value of the windows waiting, and the window being gathered.
+    static constexpr int fenstergroesst = 128;
+    double warte_[2][2] = {};
+    int wartend_ = 0, fn_ = 0;
+    double fwerte_[fenstergroesst] = {}, fdauer_ = 0;
+    void fenster(double u, double dt) noexcept;
     static constexpr double gedaechtnis = 60.0; // s
     static constexpr double zugzeit = 60.0;     // s: a fill off its target comes back in about this
     double gemessenedrift() const noexcept;     // input samples per played sample, minus one
