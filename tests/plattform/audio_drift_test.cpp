@@ -155,7 +155,7 @@ struct Tablesung {
 class AudioDrift : public ::testing::TestWithParam<double> {
 protected:
     fs::path dir;
-    std::string modul;
+    std::string modul, quelle;
     audiotest::Tzaehlrecorder zaehler;
 
     void SetUp() override
@@ -176,14 +176,18 @@ protected:
             ASSERT_NE(g, ende) << "OHRWALD_LATENZ is niedrig, normal or sicher";
             latenzwahl.latenz = static_cast<std::int32_t>(g - std::begin(latenznamen));
         }
-        modul = ausgabe("pactl load-module module-pipe-source source_name=ohrwald_drift file=" + (dir / "drift").string() +
-                        " format=s16le rate=11025 channels=1 source_properties=device.description=Drift");
+        // A name and description of its own for each case: SDL may still list the source of the
+        // case before for a while.
+        const long p = std::lround(GetParam());
+        quelle = "ohrwald_drift_" + std::string(p < 0 ? "minus" : "plus") + std::to_string(std::labs(p));
+        modul = ausgabe("pactl load-module module-pipe-source source_name=" + quelle + " file=" + (dir / "drift").string() +
+                        " format=s16le rate=11025 channels=1 source_properties=device.description=" + quelle);
         ASSERT_FALSE(modul.empty()) << "the pipe source did not load";
         // SDL hears of a new source a moment later; chosen before, the default would stand in.
-        auto gelistet = [] {
+        auto gelistet = [this] {
             const Tgeraeteliste l = audiogeraeteliste();
             return std::any_of(l.aufnahmeeintraege.begin(), l.aufnahmeeintraege.end(),
-                               [](const Tgeraeteeintrag& e) { return e.servername == "ohrwald_drift"; });
+                               [this](const Tgeraeteeintrag& e) { return e.servername == quelle; });
         };
         const auto frist = std::chrono::steady_clock::now() + 20s;
         while (!gelistet() && std::chrono::steady_clock::now() < frist) std::this_thread::sleep_for(100ms);
@@ -245,7 +249,7 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
     const pid_t rec = starte({"parec", "-d", "ohrwald_out.monitor", "--rate=11025", "--channels=1", "--format=s16le",
                               "--raw", "--latency-msec=20", (dir / "aus.raw").string()});
     ASSERT_GT(rec, 0);
-    audiogeraetwaehlen(true, "ohrwald_drift");
+    audiogeraetwaehlen(true, quelle);
     waveio.geraet = &soundkarte();
     const auto start = std::chrono::steady_clock::now();
     wavestart();
@@ -335,6 +339,10 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
     auto gestoert = [&](double von, double bis) { // s into the tone
         return std::any_of(luecken.begin(), luecken.end(), [&](double g) { return g >= von - 3.0 && g <= bis; });
     };
+
+    // Gaps every few seconds: the machine is too busy for any sound to come through whole, and
+    // what the loop does then says nothing about how it follows a clock.
+    if (luecken.size() > sekunden / 15) GTEST_SKIP() << "too busy to judge: " << luecken.size() << " gaps in the output";
 
     // Pitch per 1-s window from half a second into the tone.
     const std::size_t von = static_cast<std::size_t>(anfang) + fsz / 2;
@@ -432,9 +440,6 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
     RecordProperty("residual99_db", std::to_string(rest99));
     RecordProperty("delay_drift_ms", std::to_string(drift));
 
-    // Gaps every few seconds: the machine is too busy for any sound to come through whole, and
-    // what the loop does then says nothing about how it follows a clock.
-    if (luecken.size() > sekunden / 15) GTEST_SKIP() << "too busy to judge: " << luecken.size() << " gaps in the output";
     EXPECT_GE(erstgefangen, 0) << "never locked";
     EXPECT_LE(erstgefangen, lockfrist) << "locked only after " << erstgefangen << " s";
     EXPECT_LE(spruenge, luecken.size()) << "cross-faded jumps beyond the gaps the server left";
