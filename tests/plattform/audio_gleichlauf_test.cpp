@@ -417,3 +417,46 @@ TEST(GleichlaufSprung, LeavesOutAPileUpOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The capture's block times: jitter of a few milliseconds smoothed to less than half, a
+// single block far late hardly felt, and a lasting shift (a stall) taken on at once.
+TEST(Tblocktakt, SmoothsTheArrivalsAndFollowsALastingShift)
+{
+    const double periode = 1024 / fs, echt = periode * (1 + 300e-6);
+    Tblocktakt takt;
+    takt.einstellen(periode);
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> zittern(0.0, 0.006);
+    double versatz = 0;
+    auto ankunft = [&](int k) { return 100.0 + k * echt + versatz; };
+    // Where the loop should stand: the arrivals' steady pace, late by the jitter's mean.
+    auto fehler = [&](int k, double t) { return t - (ankunft(k) + 0.003); };
+    double roh = 0, geglaettet = 0; // squared errors summed
+    for (int k = 0; k < 400; ++k) {
+        const double z = zittern(gen);
+        const double t = takt.messen(ankunft(k) + z);
+        if (k >= 300) {
+            roh += (z - 0.003) * (z - 0.003);
+            geglaettet += fehler(k, t) * fehler(k, t);
+        }
+    }
+    roh = std::sqrt(roh / 100);
+    geglaettet = std::sqrt(geglaettet / 100);
+    std::cout << "arrivals off their pace by " << roh * 1e3 << " ms rms, smoothed times by " << geglaettet * 1e3
+              << " ms rms\n";
+    EXPECT_LT(geglaettet, roh / 2);
+    // One block 40 ms late.
+    const double vorher = fehler(400, takt.messen(ankunft(400) + 0.003));
+    const double spaet = fehler(401, takt.messen(ankunft(401) + 0.043));
+    EXPECT_LT(std::abs(spaet - vorher), 0.003) << "a single late block moved the times";
+    int k = 402;
+    for (; k < 420; ++k) takt.messen(ankunft(k) + 0.003);
+    // From now on every block comes 200 ms later: within a few blocks the times say so.
+    versatz = 0.2;
+    for (int i = 0; i < 4; ++i, ++k) takt.messen(ankunft(k) + 0.003);
+    EXPECT_LT(std::abs(fehler(k, takt.messen(ankunft(k) + 0.003))), 0.002);
+}
+
+} // namespace
