@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -219,6 +221,11 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
     std::atomic<bool> halt{false};
     std::atomic<long> geschrieben{0};
     std::thread schreiber([&] {
+        // Ahead of busy processes where the system allows it: the writer is the source's clock,
+        // and a writer held up is a capture that stalls.
+        sched_param prio{};
+        prio.sched_priority = 10;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
         const int fd = ::open((dir / "drift").c_str(), O_WRONLY);
         if (fd < 0) return;
         const double rate = fs_ * (1 + ppm * 1e-6);
