@@ -387,7 +387,7 @@ double Tsdlaudio::wartendjetzt() const noexcept
         const std::int64_t t = blockzeit_.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (blockfolge_.load(std::memory_order_relaxed) != vorher) continue;
-        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, -1024.0, 2048.0);
+        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
         return static_cast<double>(f) + seit;
     }
     return static_cast<double>(fifo_.fuellung());
@@ -654,7 +654,7 @@ double Tsdlaudio::zweitwartend() const noexcept
         const std::int64_t t = zweit_.blockzeit.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (zweit_.blockfolge.load(std::memory_order_relaxed) != vorher) continue;
-        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, -1024.0, 2048.0);
+        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
         return static_cast<double>(f) + seit;
     }
     return static_cast<double>(zweit_.fifo.fuellung());
