@@ -316,43 +316,6 @@ double Tstufenwaechter::messen(double abstand) noexcept
     return weg >= 1 ? weg : 0;
 }
 
-// --- the blocks' times ------------------------------------------------------------------------
-
-void Tblocktakt::einstellen(double periode, double bandbreite) noexcept
-{
-    periode_ = periode > 0 ? periode : 1024 / 11025.0;
-    // A second-order loop, critically damped (after F. Adriaensen's DLL for audio time).
-    const double w = 2 * M_PI * bandbreite * periode_;
-    b_ = std::sqrt(2.0) * w;
-    c_ = w * w;
-    an_ = false;
-}
-
-double Tblocktakt::messen(double jetzt) noexcept
-{
-    if (an_) {
-        double e = jetzt - t1_;
-        const double rand = 0.5 * periode_;
-        if (std::abs(e) > rand) {
-            if (++abseits_ >= 3 || std::abs(e) > 20 * periode_) an_ = false;
-            e = std::clamp(e, -rand, rand);
-        } else {
-            abseits_ = 0;
-        }
-        if (an_) {
-            const double t0 = t1_;
-            t1_ += b_ * e + e2_;
-            e2_ += c_ * e;
-            return t0;
-        }
-    }
-    an_ = true;
-    abseits_ = 0;
-    e2_ = periode_;
-    t1_ = jetzt + periode_;
-    return jetzt;
-}
-
 // --- the sound path --------------------------------------------------------------------------
 
 namespace {

@@ -125,26 +125,6 @@ private:
     double vorher_[3] = {}; // medians of the last three windows, the oldest first
 };
 
-// The times at which a device's blocks arrive, smoothed by a delay-locked loop. A sound server
-// hands a capture's blocks over a few milliseconds early or late, as its threads happen to run;
-// taken as they come, each block's lateness would stand in the fill as tens of samples of noise.
-// The smoothed times keep the capture clock's steady pace. A single block far off is taken as
-// far as half a period; a lasting shift (a stall, a reopened device) starts the loop afresh.
-class Tblocktakt {
-public:
-    // periode: seconds per block; bandbreite: the loop's in Hz.
-    void einstellen(double periode, double bandbreite = 0.1) noexcept;
-    void neustart() noexcept { an_ = false; }
-    // A block has just arrived, at `jetzt` (s): the time it stands for.
-    double messen(double jetzt) noexcept;
-
-private:
-    double periode_ = 1024 / 11025.0, b_ = 0, c_ = 0;
-    double t1_ = 0, e2_ = 0; // the next block's expected time; the period as measured
-    int abseits_ = 0;        // blocks in a row far from where they were expected
-    bool an_ = false;
-};
-
 class Tgleichlauf {
 public:
     Tgleichlauf();

@@ -174,7 +174,6 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     // The new device starts paused, so its callback cannot run yet.
     if (aufnahme) {
         fuellstand_ = 0;
-        blocktakt_.einstellen(1024.0 / (format_.samplespersec ? format_.samplespersec : 11025));
     } else {
         fifo_.leeren();
         bereit_ = false;
@@ -358,18 +357,16 @@ bool Tsdlaudio::outprepareheader(Twaveheader& h)
 bool Tsdlaudio::outwrite(Twaveheader& h)
 {
     h.flags |= whdr_done;
-    // The block's time as the capture clock's steady pace puts it, not as the threads ran.
-    const auto zeit = static_cast<std::int64_t>(blocktakt_.messen(double(nanosekunden()) * 1e-9) * 1e9);
     wartend_.messen(wartezeit(fifo_.fuellung()));
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     const bool ok = fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
-    blockzeit_.store(zeit, std::memory_order_relaxed);
+    blockzeit_.store(nanosekunden(), std::memory_order_relaxed);
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     // The second playback gets its copy after the main one, which so waits for nothing more.
     if (zweit_.an.load(std::memory_order_acquire)) {
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
         zweit_.fifo.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
-        zweit_.blockzeit.store(zeit, std::memory_order_relaxed);
+        zweit_.blockzeit.store(nanosekunden(), std::memory_order_relaxed);
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
     }
     return ok;

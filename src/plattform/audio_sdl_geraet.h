@@ -117,7 +117,6 @@ private:
     // odd while a block is being written, so the playback reads queue and time together.
     std::atomic<std::uint32_t> blockfolge_{0};
     std::atomic<std::int64_t> blockzeit_{0};
-    Tblocktakt blocktakt_; // capture thread
     double wartendjetzt() const noexcept; // playback thread
 
     // The second playback: fed the same blocks by outwrite, played on a device thread of its

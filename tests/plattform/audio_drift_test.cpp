@@ -218,44 +218,42 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
 
     // The writer: the tone, as many samples as the clock says are due, every few milliseconds.
     // The source delivers what is written when it is written, so its clock is this pace.
-    std::atomic<bool> halt{false};
+    // Whole samples only, never blocking: a write the pipe has no room for now is made up at
+    // the next round, and the thread always sees that it is to stop.
     std::atomic<long> geschrieben{0};
-    std::thread schreiber([&] {
+    std::jthread schreiber([&](std::stop_token halt) {
         // Ahead of busy processes where the system allows it: the writer is the source's clock,
         // and a writer held up is a capture that stalls.
         sched_param prio{};
         prio.sched_priority = 10;
         pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
-        const int fd = ::open((dir / "drift").c_str(), O_WRONLY);
+        const int fd = ::open((dir / "drift").c_str(), O_WRONLY | O_NONBLOCK);
         if (fd < 0) return;
         const double rate = fs_ * (1 + ppm * 1e-6);
         const auto t0 = std::chrono::steady_clock::now();
         long n = 0;
         std::vector<std::int16_t> stueck;
-        while (!halt) {
+        while (!halt.stop_requested()) {
             const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             const auto soll = static_cast<long>(rate * t);
             stueck.clear();
             for (long i = n; i < soll; ++i)
                 stueck.push_back(static_cast<std::int16_t>(std::lround(pegel * std::sin(2 * M_PI * ton / fs_ * double(i)))));
-            const char* p = reinterpret_cast<const char*>(stueck.data());
-            std::size_t rest = stueck.size() * sizeof(std::int16_t);
-            while (rest > 0) {
-                const ssize_t w = ::write(fd, p, rest);
-                if (w <= 0) break;
-                p += w;
-                rest -= static_cast<std::size_t>(w);
-            }
-            n = soll;
+            const ssize_t w = stueck.empty() ? 0 : ::write(fd, stueck.data(), stueck.size() * sizeof(std::int16_t));
+            if (w > 0) n += static_cast<long>(w) / 2; // a pipe takes writes of this size whole
             geschrieben = n;
             std::this_thread::sleep_for(5ms);
         }
         ::close(fd);
     });
 
-    const pid_t rec = starte({"parec", "-d", "ohrwald_out.monitor", "--rate=11025", "--channels=1", "--format=s16le",
-                              "--raw", "--latency-msec=20", (dir / "aus.raw").string()});
-    ASSERT_GT(rec, 0);
+    // Ended however the case ends: a recorder left running would load the server for the next.
+    struct Trecorder {
+        pid_t pid;
+        ~Trecorder() { beende(pid); }
+    } rec{starte({"parec", "-d", "ohrwald_out.monitor", "--rate=11025", "--channels=1", "--format=s16le", "--raw",
+                  "--latency-msec=20", (dir / "aus.raw").string()})};
+    ASSERT_GT(rec.pid, 0);
     audiogeraetwaehlen(true, quelle);
     waveio.geraet = &soundkarte();
     const auto start = std::chrono::steady_clock::now();
@@ -286,6 +284,21 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
         });
     }
 
+    // The null sink runs on the system clock only roughly (tens of ppm off, as its timer
+    // rounds): its own rate is measured from the recording's growth against the clock, and the
+    // true mismatch is the source's rate against that.
+    std::vector<std::pair<double, double>> wachstum; // s since the start, samples recorded
+    std::jthread zaehlen([&](std::stop_token halt) {
+        while (!halt.stop_requested()) {
+            std::this_thread::sleep_for(20ms);
+            std::error_code ec;
+            const auto groesse = fs::file_size(dir / "aus.raw", ec);
+            if (!ec)
+                wachstum.emplace_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                                      double(groesse / 2));
+        }
+    });
+
     // The readout every second, as the dialog shows it, until the output holds the tone for the
     // whole run (a loaded machine may start the stream late: the run is counted from the tone).
     std::vector<Tablesung> ablesungen;
@@ -312,7 +325,10 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
         }
     }
     const double tonstart = anfang >= 0 ? double(anfang) / fs_ : 0; // s into the recording
-    beende(rec);
+    zaehlen.request_stop();
+    zaehlen.join();
+    beende(rec.pid);
+    rec.pid = -1;
     if (spur.joinable()) {
         spur.request_stop();
         spur.join();
@@ -320,7 +336,7 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
     const std::uint64_t spruenge = karte.gleichlauf().spruenge() - spruenge0, leer = karte.leerlaeufe() - leer0,
                         ueber = karte.ueberlaeufe() - ueber0;
     wavestop();
-    halt = true;
+    schreiber.request_stop();
     schreiber.join();
     aus = audiotest::lesenraw(dir / "aus.raw");
     ASSERT_GE(anfang, 0) << "the tone never came out";
@@ -351,6 +367,22 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
     // what the loop does then says nothing about how it follows a clock.
     if (luecken.size() > sekunden / 15) GTEST_SKIP() << "too busy to judge: " << luecken.size() << " gaps in the output";
 
+    double senke = 0; // ppm against the system clock
+    {
+        double n = 0, st = 0, sy = 0, stt = 0, sty = 0;
+        for (const auto& [t, y] : wachstum) {
+            if (t < 10) continue; // the recorder's buffers settle first
+            n += 1;
+            st += t;
+            sy += y;
+            stt += t * t;
+            sty += t * y;
+        }
+        ASSERT_GT(n, 100) << "the recording did not grow";
+        senke = ((n * sty - st * sy) / (n * stt - st * st) / fs_ - 1) * 1e6;
+    }
+    const double soll = ((1 + ppm * 1e-6) / (1 + senke * 1e-6) - 1) * 1e6;
+
     // Pitch per 1-s window from half a second into the tone.
     const std::size_t von = static_cast<std::size_t>(anfang) + fsz / 2;
     const int fenster = static_cast<int>((sekunden - 1.0));
@@ -360,17 +392,22 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
         tonhoehe.push_back(tonppm(aus, von + s * fsz));
         frei.push_back(!gestoert(s + 0.5, s + 1.5));
     }
+    if (std::getenv("OHRWALD_DRIFT_SPUR")) {
+        std::printf("pitch per window, ppm:");
+        for (int s = 0; s < fenster; ++s) std::printf(" %s%.0f", frei[s] ? "" : "*", tonhoehe[s]);
+        std::printf("\n");
+    }
     double schlimmste = 0, weitest = 0;
     int erstgefangen = -1, gemessen = 0; // the first window from which every later one is within 20 ppm
-    for (int s = fenster - 1; s >= 0 && (!frei[s] || std::abs(tonhoehe[s] - ppm) <= 20); --s) erstgefangen = s;
+    for (int s = fenster - 1; s >= 0 && (!frei[s] || std::abs(tonhoehe[s] - soll) <= 20); --s) erstgefangen = s;
     for (int s = 0; s < fenster; ++s) {
         if (!frei[s]) continue;
         weitest = std::max(weitest, std::abs(tonhoehe[s]));
         EXPECT_LE(std::abs(tonhoehe[s]), 2000.0) << "window " << s << " s into the tone";
         if (s >= lockfrist) {
             ++gemessen;
-            schlimmste = std::max(schlimmste, std::abs(tonhoehe[s] - ppm));
-            EXPECT_NEAR(tonhoehe[s], ppm, 20) << "window " << s << " s into the tone";
+            schlimmste = std::max(schlimmste, std::abs(tonhoehe[s] - soll));
+            EXPECT_NEAR(tonhoehe[s], soll, 20) << "window " << s << " s into the tone";
         }
     }
 
@@ -378,7 +415,7 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
     // against the source's own frequency, which gives the delay: a later output lags in phase.
     // Followed from window to window; a gap breaks the thread, and the drift is taken within
     // each stretch between gaps.
-    const double w = 2 * M_PI * ton * (1 + ppm * 1e-6) / fs_;
+    const double w = 2 * M_PI * ton * (1 + soll * 1e-6) / fs_;
     std::vector<double> reste, strecke; // dB; ms per 1-s window of the stretch
     double theta = 0, drift = 0, vmin = 0, vmax = 0;
     bool erst = true;
@@ -425,7 +462,7 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
         if (a.sekunde < abab + 2 || a.sekunde > tonstart + sekunden || gestoert(a.sekunde - tonstart - 1, a.sekunde - tonstart))
             continue;
         ++taktgesehen;
-        taktschlimmste = std::max(taktschlimmste, std::abs(a.taktppm - ppm));
+        taktschlimmste = std::max(taktschlimmste, std::abs(a.taktppm - soll));
     }
     auto bei = [&](double s) {
         const Tablesung* b = &ablesungen.front();
@@ -434,12 +471,12 @@ TEST_P(AudioDrift, FollowsAPipeSourceOffTheSystemClock)
         return *b;
     };
     const Tablesung l0 = bei(abab), l1 = bei(abab + 60), l2 = bei(tonstart + sekunden);
-    std::printf("%+.0f ppm: locked from window %d s; pitch error after %.0f s at most %.1f ppm in %d windows; widest "
-                "window %.0f ppm; residual in 23-ms windows median %.1f dB, 99%% %.1f dB, worst %.1f dB; delay from the "
+    std::printf("%+.0f ppm (the sink %+.1f ppm off the system clock, so %+.1f ppm apart): locked from window %d s; "
+                "pitch error after %.0f s at most %.1f ppm in %d windows; widest window %.0f ppm; residual in 23-ms windows median %.1f dB, 99%% %.1f dB, worst %.1f dB; delay from the "
                 "lock on %.2f..%.2f ms relative (drift %.2f ms); readout at the lock %.1f ms (Takt %+.0f ppm), a minute "
                 "on %.1f ms, at the end %.1f ms (Takt %+.0f ppm); readout's ratio at most %.1f ppm off; gaps the server "
                 "left %zu, jumps %llu, underruns %llu, capture overruns %llu\n",
-                ppm, erstgefangen, lockfrist, schlimmste, gemessen, weitest, reste[reste.size() / 2], rest99,
+                ppm, senke, soll, erstgefangen, lockfrist, schlimmste, gemessen, weitest, reste[reste.size() / 2], rest99,
                 reste.back(), vmin, vmax, drift, l0.latenzms, l0.taktppm, l1.latenzms, l2.latenzms, l2.taktppm,
                 taktschlimmste, luecken.size(), static_cast<unsigned long long>(spruenge),
                 static_cast<unsigned long long>(leer), static_cast<unsigned long long>(ueber));
