@@ -172,7 +172,7 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         // Nothing is decided on the first two seconds: a sound server's callbacks come in
         // bursts, and single measures stray by hundreds of samples.
         double drift = 0, jetzt = 0;
-        bool gemessen = false, bekannt = false;
+        bool gemessen = false, bekannt = false, genau = false;
         if (t >= 2.0 && s0_ >= 10) {
             const double sxx = stt_ - st_ * st_ / s0_;
             const double sxy = ste_ - st_ * se_ / s0_;
@@ -188,14 +188,17 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
                 // the seconds' means lie on a line better than on a step: a small step makes a
                 // line too.
                 bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > driftschwelle && !eherstufe();
+                // Good to a few ppm: acted on at once. Else only after a longer watch: on one
+                // clock a sound server's timing now and then makes a line of its own for a while.
+                genau = sigma / rate_ < 4e-6;
             }
         }
         // A drift clear of the jitter, watched for a while, or the fill far off: below at once,
         // above for longer than a step of the server's takes to be left out (Tstufenwaechter).
-        // The drift's measure goes on while resampling and grows more exact by the second, so
-        // the start need not wait until it is exact.
+        // The drift's measure goes on while resampling and grows more exact by the second.
         aussen_ = gemessen && jetzt > oben_ ? aussen_ + dt : 0;
-        if (gemessen && ((bekannt && t >= einschaetzen) || jetzt < -unten_ || aussen_ >= aussenzeit)) {
+        if (gemessen && ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || jetzt < -unten_ ||
+                         aussen_ >= aussenzeit)) {
             umrechnen_ = true;
             vondrift_ = bekannt;
             vonoben_ = jetzt > oben_;
