@@ -45,13 +45,17 @@ double Tgleichlaufregler::gemessenedrift() const noexcept
     return (w0_ * wtu_ - wt_ * wu_) / nenner / rate_;
 }
 
-void Tgleichlaufregler::stufe(double hoehe, double weg) noexcept
+void Tgleichlaufregler::stufe(double hoehe, double weg, bool delle) noexcept
 {
-    zusatz_ += weg - hoehe;
+    // The step is measured between windows half a second apart, over which the fill also crept
+    // with the clocks: that part is drift, and stays in the measure. Left out, every dip and its
+    // way back would take some of the drift away.
+    const double kriechen = (gemessenedrift() - abweichung()) * rate_ * 0.5;
+    zusatz_ += weg - (hoehe - kriechen);
     // The windows still waiting may hold the step in part.
     wartend_ = fn_ = 0;
     fdauer_ = 0;
-    if (!umrechnen_) {
+    if (!umrechnen_ && !delle) {
         regressionneu();
         aussen_ = 0;
     }
@@ -281,14 +285,15 @@ void Tstufenwaechter::einstellen(double rate, int anfrage) noexcept
 
 void Tstufenwaechter::neustart() noexcept
 {
-    n_ = fenster_gezaehlt_ = 0;
-    heim_ = 0;
+    n_ = fenster_gezaehlt_ = dipfenster_ = 0;
+    heim_ = vordip_ = 0;
     for (double& v : vorher_) v = 0;
 }
 
 double Tstufenwaechter::messen(double abstand) noexcept
 {
     gesehen_ = 0;
+    delle_ = false;
     werte_[n_++] = abstand;
     if (n_ < fenster_) return 0;
     std::nth_element(werte_, werte_ + n_ / 2, werte_ + n_);
@@ -300,10 +305,17 @@ double Tstufenwaechter::messen(double abstand) noexcept
     // start, so that errors of the estimates do not add up; only if it stood well above that
     // before the step (two clocks creeping apart), back to there: the creep is the loop's.
     // Never below that: a burst taken for a step would otherwise walk the fill down.
+    // A step down (a capture come late, or the server taking more into its buffer) leaves
+    // nothing out; the way back up after it is no step of the server's either.
     const double vor = vorher_[0], zwischen = vorher_[2];
     double weg = 0;
-    const double boden = vor - heim_ > schwelle_ ? vor : heim_;
+    double boden = vor - heim_ > schwelle_ ? vor : heim_;
+    if (dipfenster_ > 0) {
+        --dipfenster_;
+        boden = std::max(boden, vordip_);
+    }
     const bool stufe = zwischen - vor > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2;
+    const bool runter = vor - zwischen > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2;
     if (stufe && m - boden > schwelle_) weg = std::floor(m - boden);
     // A start sets the fill by a single measure; where its windows settle is the delay to keep,
     // unless that is a step above the target already.
@@ -314,7 +326,16 @@ double Tstufenwaechter::messen(double abstand) noexcept
     if (stufe) {
         // Seen once: the windows before it are not compared with those after it again.
         gesehen_ = m - vor;
+        delle_ = dipfenster_ > 0 && weg < 1;
         for (double& v : vorher_) v = m - std::max(weg, 0.0);
+        dipfenster_ = 0;
+    } else if (runter) {
+        gesehen_ = m - vor;
+        delle_ = true;
+        // A dip lasts a few seconds at most; after that the fill stands where it went.
+        if (dipfenster_ == 0) vordip_ = vor;
+        dipfenster_ = 16;
+        for (double& v : vorher_) v = m;
     }
     return weg >= 1 ? weg : 0;
 }
@@ -539,7 +560,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     // Measured against the target as set: the loop moves its own only slowly, or at once when
     // it starts resampling, and such a move is no step.
     const double weg = stufen_.messen(zuviel);
-    if (stufen_.gesehen() != 0) regler_.stufe(stufen_.gesehen(), weg);
+    if (stufen_.gesehen() != 0) regler_.stufe(stufen_.gesehen(), weg, stufen_.delle());
     if (weg >= 1) {
         springen(fifo, aus, n, weg);
         regler_.versetzen(stufen_.stand() + zielfuer(anfrage_) - regler_.ziel());

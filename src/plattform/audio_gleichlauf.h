@@ -34,8 +34,9 @@ public:
     // now, minus the target.
     void versetzen(double neu) noexcept;
     // The fill stepped by `hoehe` (the server's silence, not drift), of which `weg` samples were
-    // left out: the drift's measure takes neither for a change of the clocks.
-    void stufe(double hoehe, double weg) noexcept;
+    // left out: the drift's measure takes neither for a change of the clocks. `delle`: a dip or
+    // the way back from it, which the watch before resampling bears as it bears jitter.
+    void stufe(double hoehe, double weg, bool delle = false) noexcept;
 
     bool umrechnen() const noexcept { return umrechnen_; }
     // Input samples read per played sample, minus one: positive reads faster (the capture
@@ -109,9 +110,12 @@ public:
     // has settled, down to where the fill settled after the start; 0 for none.
     double messen(double abstand) noexcept;
     double schwelle() const noexcept { return schwelle_; }
-    // The step the latest call saw, whether left out or not (not when the fill stood below where
-    // it settled: then the step only brought it back); 0 for none.
+    // The step the latest call saw, up or down, whether left out or not; 0 for none. A capture
+    // that comes late for a second or two makes the fill dip and come back: both steps are seen,
+    // so that the drift's measure, which takes them out, keeps neither.
     double gesehen() const noexcept { return gesehen_; }
+    // That step is a dip or the way back from one.
+    bool delle() const noexcept { return delle_; }
     // The fill minus its target, as the latest window saw it (after a step left out: where it
     // went back to).
     double stand() const noexcept { return vorher_[2]; }
@@ -122,6 +126,11 @@ private:
     int fenster_ = 22, n_ = 0, fenster_gezaehlt_ = 0;
     double schwelle_ = 32, gesehen_ = 0;
     double heim_ = 0; // where the fill settled after the start, relative to its target
+    // Where the fill stood before its latest step down, and for how many windows more a step
+    // up counts as its way back, which is left out only as far as it goes beyond that.
+    double vordip_ = 0;
+    int dipfenster_ = 0;
+    bool delle_ = false;
     double vorher_[3] = {}; // medians of the last three windows, the oldest first
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,8 +31,10 @@ struct Tlauf {
 // 1024, playback asks for `anfrage` at a time; both callbacks come up to `jitter` s late.
 // `luecke`: every that many seconds the playback comes `spaet` s too late for the sound
 // server, which plays silence meanwhile; everything after waits that much longer.
+// `zoegern`: now and then (every 2 to 6 s) the capture's blocks come that many s late for 0.5 to
+// 2 s, as a live server's capture does: the fill dips and comes back, which is no drift.
 Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3, unsigned seed = 1,
-                 double luecke = 0, double spaet = 0)
+                 double luecke = 0, double spaet = 0, double zoegern = 0)
 {
     Tlauf l;
     const double fc = fs * (1 + ppm * 1e-6);
@@ -47,7 +50,22 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
     Tgleichlauf g;
     g.einstellen(fs, anfrage);
     std::size_t k = 0, m = 0;        // capture blocks delivered, playback requests served
-    double tk = 1024 / fc + zufall(gen), tm = anfrage / fs + zufall(gen);
+    std::uniform_real_distribution<double> pause(2.0, 6.0), dauer(0.5, 2.0);
+    double zoegernvon = 1e300, zoegernbis = 1e300;
+    if (zoegern > 0) {
+        zoegernvon = pause(gen);
+        zoegernbis = zoegernvon + dauer(gen);
+    }
+    // When block k comes: on time plus jitter, or late during a spell of hesitation.
+    auto blockzeit = [&](std::size_t k) {
+        const double t = (k + 1) * 1024 / fc;
+        while (t > zoegernbis) {
+            zoegernvon = zoegernbis + pause(gen);
+            zoegernbis = zoegernvon + dauer(gen);
+        }
+        return t + zufall(gen) + (t >= zoegernvon ? zoegern : 0.0);
+    };
+    double tk = blockzeit(0), tm = anfrage / fs + zufall(gen);
     double versatz = 0, naechsteluecke = luecke > 0 ? luecke : 1e300;
     double zuletzt = 0;              // when the latest block arrived
     bool bereit = false;
@@ -57,7 +75,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
             fifo.schreiben(l.ein.data() + k * 1024, 1024);
             zuletzt = tk;
             ++k;
-            tk = (k + 1) * 1024 / fc + zufall(gen);
+            tk = std::max(tk, blockzeit(k));
             continue;
         }
         // A playback request at tm, as the playback callback serves it.
@@ -414,6 +432,31 @@ TEST(GleichlaufSprung, LeavesOutAPileUpOnce)
     ASSERT_TRUE(g.spielen(fifo, double(fifo.fuellung()), aus.data(), aus.size()));
     EXPECT_NEAR(g.fuellung(), Tgleichlauf::zielfuer(256), 1024);
     EXPECT_EQ(g.spruenge(), 1u);
+}
+
+// A capture that now and then comes 4 ms late for a second or two: the fill dips by 44 samples
+// and comes back. Neither is a step of the server's to leave out, nor drift: on one clock the
+// path stays one for one; on two it locks, with no underrun and at most one jump before it
+// resamples, near the true mismatch (a dip's way back once counted as a step and its dip did
+// not: the drift's measure slid by hundreds of ppm, or jumps did the loop's work). Not yet
+// within 20 ppm: each dip taken out leaves an error of a few samples in the measure, and after
+// 45 s the pitch is still up to about 60 ppm off.
+TEST(GleichlaufDelle, TakesTheCapturesDipsForNeitherStepNorDrift)
+{
+    for (const double ppm : {0.0, 200.0, -200.0, 1000.0, -1000.0}) {
+        SCOPED_TRACE(ppm);
+        const Tlauf l = simulieren(ppm, 256, 90, 1e-3, 1, 0, 0, 0.004);
+        EXPECT_EQ(l.leerlaeufe, 0u);
+        EXPECT_LE(l.spruenge, ppm == 0 ? 0u : 1u);
+        EXPECT_EQ(l.wechsel, ppm == 0 ? 0u : 1u);
+        double schlimmste = 0;
+        for (std::size_t s = 45; s + 1 < l.aus.size() / static_cast<std::size_t>(fs); ++s) {
+            const double a = tonabweichung(l.aus, s * static_cast<std::size_t>(fs));
+            EXPECT_NEAR(a, ppm, 100) << "window at " << s << " s";
+            schlimmste = std::max(schlimmste, std::abs(a - ppm));
+        }
+        std::cout << ppm << " ppm with the capture's dips: pitch error after 45 s at most " << schlimmste << " ppm\n";
+    }
 }
 
 } // namespace
