@@ -33,28 +33,40 @@ void Tgleichlaufregler::neustart() noexcept
 void Tgleichlaufregler::driftneu() noexcept
 {
     zusatz_ = 0;
-    w0_ = wt_ = wu_ = wtt_ = wtu_ = 0;
+    w0_ = sxx_ = sxy_ = 0;
+    abschnittneu();
     wartend_ = fn_ = 0;
     fdauer_ = 0;
+}
+
+void Tgleichlaufregler::abschnittneu() noexcept
+{
+    if (a0_ > 0) {
+        sxx_ += att_ - at_ * at_ / a0_;
+        sxy_ += atu_ - at_ * au_ / a0_;
+    }
+    a0_ = at_ = au_ = att_ = atu_ = 0;
+    a0zeit_ = zeit_;
 }
 
 double Tgleichlaufregler::gemessenedrift() const noexcept
 {
-    const double nenner = w0_ * wtt_ - wt_ * wt_;
-    if (w0_ < 8 || nenner <= 0) return 0;
-    return (w0_ * wtu_ - wt_ * wu_) / nenner / rate_;
+    double xx = sxx_, xy = sxy_;
+    if (a0_ > 0) {
+        xx += att_ - at_ * at_ / a0_;
+        xy += atu_ - at_ * au_ / a0_;
+    }
+    // At least two seconds of windows, and a second's spread of time within the stretches.
+    if (w0_ < 8 || xx < w0_ * 0.1) return 0;
+    return xy / xx / rate_;
 }
 
-void Tgleichlaufregler::stufe(double hoehe, double weg, bool delle) noexcept
+void Tgleichlaufregler::stufe(bool delle) noexcept
 {
-    // The step is measured between windows half a second apart, over which the fill also crept
-    // with the clocks: that part is drift, and stays in the measure. Left out, every dip and its
-    // way back would take some of the drift away.
-    const double kriechen = (gemessenedrift() - abweichung()) * rate_ * 0.5;
-    zusatz_ += weg - (hoehe - kriechen);
     // The windows still waiting may hold the step in part.
     wartend_ = fn_ = 0;
     fdauer_ = 0;
+    abschnittneu();
     if (!umrechnen_ && !delle) {
         regressionneu();
         aussen_ = 0;
@@ -74,11 +86,15 @@ void Tgleichlaufregler::fenster(double u, double dt) noexcept
     // that hold it in part are dropped (stufe).
     if (wartend_ == 2) {
         const double vergessen = std::exp(-fdauer_ / gedaechtnis);
+        const double tw = warte_[0][0] - a0zeit_, uw = warte_[0][1];
         w0_ = w0_ * vergessen + 1;
-        wt_ = wt_ * vergessen + warte_[0][0];
-        wu_ = wu_ * vergessen + warte_[0][1];
-        wtt_ = wtt_ * vergessen + warte_[0][0] * warte_[0][0];
-        wtu_ = wtu_ * vergessen + warte_[0][0] * warte_[0][1];
+        sxx_ *= vergessen;
+        sxy_ *= vergessen;
+        a0_ = a0_ * vergessen + 1;
+        at_ = at_ * vergessen + tw;
+        au_ = au_ * vergessen + uw;
+        att_ = att_ * vergessen + tw * tw;
+        atu_ = atu_ * vergessen + tw * uw;
         warte_[0][0] = warte_[1][0];
         warte_[0][1] = warte_[1][1];
         wartend_ = 1;
@@ -560,7 +576,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     // Measured against the target as set: the loop moves its own only slowly, or at once when
     // it starts resampling, and such a move is no step.
     const double weg = stufen_.messen(zuviel);
-    if (stufen_.gesehen() != 0) regler_.stufe(stufen_.gesehen(), weg, stufen_.delle());
+    if (stufen_.gesehen() != 0) regler_.stufe(stufen_.delle());
     if (weg >= 1) {
         springen(fifo, aus, n, weg);
         regler_.versetzen(stufen_.stand() + zielfuer(anfrage_) - regler_.ziel());

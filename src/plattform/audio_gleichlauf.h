@@ -33,10 +33,10 @@ public:
     // A step of the sound server's (not drift) was left out of the fill at once; `neu`: the fill
     // now, minus the target.
     void versetzen(double neu) noexcept;
-    // The fill stepped by `hoehe` (the server's silence, not drift), of which `weg` samples were
-    // left out: the drift's measure takes neither for a change of the clocks. `delle`: a dip or
-    // the way back from it, which the watch before resampling bears as it bears jitter.
-    void stufe(double hoehe, double weg, bool delle = false) noexcept;
+    // The fill stepped (the server's silence, a dip, not drift), and samples may have been left
+    // out: the drift's measure takes the fill after it as a new stretch. `delle`: a dip or the
+    // way back from it, which the watch before resampling bears as it bears jitter.
+    void stufe(bool delle = false) noexcept;
 
     bool umrechnen() const noexcept { return umrechnen_; }
     // Input samples read per played sample, minus one: positive reads faster (the capture
@@ -67,12 +67,18 @@ private:
     bool vonoben_ = false;  // ... or for a fill above the band
     double seit_ = 0;       // ... at this time
     double ef_ = 0, rho_ = 0, zeit_ = 0, ruhig_ = 0, aussen_ = 0;
-    // The drift, measured all along: a least-squares line through the fill as it would stand
-    // without the resampler and without the server's steps (the fill plus `zusatz_`), the older
-    // seconds weighing less. The resampler reads at that drift, plus a little to pull the fill
-    // to its target: the pitch then follows the clocks, not the fill's jitter.
+    // The drift, measured all along: least-squares lines through the fill as it would stand
+    // without the resampler (the fill plus `zusatz_`), one slope for all, a level of its own
+    // for each stretch between the server's steps and the capture's dips, the older seconds
+    // weighing less. The resampler reads at that drift, plus a little to pull the fill to its
+    // target: the pitch then follows the clocks, not the fill's jitter. A step's height, measured
+    // only to a few samples, never enters the slope.
     double zusatz_ = 0;
-    double w0_ = 0, wt_ = 0, wu_ = 0, wtt_ = 0, wtu_ = 0;
+    double w0_ = 0;                                      // all windows, weighted
+    double sxx_ = 0, sxy_ = 0;                           // the stretches closed, about their means
+    double a0_ = 0, at_ = 0, au_ = 0, att_ = 0, atu_ = 0; // the stretch now, its time from `a0zeit_`
+    double a0zeit_ = 0;
+    void abschnittneu() noexcept;
     // Medians over quarter seconds, robust against single requests far off, taken in two
     // windows late: time and value of the windows waiting, and the window being gathered.
     static constexpr int fenstergroesst = 128;

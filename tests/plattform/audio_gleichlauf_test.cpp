@@ -324,7 +324,7 @@ TEST(GleichlaufSprung, KeepsTheLockThroughTheServersSilence)
             });
             if (stufe) continue;
             const double a = tonabweichung(l.aus, von);
-            EXPECT_NEAR(a, ppm, 100) << "window at " << s << " s";
+            EXPECT_NEAR(a, ppm, 40) << "window at " << s << " s";
             schlimmste = std::max(schlimmste, std::abs(a - ppm));
             ++gemessen;
         }
@@ -438,9 +438,9 @@ TEST(GleichlaufSprung, LeavesOutAPileUpOnce)
 // and comes back. Neither is a step of the server's to leave out, nor drift: on one clock the
 // path stays one for one; on two it locks, with no underrun and at most one jump before it
 // resamples, near the true mismatch (a dip's way back once counted as a step and its dip did
-// not: the drift's measure slid by hundreds of ppm, or jumps did the loop's work). Not yet
-// within 20 ppm: each dip taken out leaves an error of a few samples in the measure, and after
-// 45 s the pitch is still up to about 60 ppm off.
+// not: the drift's measure slid by hundreds of ppm, or jumps did the loop's work). Not quite
+// within 20 ppm: the dips still move the fill the loop pulls to its target, by up to about
+// 25 ppm after 45 s.
 TEST(GleichlaufDelle, TakesTheCapturesDipsForNeitherStepNorDrift)
 {
     for (const double ppm : {0.0, 200.0, -200.0, 1000.0, -1000.0}) {
@@ -452,7 +452,7 @@ TEST(GleichlaufDelle, TakesTheCapturesDipsForNeitherStepNorDrift)
         double schlimmste = 0;
         for (std::size_t s = 45; s + 1 < l.aus.size() / static_cast<std::size_t>(fs); ++s) {
             const double a = tonabweichung(l.aus, s * static_cast<std::size_t>(fs));
-            EXPECT_NEAR(a, ppm, 100) << "window at " << s << " s";
+            EXPECT_NEAR(a, ppm, 40) << "window at " << s << " s";
             schlimmste = std::max(schlimmste, std::abs(a - ppm));
         }
         std::cout << ppm << " ppm with the capture's dips: pitch error after 45 s at most " << schlimmste << " ppm\n";
