@@ -33,7 +33,8 @@ void Tgleichlaufregler::neustart() noexcept
 void Tgleichlaufregler::driftneu() noexcept
 {
     zusatz_ = 0;
-    w0_ = sxx_ = sxy_ = 0;
+    w0_ = k0_ = sxx_ = sxy_ = syy_ = 0;
+    a0_ = 0;
     abschnittneu();
     wartend_ = fn_ = 0;
     fdauer_ = 0;
@@ -44,21 +45,39 @@ void Tgleichlaufregler::abschnittneu() noexcept
     if (a0_ > 0) {
         sxx_ += att_ - at_ * at_ / a0_;
         sxy_ += atu_ - at_ * au_ / a0_;
+        syy_ += auu_ - au_ * au_ / a0_;
+        k0_ += 1;
     }
-    a0_ = at_ = au_ = att_ = atu_ = 0;
+    a0_ = at_ = au_ = att_ = atu_ = auu_ = 0;
     a0zeit_ = zeit_;
+}
+
+bool Tgleichlaufregler::driftmass(double& b, double& sigma) const noexcept
+{
+    double xx = sxx_, xy = sxy_, yy = syy_, k = k0_;
+    if (a0_ > 0) {
+        xx += att_ - at_ * at_ / a0_;
+        xy += atu_ - at_ * au_ / a0_;
+        yy += auu_ - au_ * au_ / a0_;
+        k += 1;
+    }
+    // At least two seconds of windows, and some seconds' spread of time within the stretches.
+    b = sigma = 0;
+    if (w0_ < 8 || xx < 10.0) return false;
+    b = xy / xx;
+    // The slope's uncertainty from the scatter about the lines; the windows' errors hang
+    // together over a second or so, hence half as much again.
+    const double rest = std::max(0.0, yy - b * xy) / std::max(1.0, w0_ - k - 1);
+    sigma = 1.5 * std::sqrt(rest / xx);
+    return true;
 }
 
 double Tgleichlaufregler::gemessenedrift() const noexcept
 {
-    double xx = sxx_, xy = sxy_;
-    if (a0_ > 0) {
-        xx += att_ - at_ * at_ / a0_;
-        xy += atu_ - at_ * au_ / a0_;
-    }
-    // At least two seconds of windows, and a second's spread of time within the stretches.
-    if (w0_ < 8 || xx < w0_ * 0.1) return 0;
-    return xy / xx / rate_;
+    double b = 0, sigma = 0;
+    if (!driftmass(b, sigma)) return 0;
+    // Taken in as far as it stands clear of its uncertainty.
+    return b * (b * b / (b * b + sigma * sigma + 1e-30)) / rate_;
 }
 
 void Tgleichlaufregler::stufe(bool delle) noexcept
@@ -95,6 +114,9 @@ void Tgleichlaufregler::fenster(double u, double dt) noexcept
         au_ = au_ * vergessen + uw;
         att_ = att_ * vergessen + tw * tw;
         atu_ = atu_ * vergessen + tw * uw;
+        auu_ = auu_ * vergessen + uw * uw;
+        k0_ *= vergessen;
+        syy_ *= vergessen;
         warte_[0][0] = warte_[1][0];
         warte_[0][1] = warte_[1][1];
         wartend_ = 1;
@@ -217,10 +239,17 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         // above for longer than a step of the server's takes to be left out (Tstufenwaechter).
         // The drift's measure goes on while resampling and grows more exact by the second.
         aussen_ = gemessen && jetzt > oben_ ? aussen_ + dt : 0;
-        if (gemessen && ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || jetzt < -unten_ ||
-                         aussen_ >= aussenzeit)) {
+        // Or the drift's measure, which bears the server's steps and the capture's dips that
+        // restart the watch above, tells as clearly.
+        double bw = 0, sw = 0;
+        const double spanne = zeit_ - anlauf;
+        const bool wbekannt = driftmass(bw, sw) && spanne >= einschaetzen && std::abs(bw) > 8 * sw &&
+                              std::abs(bw) / rate_ > driftschwelle;
+        if (gemessen && ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || wbekannt ||
+                         jetzt < -unten_ || aussen_ >= aussenzeit)) {
             umrechnen_ = true;
-            vondrift_ = bekannt;
+            vondrift_ = bekannt || wbekannt;
+            driftda_ = vondrift_;
             vonoben_ = jetzt > oben_;
             seit_ = zeit_;
             // Hold the fill where it is now, up to the band's edge, and walk the target back
@@ -236,6 +265,20 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         // A fresh window now and then, so that a drift starting late is still seen.
         if (t > 60) regressionneu();
         return;
+    }
+
+    // Resampling began for a fill off its band before the drift was known, and the fill went
+    // on creeping meanwhile; once the drift is known, the fill is held where it stands now, as
+    // at a start from the drift: pulled from where it stood then, the pitch would stay tens of
+    // ppm off for a minute.
+    if (!driftda_) {
+        double b = 0, sigma = 0;
+        if (driftmass(b, sigma) && (std::abs(b) > 3 * sigma || zeit_ - anlauf >= einschaetzen)) {
+            driftda_ = true;
+            const double fuellungjetzt = ziel_ + ef_;
+            ziel_ = std::clamp(fuellungjetzt, ziel0_ - unten_, ziel0_ + oben_);
+            ef_ = fuellungjetzt - ziel_;
+        }
     }
 
     // The target back to where it was set, at 2 ppm: a pitch offset far below hearing.

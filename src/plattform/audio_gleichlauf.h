@@ -65,6 +65,7 @@ private:
     bool umrechnen_ = false, anfang_ = true;
     bool vondrift_ = false; // resampling started from a measured drift
     bool vonoben_ = false;  // ... or for a fill above the band
+    bool driftda_ = false;  // ... and the drift has since been measured
     double seit_ = 0;       // ... at this time
     double ef_ = 0, rho_ = 0, zeit_ = 0, ruhig_ = 0, aussen_ = 0;
     // The drift, measured all along: least-squares lines through the fill as it would stand
@@ -74,9 +75,12 @@ private:
     // target: the pitch then follows the clocks, not the fill's jitter. A step's height, measured
     // only to a few samples, never enters the slope.
     double zusatz_ = 0;
-    double w0_ = 0;                                      // all windows, weighted
-    double sxx_ = 0, sxy_ = 0;                           // the stretches closed, about their means
-    double a0_ = 0, at_ = 0, au_ = 0, att_ = 0, atu_ = 0; // the stretch now, its time from `a0zeit_`
+    // Early on, with few seconds in short stretches, the slope is uncertain, and it is taken in
+    // only as far as it stands clear of its uncertainty: a start on a fill that just stepped
+    // would otherwise read hundreds of ppm off for seconds.
+    double w0_ = 0, k0_ = 0;                             // all windows and stretches, weighted
+    double sxx_ = 0, sxy_ = 0, syy_ = 0;                 // the stretches closed, about their means
+    double a0_ = 0, at_ = 0, au_ = 0, att_ = 0, atu_ = 0, auu_ = 0; // the stretch now, its time from `a0zeit_`
     double a0zeit_ = 0;
     void abschnittneu() noexcept;
     // Medians over quarter seconds, robust against single requests far off, taken in two
@@ -89,6 +93,7 @@ private:
     static constexpr double gedaechtnis = 60.0; // s
     static constexpr double zugzeit = 60.0;     // s: a fill off its target comes back in about this
     double gemessenedrift() const noexcept;     // input samples per played sample, minus one
+    bool driftmass(double& b, double& sigma) const noexcept; // samples per second; false: too few yet
     void driftneu() noexcept;
     // Least squares of the fill over time while one for one: its slope is the drift.
     double s0_ = 0, st_ = 0, se_ = 0, stt_ = 0, ste_ = 0, see_ = 0, t0_ = 0;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,8 +32,11 @@ struct Tlauf {
 // server, which plays silence meanwhile; everything after waits that much longer.
 // `zoegern`: now and then (every 2 to 6 s) the capture's blocks come that many s late for 0.5 to
 // 2 s, as a live server's capture does: the fill dips and comes back, which is no drift.
+// `vorziehen`: 3.5 s in, the server takes that many s more into its buffer (as when another
+// stream joins the sink): the playback's requests come that much earlier from then on, and the
+// fill steps down for good.
 Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3, unsigned seed = 1,
-                 double luecke = 0, double spaet = 0, double zoegern = 0)
+                 double luecke = 0, double spaet = 0, double zoegern = 0, double vorziehen = 0)
 {
     Tlauf l;
     const double fc = fs * (1 + ppm * 1e-6);
@@ -67,6 +69,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
     };
     double tk = blockzeit(0), tm = anfrage / fs + zufall(gen);
     double versatz = 0, naechsteluecke = luecke > 0 ? luecke : 1e300;
+    bool vorgezogen = vorziehen <= 0;
     double zuletzt = 0;              // when the latest block arrived
     bool bereit = false;
     std::vector<std::int16_t> puffer(anfrage);
@@ -104,7 +107,11 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
             l.aus.insert(l.aus.end(), static_cast<std::size_t>(std::lround(spaet * fs)), std::int16_t{0});
             ++l.luecken;
         }
-        tm = versatz + (m + 1) * anfrage / fs + zufall(gen);
+        if (!vorgezogen && tm >= 3.5) {
+            versatz -= vorziehen;
+            vorgezogen = true;
+        }
+        tm = std::max(tm, versatz + (m + 1) * anfrage / fs + zufall(gen));
     }
     l.spruenge = g.spruenge();
     l.wechsel = g.wechsel();
@@ -459,5 +466,36 @@ TEST(GleichlaufDelle, TakesTheCapturesDipsForNeitherStepNorDrift)
     }
 }
 
-} // namespace
+// Soon after the start, when the sound server takes more into its buffer (another stream
+// joins the sink), the fill steps down for good by up to a reserve. That is no drift: the loop
+// may resample to keep its reserve, but its drift's measure, taking the step for a stretch of
+// steep drift, once sent the ratio to its limit for ten seconds. The step costs some tens of
+// ppm while the fill is pulled back, no more.
+TEST(GleichlaufStart, TakesAStepDownAfterTheStartForNoDrift)
+{
+    struct Fall {
+        double vorziehen, ppm;
+    };
+    // 9 ms is nearly the whole reserve at 128 samples a request: only with the fill creeping up.
+    for (const Fall fall : {Fall{0.005, 0}, Fall{0.005, 200}, Fall{0.005, -200}, Fall{0.005, 1000}, Fall{0.009, 0},
+                            Fall{0.009, 200}, Fall{0.009, 1000}}) {
+        const auto [vorziehen, ppm] = fall;
+        SCOPED_TRACE(testing::Message() << ppm << " ppm, the server " << vorziehen * 1000 << " ms ahead");
+        const Tlauf l = simulieren(ppm, 128, 60, 1e-3, 1, 0, 0, 0, vorziehen);
+        EXPECT_EQ(l.leerlaeufe, 0u);
+        EXPECT_EQ(l.spruenge, 0u);
+        // No window beyond both one for one and the mismatch by more than a few hundred ppm.
+        double weitest = 0, schlimmste = 0;
+        for (std::size_t s = 1; s + 1 < l.aus.size() / static_cast<std::size_t>(fs); ++s) {
+            const double a = tonabweichung(l.aus, s * static_cast<std::size_t>(fs));
+            weitest = std::max({weitest, a - std::max(0.0, ppm), std::min(0.0, ppm) - a});
+            if (s >= 30) schlimmste = std::max(schlimmste, std::abs(a - ppm));
+        }
+        std::cout << ppm << " ppm, the server " << vorziehen * 1000 << " ms ahead: beyond 1:1 and the mismatch by "
+                  << weitest << " ppm at most, after 30 s off by at most " << schlimmste << " ppm\n";
+        EXPECT_LE(weitest, 400.0);
+        EXPECT_LE(schlimmste, 45.0);
+    }
+}
 
+} // namespace
