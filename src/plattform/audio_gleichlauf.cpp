@@ -24,7 +24,7 @@ void Tgleichlaufregler::neustart() noexcept
 {
     umrechnen_ = false;
     anfang_ = true;
-    ef_ = rho_ = zeit_ = ruhig_ = aussen_ = 0;
+    ef_ = rho_ = zeit_ = ruhig_ = aussen_ = delle_ = dellezeit_ = 0;
     ziel_ = ziel0_;
     regressionneu();
     driftneu();
@@ -80,8 +80,15 @@ double Tgleichlaufregler::gemessenedrift() const noexcept
     return b * (b * b / (b * b + sigma * sigma + 1e-30)) / rate_;
 }
 
-void Tgleichlaufregler::stufe(bool delle) noexcept
+void Tgleichlaufregler::stufe(double hoehe, bool delle) noexcept
 {
+    if (delle && hoehe < 0) {
+        delle_ -= hoehe;
+        dellezeit_ = zeit_;
+    } else if (delle) {
+        // Back: what the way back lacks of the dip is the fill's creep meanwhile, not dip.
+        delle_ = 0;
+    }
     // The windows still waiting may hold the step in part.
     wartend_ = fn_ = 0;
     fdauer_ = 0;
@@ -167,7 +174,15 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
 {
     const double dt = n / rate_;
     zeit_ += dt;
-    const double e = fuellung - ziel_;
+    // A dip that does not come back is the fill's new level: the watch takes it as a step.
+    if (delle_ > 0 && zeit_ - dellezeit_ > dellenzeit) {
+        delle_ = 0;
+        if (!umrechnen_) {
+            regressionneu();
+            aussen_ = 0;
+        }
+    }
+    const double e = fuellung + delle_ - ziel_;
     if (anfang_) {
         ef_ = e;
         anfang_ = false;
@@ -619,7 +634,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     // Measured against the target as set: the loop moves its own only slowly, or at once when
     // it starts resampling, and such a move is no step.
     const double weg = stufen_.messen(zuviel);
-    if (stufen_.gesehen() != 0) regler_.stufe(stufen_.delle());
+    if (stufen_.gesehen() != 0) regler_.stufe(stufen_.gesehen(), stufen_.delle());
     if (weg >= 1) {
         springen(fifo, aus, n, weg);
         regler_.versetzen(stufen_.stand() + zielfuer(anfrage_) - regler_.ziel());

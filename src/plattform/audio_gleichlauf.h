@@ -33,10 +33,11 @@ public:
     // A step of the sound server's (not drift) was left out of the fill at once; `neu`: the fill
     // now, minus the target.
     void versetzen(double neu) noexcept;
-    // The fill stepped (the server's silence, a dip, not drift), and samples may have been left
-    // out: the drift's measure takes the fill after it as a new stretch. `delle`: a dip or the
-    // way back from it, which the watch before resampling bears as it bears jitter.
-    void stufe(bool delle = false) noexcept;
+    // The fill stepped by `hoehe` (the server's silence, a dip, not drift), and samples may have
+    // been left out: the drift's measure takes the fill after it as a new stretch. `delle`: a dip
+    // or the way back from it, which neither the watch before resampling nor the pull of the
+    // fill to its target takes in; a dip not back within a few seconds is a step down for good.
+    void stufe(double hoehe, bool delle = false) noexcept;
 
     bool umrechnen() const noexcept { return umrechnen_; }
     // Input samples read per played sample, minus one: positive reads faster (the capture
@@ -68,6 +69,8 @@ private:
     bool driftda_ = false;  // ... and the drift has since been measured
     double seit_ = 0;       // ... at this time
     double ef_ = 0, rho_ = 0, zeit_ = 0, ruhig_ = 0, aussen_ = 0;
+    double delle_ = 0, dellezeit_ = 0; // how deep the fill dips now, and since when
+    static constexpr double dellenzeit = 4.0; // s a dip may last
     // The drift, measured all along: least-squares lines through the fill as it would stand
     // without the resampler (the fill plus `zusatz_`), one slope for all, a level of its own
     // for each stretch between the server's steps and the capture's dips, the older seconds

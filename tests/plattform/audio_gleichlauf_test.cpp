@@ -469,8 +469,10 @@ TEST(GleichlaufDelle, TakesTheCapturesDipsForNeitherStepNorDrift)
 // Soon after the start, when the sound server takes more into its buffer (another stream
 // joins the sink), the fill steps down for good by up to a reserve. That is no drift: the loop
 // may resample to keep its reserve, but its drift's measure, taking the step for a stretch of
-// steep drift, once sent the ratio to its limit for ten seconds. The step costs some tens of
-// ppm (up to about 50 by the seed) while the fill is pulled back, no more.
+// steep drift, once sent the ratio to its limit for ten seconds. A step within the reserve is
+// borne as a dip first and then as the fill's new level; one beyond it (9 ms at 128 samples a
+// request) costs some tens of ppm (up to about 65 by the seed) while the fill is pulled back
+// into its band, no more.
 TEST(GleichlaufStart, TakesAStepDownAfterTheStartForNoDrift)
 {
     struct Fall {
@@ -494,7 +496,7 @@ TEST(GleichlaufStart, TakesAStepDownAfterTheStartForNoDrift)
         std::cout << ppm << " ppm, the server " << vorziehen * 1000 << " ms ahead: beyond 1:1 and the mismatch by "
                   << weitest << " ppm at most, after 30 s off by at most " << schlimmste << " ppm\n";
         EXPECT_LE(weitest, 400.0);
-        EXPECT_LE(schlimmste, 60.0);
+        EXPECT_LE(schlimmste, 75.0);
     }
 }
 
