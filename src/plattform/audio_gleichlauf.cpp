@@ -85,8 +85,9 @@ void Tgleichlaufregler::stufe(double hoehe, bool delle) noexcept
     if (delle && hoehe < 0) {
         delle_ -= hoehe;
         dellezeit_ = zeit_;
-    } else if (delle) {
-        // Back: what the way back lacks of the dip is the fill's creep meanwhile, not dip.
+    } else if (hoehe > 0) {
+        // Back (and perhaps beyond, left out): what the way back lacks of the dip is the fill's
+        // creep meanwhile, not dip.
         delle_ = 0;
     }
     // The windows still waiting may hold the step in part.
