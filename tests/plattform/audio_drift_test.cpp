@@ -210,10 +210,12 @@ protected:
 // windows within -60 dB of a pure tone, the delay steady to 1 ms, and the readout showing the
 // correction.
 // Not yet so, and so not part of the suite (scripts/driftmessung.sh runs it): at "sicher" the
-// residual, the events and mostly the delay hold, and the readout always shows the ratio heard,
-// but the ratio wanders by tens of ppm around the mismatch (at 1000 ppm within 25-50 ppm of it,
-// at 200 ppm up to 170 ppm off, and a 100-ppm mismatch may pass unseen for a minute): single
-// fill measures stray by tens of samples, in patterns a second or two long.
+// residual (99% at -72 to -79 dB), the events and mostly the delay hold, and the readout always
+// shows the ratio heard; at 200 ppm the ratio now stays within about 20 ppm of the mismatch
+// (16 and 20 ppm in one run each way), at -1000 ppm within 26 ppm, but at +1000 ppm it once
+// overshot by 570 ppm after switching, and came back only over 40 s: right after the switch
+// the fill rose by a hundred samples in two seconds, which the drift's measure took for drift.
+// Single fill measures stray by tens of samples, in patterns a second or two long.
 TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
 {
     const double ppm = GetParam();
