@@ -26,8 +26,24 @@ constexpr double folgen = 12.0;        // Hz a candidate may move between two lo
 constexpr double abweichungmax = 2.0;  // Hz rms off a straight line over the looks
 constexpr double schwankungmax = 10.0; // power ratio over the looks (10 dB)
 constexpr double mindestabstand = 30.0; // Hz between a new notch and the others
-// Adaptive notch: the pole sits at 1 - mu, a 3 dB width of mu * fs / pi (20 Hz).
-constexpr double mu = 20.0 * std::numbers::pi / samplerate;
+// Adaptive notch: the pole sits at 1 - mu, a 3 dB width of mu * fs / pi. A new notch starts
+// wide (20 Hz) to catch its tone within tens of ms; then it narrows as far as its tone's drift
+// allows, down to a fraction of a hertz for a steady carrier: the narrower, the less of a
+// voiced harmonic passing by it takes along, and the less it leaves as ringing behind.
+double zumu(double breitehz) { return breitehz * std::numbers::pi / samplerate; }
+constexpr double breitestart = 20.0; // Hz
+constexpr double breitemin = 1.0;    // Hz, a steady tone
+constexpr double breitejehzs = 0.7;  // Hz of width per Hz/s the tone moves (a whistle keeps 20)
+constexpr double engerzeit = 0.5;    // s for the width to narrow by e
+constexpr double wanderhalten = 6.0; // s the fastest recent move is remembered (a wobble's turn)
+// The loop measures the tone's frequency through the notch's learned amplitude, which answers
+// the slower the narrower the notch: its gains shrink with the width (to the 3/4 power, found
+// on speech: slower loops lost carriers, faster ones let speech pull them).
+constexpr double schleifenexp = 0.75;
+// The loop's own unrest (its rms frequency error over 0.1 s) times this is the narrowest the
+// notch may be: a tone the loop cannot hold closely keeps a wider notch.
+constexpr double unruhefaktor = 5.0;
+constexpr double unruhezeit = 0.1;   // s
 constexpr int korrekturschritt = 16;  // samples between frequency corrections
 // The learned tone smoothed once more (18 ms) before its turn is read: speech a few Hz off
 // the tone then hardly moves the frequency.
@@ -54,6 +70,7 @@ void notchstarten(Tnotch& n, double hz)
 {
     n = {};
     n.aktiv = true;
+    n.mu = zumu(breitestart);
     frequenzsetzen(n, zuomega(hz));
 }
 
@@ -152,6 +169,15 @@ void schauen(Tautonotch& z)
         }
         n.fehlt = 0;
     }
+    // How fast each notch's tone moves: its frequency's change per look, smoothed over a few
+    // looks and held for a while, so a wobble's turn does not narrow the notch.
+    const double wanderabfall = std::exp(-notchschritt / (wanderhalten * samplerate));
+    for (auto& n : z.notch) {
+        if (!n.aktiv) continue;
+        if (n.omegavorher != 0.0) n.steigung += 0.15 * ((n.omega - n.omegavorher) - n.steigung);
+        n.omegavorher = n.omega;
+        n.wandern = std::max(std::abs(n.steigung), n.wandern * wanderabfall);
+    }
 
     // The longest-held candidates take the nearest peak first; peaks left over start new ones.
     bool vergeben[notchkandidatmax] = {};
@@ -220,6 +246,8 @@ void doppelteloesen(Tautonotch& z)
 // between its oscillator and its tone; that turn corrects the frequency.
 void notchen(Tautonotch& z, std::int32_t* block, int anzahl)
 {
+    const double unruheanteil = 1.0 - std::exp(-korrekturschritt / (unruhezeit * samplerate));
+    const double engeranteil = 1.0 - std::exp(-korrekturschritt / (engerzeit * samplerate));
     for (int i = 0; i < anzahl; ++i) {
         const double x = block[i];
         double schaetz = 0.0;
@@ -228,8 +256,8 @@ void notchen(Tautonotch& z, std::int32_t* block, int anzahl)
         const double e = x - schaetz;
         for (auto& n : z.notch) {
             if (!n.aktiv) continue;
-            n.ure += mu * e * n.ore;
-            n.uim -= mu * e * n.oim;
+            n.ure += n.mu * e * n.ore;
+            n.uim -= n.mu * e * n.oim;
             n.gre += glaetten * (n.ure - n.gre);
             n.gim += glaetten * (n.uim - n.gim);
             const double r = n.ore * n.rre - n.oim * n.rim;
@@ -243,10 +271,17 @@ void notchen(Tautonotch& z, std::int32_t* block, int anzahl)
             const double dre = n.gre * n.altre + n.gim * n.altim;
             const double dim = n.gim * n.altre - n.gre * n.altim;
             if (dre != 0.0 || dim != 0.0) {
+                // The loop's gains shrink with the width, so it stays slower than the notch.
+                const double anteil = std::pow(n.mu / zumu(breitestart), schleifenexp);
                 const double fehler = std::atan2(dim, dre) / korrekturschritt;
-                n.drift = std::clamp(n.drift + driftanteil * fehler, -schrittmax, schrittmax);
-                frequenzsetzen(n, n.omega + std::clamp(korrekturanteil * fehler + n.drift, -schrittmax, schrittmax));
+                n.drift = std::clamp(n.drift + driftanteil * anteil * anteil * fehler, -schrittmax, schrittmax);
+                frequenzsetzen(n, n.omega + std::clamp(korrekturanteil * anteil * fehler + n.drift, -schrittmax, schrittmax));
+                n.unruhe += unruheanteil * (fehler * fehler - n.unruhe);
             }
+            const double hzs = zuhz(n.wandern) * samplerate / notchschritt;
+            const double unruhehz = zuhz(std::sqrt(n.unruhe));
+            const double ziel = zumu(std::clamp(std::max(breitemin + breitejehzs * hzs, unruhefaktor * unruhehz), breitemin, breitestart));
+            n.mu = ziel >= n.mu ? ziel : n.mu + (ziel - n.mu) * engeranteil;
             n.altre = n.gre;
             n.altim = n.gim;
             const double betrag = std::hypot(n.ore, n.oim);

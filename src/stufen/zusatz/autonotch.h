@@ -1,7 +1,9 @@
 #pragma once
 // Automatic notch: finds tones that stand steadily above the spectrum around them for more
 // than half a second, anywhere from 200 to 4000 Hz, and cancels each with an adaptive notch
-// that follows its frequency. Speech harmonics and a keyed tone come and go too fast to be
+// that follows its frequency. Each notch starts 20 Hz wide and narrows, down to 1 Hz, as far as
+// its tone's drift and the steadiness of its frequency loop allow, so it takes little of the
+// speech passing through it. Speech harmonics and a keyed tone come and go too fast to be
 // taken. Runs after the filter chain.
 #include <cstdint>
 
@@ -23,6 +25,11 @@ struct Tnotch {
     double ure = 0.0, uim = 0.0;   // learned tone, complex amplitude against the oscillator
     double gre = 0.0, gim = 0.0;   // the same smoothed: what the frequency follows
     double altre = 0.0, altim = 0.0; // that at the last frequency correction
+    double mu = 0.0;               // learning share per sample: the notch's width
+    double unruhe = 0.0;           // the loop's frequency error, squared and smoothed
+    double omegavorher = 0.0;      // omega at the last look
+    double steigung = 0.0;         // its change per look, smoothed
+    double wandern = 0.0;          // the largest recent steigung, held
     std::int32_t fehlt = 0;        // looks in a row without the tone
 };
 
