@@ -74,15 +74,42 @@ void notchstarten(Tnotch& n, double hz)
     frequenzsetzen(n, zuomega(hz));
 }
 
-// Spectrum of the latest lang samples under a Hann window; power per bin.
-void spektrum(Tautonotch& z)
+// The Hann window, made during static initialisation.
+struct Tfenster {
+    double w[lang];
+};
+Tfenster fenstermachen()
 {
-    for (int i = 0; i < lang; ++i) {
-        z.re[i] = z.verlauf[i] * (0.5 - 0.5 * std::cos(zweipi * (i + 0.5) / lang));
-        z.im[i] = 0.0;
+    Tfenster f{};
+    for (int i = 0; i < lang; ++i) f.w[i] = 0.5 - 0.5 * std::cos(zweipi * (i + 0.5) / lang);
+    return f;
+}
+const Tfenster fenster = fenstermachen();
+
+constexpr int blicke = blocklen / notchschritt; // looks per block
+
+// The power per bin of every look of the block under the Hann window: look b sees the lang
+// samples of verlauf from b * notchschritt on. Two real windows go into one complex transform
+// and are parted by the symmetry of their spectra.
+void spektren(Tautonotch& z)
+{
+    static_assert(blicke % 2 == 0, "looks go in pairs");
+    for (int b = 0; b < blicke; b += 2) {
+        const double* a = z.verlauf + b * notchschritt;
+        const double* c = a + notchschritt;
+        for (int i = 0; i < lang; ++i) {
+            z.re[i] = a[i] * fenster.w[i];
+            z.im[i] = c[i] * fenster.w[i];
+        }
+        kleinfft(z.re, z.im);
+        for (int k = 0; k <= lang / 2; ++k) {
+            const int m = (lang - k) % lang;
+            const double sr = z.re[k] + z.re[m], dr = z.re[k] - z.re[m];
+            const double si = z.im[k] + z.im[m], di = z.im[k] - z.im[m];
+            z.leistung[b][k] = 0.25 * (sr * sr + di * di);
+            z.leistung[b + 1][k] = 0.25 * (si * si + dr * dr);
+        }
     }
-    kleinfft(z.re, z.im);
-    for (int k = 0; k <= lang / 2; ++k) z.leistung[k] = z.re[k] * z.re[k] + z.im[k] * z.im[k];
 }
 
 struct Tspitze {
@@ -91,24 +118,24 @@ struct Tspitze {
 
 // Peaks that stand ueberboden over the median of their surroundings (the main lobe left
 // out), strongest first. Returns how many.
-int spitzen(const Tautonotch& z, Tspitze* aus, int max)
+int spitzen(const double* leistung, Tspitze* aus, int max)
 {
     const int kmin = int(fmin / binhz), kmax = int(fmax / binhz) + 1;
     static_assert(int(fmax / binhz) + 14 <= lang / 2, "the surroundings of the top bin");
     int anzahl = 0;
     for (int k = kmin; k <= kmax; ++k) {
-        const double p = z.leistung[k];
-        if (p < leistungmin || p < z.leistung[k - 1] || p <= z.leistung[k + 1]) continue;
+        const double p = leistung[k];
+        if (p < leistungmin || p < leistung[k - 1] || p <= leistung[k + 1]) continue;
         // Near the bottom of the band the surroundings lie mostly above.
         double umgebung[18];
         int u = 0;
         for (int j = 4; j <= 12; ++j) {
-            if (k - j >= 1) umgebung[u++] = z.leistung[k - j];
-            umgebung[u++] = z.leistung[k + j];
+            if (k - j >= 1) umgebung[u++] = leistung[k - j];
+            umgebung[u++] = leistung[k + j];
         }
         std::nth_element(umgebung, umgebung + u / 2, umgebung + u);
         if (p < ueberboden * umgebung[u / 2]) continue;
-        const double l = std::log(z.leistung[k - 1] + 1e-30), c = std::log(p), r = std::log(z.leistung[k + 1] + 1e-30);
+        const double l = std::log(leistung[k - 1] + 1e-30), c = std::log(p), r = std::log(leistung[k + 1] + 1e-30);
         const double nenner = l - 2.0 * c + r;
         const double d = nenner < 0.0 ? std::clamp(0.5 * (l - r) / nenner, -0.5, 0.5) : 0.0;
         const double hz = (k + d) * binhz;
@@ -150,11 +177,10 @@ bool stetig(const Tnotchkandidat& k)
 
 // One look at the spectrum: candidates that persist become notches, notches whose tone is
 // gone are let go.
-void schauen(Tautonotch& z)
+void schauen(Tautonotch& z, int blick)
 {
-    spektrum(z);
     Tspitze sp[notchkandidatmax];
-    const int anzahl = spitzen(z, sp, notchkandidatmax);
+    const int anzahl = spitzen(z.leistung[blick], sp, notchkandidatmax);
 
     for (auto& n : z.notch) {
         if (!n.aktiv) continue;
@@ -313,10 +339,12 @@ void Tautonotchstufe::autonotch(std::int32_t* block) noexcept
         return;
     }
     z.waran = true;
+    constexpr int vorher = lang - notchschritt;
+    std::memmove(z.verlauf, z.verlauf + blocklen, vorher * sizeof(double));
+    for (int i = 0; i < blocklen; ++i) z.verlauf[vorher + i] = block[i];
+    spektren(z);
     for (int teil = 0; teil < blocklen; teil += notchschritt) {
-        std::memmove(z.verlauf, z.verlauf + notchschritt, (lang - notchschritt) * sizeof(double));
-        for (int i = 0; i < notchschritt; ++i) z.verlauf[lang - notchschritt + i] = block[teil + i];
-        schauen(z);
+        schauen(z, teil / notchschritt);
         doppelteloesen(z);
         notchen(z, block + teil, notchschritt);
     }

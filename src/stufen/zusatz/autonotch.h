@@ -7,6 +7,7 @@
 // taken. Runs after the filter chain.
 #include <cstdint>
 
+#include "kern/blocks.h"
 #include "kern/relaxed.h"
 #include "kern/uebersetzbar.h"
 #include "stufen/stufe.h"
@@ -52,9 +53,11 @@ struct Tnotchanzeige {
 };
 
 struct Tautonotch {
-    double verlauf[kleinfftlaenge] = {}; // the latest samples of the stage's input
+    // The stage's input: the end of the last block, then this block; every look's window
+    // lies in it, so all of a block's spectra are taken at its start, two in each transform.
+    double verlauf[kleinfftlaenge - notchschritt + blocklen] = {};
     double re[kleinfftlaenge] = {}, im[kleinfftlaenge] = {};
-    double leistung[kleinfftlaenge / 2 + 1] = {};
+    double leistung[blocklen / notchschritt][kleinfftlaenge / 2 + 1] = {}; // power per bin, per look
     Tnotch notch[notchmax] = {};
     Tnotchkandidat kandidat[notchkandidatmax] = {};
     bool waran = false;
