@@ -93,14 +93,22 @@ void Tregelungsstufe::regeln(std::int32_t* block) noexcept
             r.aktboden = 1e300; // the new window starts empty
             r.untermittel[(r.unterindex + 3) % 4] = r.aktmittel;
             r.aktmittel = 1e300;
+            r.altboden = std::min({r.unterboden[0], r.unterboden[1], r.unterboden[2], r.unterboden[3]});
+            r.altmittel = std::min({r.untermittel[0], r.untermittel[1], r.untermittel[2], r.untermittel[3]});
         }
-        r.mittelboden = std::min({r.aktmittel, r.untermittel[0], r.untermittel[1], r.untermittel[2], r.untermittel[3]});
-        r.boden = std::min({r.aktboden, r.unterboden[0], r.unterboden[1], r.unterboden[2], r.unterboden[3]});
+        r.mittelboden = std::min(r.aktmittel, r.altmittel);
+        r.boden = std::min(r.aktboden, r.altboden);
 
         // The gain the envelope asks for; down at once (spread over the look-ahead, evenly in
         // dB), up slowly and only on signal.
         const double wunsch = std::min(hoechst, ziel / std::max(r.spitze, 1.0));
-        if (wunsch < r.gewinn) r.gewinn = wunsch * std::exp(angriff * std::log(r.gewinn / wunsch));
+        if (wunsch < r.gewinn) {
+            // (gewinn / wunsch)^angriff; close to the wish, where the gain spends most of its
+            // fall, two terms of the series do (within 1e-8).
+            const double d = r.gewinn / wunsch - 1.0;
+            r.gewinn = wunsch * (d < 0.01 ? 1.0 + angriff * d * (1.0 + 0.5 * (angriff - 1.0) * d)
+                                          : std::exp(angriff * std::log1p(d)));
+        }
         else if (r.kurz > schwelle * std::max(2 * r.boden, 1.0)) r.gewinn = std::min(wunsch, r.gewinn * anstiegfaktor);
         else if (r.mittel > schwach * std::max(r.mittelboden, 1.0)) r.gewinn = std::min(wunsch, r.gewinn * schwachfaktor);
 
@@ -122,4 +130,5 @@ void Tregelungsstufe::zuruecksetzen() noexcept
     for (double& b : r_.unterboden) b = 1e300;
     r_.aktmittel = 1e300;
     for (double& b : r_.untermittel) b = 1e300;
+    r_.altboden = r_.altmittel = 1e300;
 }

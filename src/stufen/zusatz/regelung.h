@@ -34,6 +34,7 @@ struct Tregelung {
     double mittelboden = 0;               // its floor, found as the short-term power's
     double untermittel[4] = {};
     double aktmittel = 0;
+    double altboden = 0, altmittel = 0;   // the least of the finished sub-windows
     long unterzaehler = 0;
     long anlauf = 0;                      // samples since the fresh start, up to 0.6 s
     int unterindex = 0;
