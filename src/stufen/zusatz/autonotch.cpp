@@ -180,7 +180,8 @@ bool stetig(const Tnotchkandidat& k)
 void schauen(Tautonotch& z, int blick)
 {
     Tspitze sp[notchkandidatmax];
-    const int anzahl = spitzen(z.leistung[blick], sp, notchkandidatmax);
+    const double* leistung = z.leistung[blick];
+    const int anzahl = spitzen(leistung, sp, notchkandidatmax);
 
     for (auto& n : z.notch) {
         if (!n.aktiv) continue;
@@ -189,6 +190,13 @@ void schauen(Tautonotch& z, int blick)
         for (int i = 0; i < anzahl; ++i)
             if (std::abs(sp[i].hz - hz) < fangen && (!naechste || std::abs(sp[i].hz - hz) < std::abs(naechste->hz - hz)))
                 naechste = &sp[i];
+        // A narrow notch would give its learned tone back for a long while after the tone
+        // stopped. Speech may hide a tone's peak but cannot take away its power: where the
+        // spectrum holds less than a quarter of what the learned tone would give, the tone has
+        // gone, and the notch goes wide, so that what it learned fades within ms.
+        const int k = std::clamp(int(hz / binhz), 1, lang / 2 - 1);
+        const double zweiu = 2.0 * std::hypot(n.ure, n.uim) * (lang / 4.0);
+        if (std::max(leistung[k], leistung[k + 1]) < 0.0625 * zweiu * zweiu) n.mu = zumu(breitestart);
         if (!naechste) {
             if (++n.fehlt >= loslassen) n.aktiv = false;
             continue;
