@@ -63,12 +63,12 @@ std::vector<double> pruefsprache(Pruefteil t, const std::string& name)
     return x;
 }
 
-Tnotchprobe notchprobe(const std::vector<double>& sauber, double snrdb, std::uint32_t seed)
+Tnotchprobe notchprobe(const std::vector<double>& sauber, double snrdb, std::uint32_t seed, double lauter)
 {
     Tnotchprobe p;
     p.sauber = sauber;
     p.ohnetoene = mischen(sauber, Rauschart::weiss, snrdb, seed);
-    const double amp = effektiv(sauber) * std::sqrt(2.0);
+    const double amp = effektiv(sauber) * std::sqrt(2.0) * std::pow(10.0, lauter / 20);
     const std::size_t n = sauber.size();
     const auto t1 = stoer::traeger(730, amp, n, 0.1 * seed);
     const auto t2 = stoer::traeger(1870, amp, n, 0.7 * seed);

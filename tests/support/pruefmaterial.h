@@ -27,7 +27,8 @@ struct Tnotchprobe {
     std::vector<double> sauber, ohnetoene, mittoenen;
     std::vector<double> phase730, phase1870, phasepfiff;
 };
-Tnotchprobe notchprobe(const std::vector<double>& sauber, double snrdb, std::uint32_t seed);
+// `lauter` raises the tones by that many dB (0: as loud as the speech).
+Tnotchprobe notchprobe(const std::vector<double>& sauber, double snrdb, std::uint32_t seed, double lauter = 0.0);
 
 // The speech measure (see sprachmass.h) per third-octave band: the mean over the counted frames
 // of each band's clamped SNR, at the delay and gain sprachmass finds. Bands as there: centres
