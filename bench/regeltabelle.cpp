@@ -17,7 +17,7 @@ int main()
                     "|---|---|---|---|---|---|---|\n",
                     pruefteilname(teil));
         std::uint32_t seed = teil == Pruefteil::abgleich ? 500 : 600;
-        double summe[3] = {}, tiefst[3] = {1e9, 1e9, 1e9}, pausen[3] = {-1e9, -1e9, -1e9};
+        double summe[3] = {}, tiefst[3] = {1e9, 1e9, 1e9}, pausen[3] = {-1e9, -1e9, -1e9}, anstieg = 0;
         int anzahl = 0;
         for (const std::string& name : pruefdateien(teil)) {
             const std::vector<double> sauber = pruefsprache(teil, name);
@@ -29,6 +29,7 @@ int main()
                 summe[i] += h.sprache;
                 tiefst[i] = std::min(tiefst[i], h.sprache);
                 pausen[i] = std::max(pausen[i], h.pausen);
+                anstieg = std::max(anstieg, h.anstieg);
                 ++i;
             }
             ++anzahl;
@@ -39,6 +40,6 @@ int main()
         for (int i = 0; i < 3; ++i) std::printf(" %+.1f | |", summe[i] / anzahl);
         std::printf("\n| worst |");
         for (int i = 0; i < 3; ++i) std::printf(" %+.1f | %+.1f |", tiefst[i], pausen[i]);
-        std::printf("\n");
+        std::printf("\n\nThe most the gain rose within one pause: %+.1f dB\n", anstieg);
     }
 }

@@ -178,10 +178,12 @@ Tregelprobe regelprobe(const std::vector<double>& sauber, double aktivdbfs, doub
 Tanhebung anhebung(const std::vector<double>& sprache, const std::vector<double>& faktor, int verzug, std::size_t ab)
 {
     const std::vector<char> aktiv = sprachaktiv(sprache);
-    double e = 0, a = 0, gs = 0, gp = 0;
+    double e = 0, a = 0, gs = 0, gp = 0, anfang = 0, anstieg = 1;
     std::size_t ns = 0, np = 0;
     for (std::size_t i = ab; i < sprache.size() && i + std::size_t(verzug) < faktor.size(); ++i) {
         const double g = faktor[i + std::size_t(verzug)];
+        if (!aktiv[i] && (i == ab || aktiv[i - 1])) anfang = g;
+        if (!aktiv[i] && anfang > 0) anstieg = std::max(anstieg, g / anfang);
         if (aktiv[i]) {
             e += sprache[i] * sprache[i];
             a += g * g * sprache[i] * sprache[i];
@@ -196,6 +198,7 @@ Tanhebung anhebung(const std::vector<double>& sprache, const std::vector<double>
     if (ns == 0 || e <= 0) return h;
     h.sprache = 10 * std::log10(a / e);
     if (np > 0 && gs > 0) h.pausen = 10 * std::log10((gp / double(np)) / (gs / double(ns)));
+    h.anstieg = 20 * std::log10(anstieg);
     return h;
 }
 

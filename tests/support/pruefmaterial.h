@@ -57,6 +57,7 @@ Tregelprobe regelprobe(const std::vector<double>& sauber, double aktivdbfs, doub
 struct Tanhebung {
     double sprache = 0; // dB
     double pausen = 0;  // dB beyond the speech's lift
+    double anstieg = 0; // dB, the most the gain rose within one pause over its value at the start
 };
 // `faktor` is the gain of each output sample, lagging the input by `verzug` samples.
 Tanhebung anhebung(const std::vector<double>& sprache, const std::vector<double>& faktor, int verzug,

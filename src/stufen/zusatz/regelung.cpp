@@ -27,7 +27,9 @@ constexpr long anlaufzeit = samplerate / 10; // 0.1 s
 // speech lifts the mean power clearly above that mean's own floor, which a steady noise, white
 // or pink, does not: there the gain rises too, at half the pace.
 constexpr double mitteltau = 0.2;         // s, the syllable-time mean power
-constexpr double schwachdb = 6.0;         // that mean this far above its floor lets the gain rise
+constexpr double schwachdb = 6.0;         // that mean this far above its floor lets the gain rise,
+constexpr double kurzschwachdb = 3.0;     // while the short-term power, too, stands above it: the
+                                          // mean still holds the speech for a while into a pause
 constexpr double schwachanstiegdbs = 30.0; // dB/s
 // The mean power needs three time constants to settle after a fresh start or the squelch
 // opening; a floor taken before would be too low.
@@ -52,6 +54,7 @@ void Tregelungsstufe::regeln(std::int32_t* block) noexcept
     const double schwelle = std::pow(10.0, abstanddb / 10.0);
     const double mittelglatt = proschritt(mitteltau);
     const double schwach = std::pow(10.0, schwachdb / 10.0);
+    const double kurzschwach = std::pow(10.0, kurzschwachdb / 10.0);
     // The gain is kept as a factor: rising is a fixed factor per sample, and only the fall
     // towards a new peak needs a logarithm.
     const double anstiegfaktor = std::pow(10.0, anstiegdbs / 20.0 / fs);
@@ -110,7 +113,8 @@ void Tregelungsstufe::regeln(std::int32_t* block) noexcept
                                           : std::exp(angriff * std::log1p(d)));
         }
         else if (r.kurz > schwelle * std::max(2 * r.boden, 1.0)) r.gewinn = std::min(wunsch, r.gewinn * anstiegfaktor);
-        else if (r.mittel > schwach * std::max(r.mittelboden, 1.0)) r.gewinn = std::min(wunsch, r.gewinn * schwachfaktor);
+        else if (const double mb = std::max(r.mittelboden, 1.0); r.mittel > schwach * mb && r.kurz > kurzschwach * mb)
+            r.gewinn = std::min(wunsch, r.gewinn * schwachfaktor);
 
         // Out goes the sample that entered regelungvorlauf samples ago; never past full scale.
         const double raus = r.verlauf[r.pos];

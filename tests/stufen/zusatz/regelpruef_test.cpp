@@ -23,8 +23,9 @@ protected:
 };
 
 // Per half and SNR: the speech's lift, averaged over the files, is at least 12 dB, no file
-// stays below 10 dB (the lift is bounded by the speech's own peaks against the target), and
-// the pauses' gain rises no more than 6 dB beyond the speech's.
+// stays below 10 dB (the lift is bounded by the speech's own peaks against the target), the
+// pauses' gain rises no more than 6 dB beyond the speech's, and within no pause does the gain
+// climb more than 3 dB over where the speech left it.
 TEST_F(Regelpruef, LiftsAWeakStationWithoutPumpingThePauses)
 {
     for (Pruefteil teil : {Pruefteil::abgleich, Pruefteil::zurueck}) {
@@ -38,10 +39,12 @@ TEST_F(Regelpruef, LiftsAWeakStationWithoutPumpingThePauses)
             for (double snr : {18.0, 12.0, 6.0}) {
                 SCOPED_TRACE(std::string(pruefteilname(teil)) + " " + name + " " + std::to_string(int(snr)) + " dB");
                 const Tanhebung h = regelpruefen(regelprobe(sauber, -45.0, snr, ++seed));
-                std::printf("[ figures ] level control, %s %s at %.0f dB SNR: speech lifted %+.1f dB, pauses %+.1f dB beyond\n",
-                            pruefteilname(teil), name.c_str(), snr, h.sprache, h.pausen);
+                std::printf("[ figures ] level control, %s %s at %.0f dB SNR: speech lifted %+.1f dB, pauses %+.1f dB beyond, "
+                            "rising in a pause by up to %.1f dB\n",
+                            pruefteilname(teil), name.c_str(), snr, h.sprache, h.pausen, h.anstieg);
                 EXPECT_GE(h.sprache, 10.0);
                 EXPECT_LE(h.pausen, 6.0);
+                EXPECT_LE(h.anstieg, 3.0);
                 summe[i++] += h.sprache;
             }
         }
@@ -51,6 +54,24 @@ TEST_F(Regelpruef, LiftsAWeakStationWithoutPumpingThePauses)
             EXPECT_GE(summe[i] / double(namen.size()), 12.0) << pruefteilname(teil) << " " << 18 - 6 * i << " dB SNR";
         }
     }
+}
+
+// A quiet but clean station (noise 30 dB below the speech): the mean power over a syllable's
+// time still holds the speech for a while after it stops, yet the gain does not climb on into
+// the pause. The short-term power's own tail lets it rise up to 3.6 dB into a gap, as it did
+// before weak stations were lifted; trusting the mean alone gave 5.5 dB.
+TEST_F(Regelpruef, GainDoesNotClimbIntoThePausesOfAQuietCleanStation)
+{
+    std::uint32_t seed = 700;
+    for (Pruefteil teil : {Pruefteil::abgleich, Pruefteil::zurueck})
+        for (const std::string& name : pruefdateien(teil)) {
+            SCOPED_TRACE(std::string(pruefteilname(teil)) + " " + name);
+            const Tanhebung h = regelpruefen(regelprobe(pruefsprache(teil, name), -45.0, 30.0, ++seed));
+            std::printf("[ figures ] level control, %s %s at 30 dB SNR: speech lifted %+.1f dB, rising in a pause by up "
+                        "to %.1f dB\n",
+                        pruefteilname(teil), name.c_str(), h.sprache, h.anstieg);
+            EXPECT_LE(h.anstieg, 4.0);
+        }
 }
 
 // Noise alone at the weak station's noise level, white or pink, several seeds: the lift for
