@@ -127,14 +127,18 @@ int spitzen(const double* leistung, Tspitze* aus, int max)
         const double p = leistung[k];
         if (p < leistungmin || p < leistung[k - 1] || p <= leistung[k + 1]) continue;
         // Near the bottom of the band the surroundings lie mostly above.
-        double umgebung[18];
-        int u = 0;
+        // The median lies ueberboden below p exactly when more than half of them do: counted,
+        // not sorted.
+        int u = 0, darunter = 0;
         for (int j = 4; j <= 12; ++j) {
-            if (k - j >= 1) umgebung[u++] = leistung[k - j];
-            umgebung[u++] = leistung[k + j];
+            if (k - j >= 1) {
+                ++u;
+                darunter += ueberboden * leistung[k - j] <= p;
+            }
+            ++u;
+            darunter += ueberboden * leistung[k + j] <= p;
         }
-        std::nth_element(umgebung, umgebung + u / 2, umgebung + u);
-        if (p < ueberboden * umgebung[u / 2]) continue;
+        if (darunter < u / 2 + 1) continue;
         const double l = std::log(leistung[k - 1] + 1e-30), c = std::log(p), r = std::log(leistung[k + 1] + 1e-30);
         const double nenner = l - 2.0 * c + r;
         const double d = nenner < 0.0 ? std::clamp(0.5 * (l - r) / nenner, -0.5, 0.5) : 0.0;
@@ -280,28 +284,46 @@ void doppelteloesen(Tautonotch& z)
 // between its oscillator and its tone; that turn corrects the frequency.
 void notchen(Tautonotch& z, std::int32_t* block, int anzahl)
 {
+    static_assert(notchschritt % korrekturschritt == 0, "corrections fall on whole pieces");
+    Tnotch* aktiv[notchmax];
+    int na = 0;
+    for (auto& n : z.notch)
+        if (n.aktiv) aktiv[na++] = &n;
+    if (na == 0) return; // the samples pass as they came
     const double unruheanteil = 1.0 - std::exp(-korrekturschritt / (unruhezeit * samplerate));
     const double engeranteil = 1.0 - std::exp(-korrekturschritt / (engerzeit * samplerate));
-    for (int i = 0; i < anzahl; ++i) {
-        const double x = block[i];
-        double schaetz = 0.0;
-        for (const auto& n : z.notch)
-            if (n.aktiv) schaetz += 2.0 * (n.ure * n.ore - n.uim * n.oim);
-        const double e = x - schaetz;
-        for (auto& n : z.notch) {
-            if (!n.aktiv) continue;
-            n.ure += n.mu * e * n.ore;
-            n.uim -= n.mu * e * n.oim;
-            n.gre += glaetten * (n.ure - n.gre);
-            n.gim += glaetten * (n.uim - n.gim);
-            const double r = n.ore * n.rre - n.oim * n.rim;
-            n.oim = n.ore * n.rim + n.oim * n.rre;
-            n.ore = r;
+    for (int teil = 0; teil < anzahl; teil += korrekturschritt) {
+        // Between two corrections the notches' running values sit side by side in local
+        // arrays, which the compiler keeps close.
+        double ure[notchmax], uim[notchmax], gre[notchmax], gim[notchmax], ore[notchmax], oim[notchmax];
+        double rre[notchmax], rim[notchmax], mu[notchmax];
+        for (int j = 0; j < na; ++j) {
+            const Tnotch& n = *aktiv[j];
+            ure[j] = n.ure, uim[j] = n.uim, gre[j] = n.gre, gim[j] = n.gim, ore[j] = n.ore, oim[j] = n.oim;
+            rre[j] = n.rre, rim[j] = n.rim, mu[j] = n.mu;
         }
-        block[i] = rnd(e);
-        if ((i + 1) % korrekturschritt) continue;
-        for (auto& n : z.notch) {
-            if (!n.aktiv) continue;
+        for (int i = teil; i < teil + korrekturschritt; ++i) {
+            const double x = block[i];
+            double schaetz = 0.0;
+            for (int j = 0; j < na; ++j) schaetz += 2.0 * (ure[j] * ore[j] - uim[j] * oim[j]);
+            const double e = x - schaetz;
+            for (int j = 0; j < na; ++j) {
+                ure[j] += mu[j] * e * ore[j];
+                uim[j] -= mu[j] * e * oim[j];
+                gre[j] += glaetten * (ure[j] - gre[j]);
+                gim[j] += glaetten * (uim[j] - gim[j]);
+                const double r = ore[j] * rre[j] - oim[j] * rim[j];
+                oim[j] = ore[j] * rim[j] + oim[j] * rre[j];
+                ore[j] = r;
+            }
+            block[i] = rnd(e);
+        }
+        for (int j = 0; j < na; ++j) {
+            Tnotch& n = *aktiv[j];
+            n.ure = ure[j], n.uim = uim[j], n.gre = gre[j], n.gim = gim[j], n.ore = ore[j], n.oim = oim[j];
+        }
+        for (int j = 0; j < na; ++j) {
+            Tnotch& n = *aktiv[j];
             const double dre = n.gre * n.altre + n.gim * n.altim;
             const double dim = n.gim * n.altre - n.gre * n.altim;
             if (dre != 0.0 || dim != 0.0) {
