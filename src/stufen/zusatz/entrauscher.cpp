@@ -114,15 +114,15 @@ void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
 {
     static const float smooth = float(glatt(0.03));    // power smoothing for the floor and the presence
     constexpr float praesenzglatt = 0.2f;     // per spectrum: presence follows within a few
-    static const float rauschglatt = float(glatt(0.7));
+    static const float rauschglatt = float(glatt(1.0));
     static const float stetig = float(glatt(0.3));
     constexpr float ddalpha = 0.85f;          // decision-directed weight of the previous estimate
     static const float ximin = float(std::pow(10.0, -25.0 / 10.0));
-    // The noise never above 1.6 x the tracked minimum in poor reception, 1.2 x where the
-    // speech stands 14 dB or more above it: there a lower estimate spares the weak parts
-    // of the speech, and the little noise left is masked by the speech.
+    // The noise never above 1.6 x the tracked minimum in poor reception, the minimum itself
+    // where the speech stands 14 dB or more above it: there a lower estimate spares the weak
+    // parts of the speech, and the little noise left is masked by the speech.
     const double lage = std::clamp((ez.snrdb - 10.0) / 4.0, 0.0, 1.0);
-    const float minbias = float(1.6 - 0.4 * lage);
+    const float minbias = float(1.6 - 0.6 * lage);
     constexpr float delta = 5.0f;             // speech where the power is 5 x the minimum
     constexpr float qmax = 0.9f;              // largest a-priori probability of speech absence
     const float lgmin = -float(std::clamp<std::int32_t>(db, entrauscherdbmin, entrauscherdbmax)) / 20.0f * 3.32192809f;
