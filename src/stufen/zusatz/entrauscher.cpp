@@ -47,7 +47,7 @@ struct Tentrauscherzustand {
     float minimum[nk] = {};                   // minimum over all of them
     float rauschen[nk] = {};                  // noise power estimate
     float praesenz[nk] = {};                  // smoothed speech presence 0..1
-    float altgewinn[nk] = {};                 // gain of the previous spectrum
+    float altquadrat[nk] = {};                // squared gain of the previous spectrum
     float altgamma[nk] = {};                  // a-posteriori SNR of the previous spectrum
     float gewinn[nk] = {};                    // gain for this spectrum
     float anteil[nk] = {};                    // how far it follows the speech gain, 0..1
@@ -101,14 +101,13 @@ inline float log2(float x) // x > 0, normal
     return l + e + (gross ? 1.0f : 0.0f);
 }
 
-// Gain from an a-priori SNR: a Wiener gain softened by the exponent 3/4, which keeps more of a
-// band's energy than the Wiener gain itself (the ear judges band levels, not waveforms).
-inline float gewinn(float xi)
-{
-    const float r = xi / (1.0f + xi);
-    const float w = std::sqrt(r);
-    return w * std::sqrt(w);
-}
+// The gain from an a-priori SNR xi is the Wiener gain r = xi / (1 + xi) softened by the
+// exponent 3/4, which keeps more of a band's energy than the Wiener gain itself (the ear
+// judges band levels, not waveforms). Its square r^1.5 takes one root; the gain itself is
+// only ever needed as a logarithm.
+inline float wiener(float xi) { return xi / (1.0f + xi); }
+inline float gewinnquadrat(float r) { return r * std::sqrt(r); }
+constexpr float gewinnexponent = 0.75f;
 
 void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
 {
@@ -134,7 +133,7 @@ void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
     if (ez.rahmen == 0) {
         for (int k = 0; k < nk; ++k) {
             ez.rauschen[k] = p[k];
-            ez.altgewinn[k] = 1.0f;
+            ez.altquadrat[k] = 1.0f;
             ez.altgamma[k] = 1.0f;
             ez.mittel[k] = p[k];
             ez.streuung[k] = p[k] * p[k];
@@ -144,6 +143,8 @@ void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
     // ends count as nothing, and their weights not at all.
     alignas(16) float pf[nk];
     alignas(16) float lambda[nk];
+    alignas(16) float vorfaktor[nk];
+    alignas(16) float apriori[nk];
     const auto wert = [&](int k) { return k >= 0 && k < nk ? p[k] : 0.0f; };
     for (int k : {0, 1, nk - 2, nk - 1})
         pf[k] = (wert(k - 2) + 2 * wert(k - 1) + 3 * p[k] + 2 * wert(k + 1) + wert(k + 2)) * plaene.glattgewicht[k];
@@ -166,6 +167,8 @@ void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
         ez.mittel[k] = stetig * ez.mittel[k] + (1 - stetig) * p[k];
         const float abw = p[k] - ez.mittel[k];
         ez.streuung[k] = stetig * ez.streuung[k] + (1 - stetig) * abw * abw;
+    }
+    for (int k = 0; k < nk; ++k) {
 
         // Speech where the smoothed power stands well above the floor; the noise follows the
         // power only as far as speech is absent, and stays between the floor and a little
@@ -175,28 +178,36 @@ void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
         ez.praesenz[k] = praesenzglatt * ez.praesenz[k] + (1 - praesenzglatt) * anwesend;
         const float ad = rauschglatt + (1 - rauschglatt) * ez.praesenz[k];
         ez.rauschen[k] = ad * ez.rauschen[k] + (1 - ad) * p[k];
-        const float l = mx(mx(mn(ez.rauschen[k], minbias * smin), smin), 1e-10f);
-        lambda[k] = l;
-
+        lambda[k] = mx(mx(mn(ez.rauschen[k], minbias * smin), smin), 1e-10f);
+    }
+    // Short loops, each on arrays: the processor overlaps their iterations far better than
+    // those of one long loop.
+    for (int k = 0; k < nk; ++k) {
+        const float l = lambda[k];
         // Decision-directed a-priori SNR, then a second step on this spectrum's own estimate,
         // which removes the first step's lag at onsets.
         const float gamma = mn(p[k] / l, 1e4f);
-        const float xi1 = mx(ximin, ddalpha * ez.altgewinn[k] * ez.altgewinn[k] * ez.altgamma[k]
+        const float xi1 = mx(ximin, ddalpha * ez.altquadrat[k] * ez.altgamma[k]
                                         + (1 - ddalpha) * mx(gamma - 1.0f, 0.0f));
-        const float g1 = gewinn(xi1);
-        const float xi = mx(ximin, g1 * g1 * gamma);
-        const float g = gewinn(xi);
-        ez.altgewinn[k] = g;
+        const float xi = mx(ximin, gewinnquadrat(wiener(xi1)) * gamma);
+        const float r = wiener(xi);
+        ez.altquadrat[k] = gewinnquadrat(r);
         ez.altgamma[k] = gamma;
+        apriori[k] = xi;
+        ez.gewinn[k] = r;
+    }
+    for (int k = 0; k < nk; ++k) {
+        const float xi = apriori[k], r = ez.gewinn[k], gamma = ez.altgamma[k];
 
         // Weighted by the probability of speech: towards the floor where there is none, so
         // the pauses hold a steady, quiet rest instead of twittering tones. Never below the
         // floor, not even inside speech: deeper holes there are heard as warbling.
         const float q = mn(qmax, 1 - ez.praesenz[k]);
-        const float v = mn(xi * gamma / (1 + xi), 500.0f);
-        ez.anteil[k] = 1.0f / (1.0f + q / (1 - q) * (1 + xi) * hoch2(-v * log2e));
-        ez.gewinn[k] = g;
+        const float v = mn(r * gamma, 500.0f);
+        ez.anteil[k] = -v * log2e; // the exponent for now: 2^x below, in a short loop of its own
+        vorfaktor[k] = q / (1 - q) * (1 + xi);
     }
+    for (int k = 0; k < nk; ++k) ez.anteil[k] = 1.0f / (1.0f + vorfaktor[k] * hoch2(ez.anteil[k]));
     // Sums in four lanes, in a fixed order.
     float teil[3][4] = {};
     int k = 0;
@@ -224,9 +235,11 @@ void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
     const float sprache = float(std::clamp((ez.verhaeltnis - 1.5) / 0.2, 0.0, 1.0));
     for (int k = 0; k < nk; ++k) {
         const float a = ez.anteil[k] * sprache;
+        ez.gewinn[k] = a * gewinnexponent * log2(mx(ez.gewinn[k], 1e-30f)) + (1 - a) * lgmin; // log2 of the gain
+    }
+    for (int k = 0; k < nk; ++k) {
         const bool ton = ez.streuung[k] < 0.05f * ez.mittel[k] * ez.mittel[k];
-        const float g = hoch2(a * log2(mx(ez.gewinn[k], 1e-30f)) + (1 - a) * lgmin);
-        ez.gewinn[k] = ton ? 1.0f : mx(g, gmin);
+        ez.gewinn[k] = ton ? 1.0f : mx(hoch2(ez.gewinn[k]), gmin);
     }
     // The long-term SNR from the spectra that hold speech (well above the noise), over ~2 s.
     if (ez.rahmen > 0 && summeleistung > 3 * summerauschen) {
