@@ -69,6 +69,18 @@ struct Tplaene {
 };
 Tplaene plaene;
 
+// Smoothing factors, worked out when the program loads (not on the audio thread's first
+// spectrum, where a guarded static would be initialised).
+struct Tkonstanten {
+    float smooth = float(glatt(0.03));
+    float rauschglatt = float(glatt(1.0));
+    float stetig = float(glatt(0.3));
+    float ximin = float(std::pow(10.0, -25.0 / 10.0));
+    double vglatt = glatt(0.12);
+    double snrglatt = glatt(2.0);
+};
+const Tkonstanten konst;
+
 // Plans are made when the program loads, long before any audio thread runs.
 const bool geplant = (entrauscherbereiten(), true);
 
@@ -111,12 +123,12 @@ constexpr float gewinnexponent = 0.75f;
 
 void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
 {
-    static const float smooth = float(glatt(0.03));    // power smoothing for the floor and the presence
+    const float smooth = konst.smooth;        // power smoothing for the floor and the presence
     constexpr float praesenzglatt = 0.2f;     // per spectrum: presence follows within a few
-    static const float rauschglatt = float(glatt(1.0));
-    static const float stetig = float(glatt(0.3));
+    const float rauschglatt = konst.rauschglatt;
+    const float stetig = konst.stetig;
     constexpr float ddalpha = 0.85f;          // decision-directed weight of the previous estimate
-    static const float ximin = float(std::pow(10.0, -25.0 / 10.0));
+    const float ximin = konst.ximin;
     // The noise never above 1.6 x the tracked minimum in poor reception, the minimum itself
     // where the speech stands 14 dB or more above it: there a lower estimate spares the weak
     // parts of the speech, and the little noise left is masked by the speech.
@@ -230,7 +242,7 @@ void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
     // the whole spectrum, over 0.12 s, stands no higher above 1.6 x the tracked minimum than
     // noise alone does (below 1.5 x), the gains stay at the floor; from 1.7 x on they are
     // the speech's own.
-    static const double vglatt = glatt(0.12);
+    const double vglatt = konst.vglatt;
     ez.verhaeltnis = vglatt * ez.verhaeltnis + (1 - vglatt) * summeleistung / std::max(summeboden, 1e-10);
     const float sprache = float(std::clamp((ez.verhaeltnis - 1.5) / 0.2, 0.0, 1.0));
     for (int k = 0; k < nk; ++k) {
@@ -243,7 +255,7 @@ void spektrumbearbeiten(Tentrauscherzustand& ez, std::int32_t db)
     }
     // The long-term SNR from the spectra that hold speech (well above the noise), over ~2 s.
     if (ez.rahmen > 0 && summeleistung > 3 * summerauschen) {
-        static const double a = glatt(2.0);
+        const double a = konst.snrglatt;
         ez.snrdb = a * ez.snrdb + (1 - a) * 10 * std::log10(summeleistung / summerauschen);
     }
     // Applied after the loop: the smoothing above reads the neighbours as they came in.
