@@ -39,8 +39,11 @@ if [ "$zusatz" = 1 ]; then
   kette+=(noisered "$dir/profil" 0.21)
 fi
 
+# Both on one processor (OHRWALD_CPU, default 1), as in benchvergleich.py: on a virtual machine
+# the processors need not be alike.
+cpu=${OHRWALD_CPU:-1}
 messen() { # command... -> "wall-clock seconds" "processor seconds (user + system)"
-  /usr/bin/time -f '%e %U %S' -o "$dir/zeit" "$@" >/dev/null 2>&1
+  /usr/bin/time -f '%e %U %S' -o "$dir/zeit" taskset -c "$cpu" "$@" >/dev/null 2>&1
   read -r wand nutzer system <"$dir/zeit"
   python3 -c "print($wand, $nutzer + $system)"
 }
