@@ -45,12 +45,15 @@ double umgebung(const Taustaster& z, int i)
 }
 
 // Decides sample i (buffer index): a run of samples standing above their surroundings that
-// ends within impulsmax is an impulse, marked with its skirts for filling.
-void erkennen(Taustaster& z, int i, double faktor)
+// ends within impulsmax is an impulse, marked with its skirts for filling. `sicher` is a
+// threshold known to lie at or below faktor * umgebung(z, i) * fenster: a sample whose
+// magnitude times fenster stays at or under it is no candidate, without adding up its
+// surroundings (nearly every sample of noise or speech).
+void erkennen(Taustaster& z, int i, double faktor, double sicher)
 {
     const double betrag = std::abs(z.puffer[i]);
     const std::int64_t t = z.zeit + i;
-    const bool kand = betrag > faktor * umgebung(z, i);
+    const bool kand = betrag * fenster > sicher && betrag > faktor * umgebung(z, i);
     z.kandidat[i] = kand;
     if (kand) {
         if (z.laufanfang < 0) z.laufanfang = t;
@@ -107,7 +110,18 @@ void Taustasterstufe::austasten(std::int32_t* block) noexcept
         return;
     }
     const double faktor = std::pow(10.0, std::clamp<std::int32_t>(schwelle_, austasterschwellemin, austasterschwellemax) / 20.0);
-    for (int i = erkanfang; i < erkanfang + blocklen; ++i) erkennen(z, i, faktor);
+    // The stretch after each sample, summed as it slides: an estimate of what umgebung adds
+    // up afresh, in a different order, so it may differ by rounding (a few units in the last
+    // place of the largest sum, bounded far below `fehler`). Taken that much lower and
+    // rounded down once more, it stays at or below the exact level's product with faktor.
+    double nach = 0.0, groesste = 0.0;
+    for (int k = erkanfang + abstand + 1; k <= erkanfang + nachlauf; ++k) nach += std::abs(z.puffer[k]);
+    for (int i = erkanfang; i < erkanfang + blocklen; ++i) {
+        if (i > erkanfang) nach += std::abs(z.puffer[i + nachlauf]) - std::abs(z.puffer[i + abstand]);
+        groesste = std::max(groesste, nach);
+        const double fehler = 1e-11 * groesste;
+        erkennen(z, i, faktor, faktor * (nach - fehler) * (1.0 - 1e-12));
+    }
     // Gaps that start in the part given out now; one reaching past it is filled whole.
     for (int i = vorlauf; i < vorlauf + blocklen; ++i) {
         if (!z.treffer[i]) continue;
