@@ -23,6 +23,7 @@
 #include "oberflaeche/dialog/optionen.h"
 #include "plattform/audio_sdl.h"
 #include "lauf/waveio.h"
+#include "stufen/kette.h"
 
 namespace {
 std::unique_ptr<Toptions> dialog;
@@ -41,7 +42,11 @@ void audioanschliessen()
     a.waehlen = audiogeraetwaehlen;
     a.gewaehlt = audiogeraetgewaehlt;
     a.ersatz = audiogeraetersatz;
-    a.latenzms = [] { return waveio.geraet ? waveio.geraet->latenzms() : -1.0; };
+    // The devices' share and the stages' own (look-ahead, frame delay): what is heard.
+    a.latenzms = [] {
+        const double ms = waveio.geraet ? waveio.geraet->latenzms() : -1.0;
+        return ms > 0 ? ms + 1000.0 * ketteverzoegerung() / samplerate : ms;
+    };
     a.taktppm = [] { return waveio.geraet ? waveio.geraet->taktppm() : std::nan(""); };
     a.rueckkopplung = audiorueckkopplung;
     a.virtuellschalten = virtuellesgeraetschalten;

@@ -270,7 +270,7 @@ void anzeigen(const Tautonotch& z, Tnotchanzeige& a)
 
 } // namespace
 
-void Tautonotchstufe::autonotch(std::int32_t* block) noexcept
+void Tautonotchstufe::autonotch(std::int32_t* block, int laenge) noexcept
 {
     Tautonotch& z = z_;
     if (!an_) {
@@ -278,12 +278,21 @@ void Tautonotchstufe::autonotch(std::int32_t* block) noexcept
         return;
     }
     z.waran = true;
-    for (int teil = 0; teil < blocklen; teil += notchschritt) {
-        std::memmove(z.verlauf, z.verlauf + notchschritt, (lang - notchschritt) * sizeof(double));
-        for (int i = 0; i < notchschritt; ++i) z.verlauf[lang - notchschritt + i] = block[teil + i];
-        schauen(z);
-        doppelteloesen(z);
-        notchen(z, block + teil, notchschritt);
+    // A look at every step of notchschritt samples, just before they are notched; a shorter
+    // part of a step is notched with the last look, and the look comes with the part that
+    // completes the step.
+    for (int teil = 0; teil < laenge;) {
+        const int k = std::min(notchschritt - z.gesammelt, laenge - teil);
+        std::memmove(z.verlauf, z.verlauf + k, (lang - k) * sizeof(double));
+        for (int i = 0; i < k; ++i) z.verlauf[lang - k + i] = block[teil + i];
+        z.gesammelt += k;
+        if (z.gesammelt == notchschritt) {
+            z.gesammelt = 0;
+            schauen(z);
+            doppelteloesen(z);
+        }
+        notchen(z, block + teil, k);
+        teil += k;
     }
     anzeigen(z, anzeige_);
 }

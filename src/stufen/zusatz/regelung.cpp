@@ -25,7 +25,7 @@ constexpr long anlaufzeit = samplerate / 10; // 0.1 s
 
 } // namespace
 
-void Tregelungsstufe::regeln(std::int32_t* block) noexcept
+void Tregelungsstufe::regeln(std::int32_t* block, int laenge) noexcept
 {
     Tregelung& r = r_;
     if (!an_) {
@@ -43,7 +43,7 @@ void Tregelungsstufe::regeln(std::int32_t* block) noexcept
     const double anstieg = anstiegdbs / fs;
     const double schwelle = std::pow(10.0, abstanddb / 10.0);
 
-    for (int n = 0; n < blocklen; ++n) {
+    for (int n = 0; n < laenge; ++n) {
         const double x = block[n];
         const double ax = std::abs(x);
 
