@@ -159,7 +159,10 @@ struct Tstufenfall {
     std::function<double(long, std::mt19937&)> eingang;
     double sekunden;
     std::function<double(const Tlauf&)> messen;
-    double toleranz; // largest difference between the modes, in the figure's unit
+    // Largest difference between the modes, in the figure's unit. Where the stage works sample
+    // by sample the figures are the same; the lock-on's time is seen by the block mode only
+    // once a block (93 ms), so it may differ by that and a half more.
+    double toleranz;
 };
 
 double sinus(double f, double a, long i) { return a * std::sin(2 * pi * f * i / fs); }
@@ -180,7 +183,7 @@ const std::vector<Tstufenfall>& faelle()
         {"Einrasten, Bandpass 1000 Hz", "s until the centre stays within 5 Hz of 1080 Hz",
          [] { settings.bf1aktiv = true; settings.bf1einrasten = true; settings.bf1mittefrq = 1000; settings.bf1breite = 0.1; },
          [](long i, std::mt19937& g) { return sinus(1080, 6000, i) + std::normal_distribution<double>(0, 300)(g); }, 6,
-         [](const Tlauf& l) { return einrastzeit(l, 1080, 5); }, 0.1},
+         [](const Tlauf& l) { return einrastzeit(l, 1080, 5); }, 0.15},
         {"Einrasten, Bandpass 1000 Hz", "Hz, centre over the last 3 s",
          [] { settings.bf1aktiv = true; settings.bf1einrasten = true; settings.bf1mittefrq = 1000; settings.bf1breite = 0.1; },
          [](long i, std::mt19937& g) { return sinus(1080, 6000, i) + std::normal_distribution<double>(0, 300)(g); }, 6,
@@ -234,9 +237,9 @@ const std::vector<Tstufenfall>& faelle()
                  }
              return 10 * std::log10(q / qe);
          }, 1.0},
-        {"Regelung -16 dBFS", "dB of the output, last second", [] { regelungsstufe.setzean(true); },
-         [](long i, std::mt19937& g) { return sinus(800, 300, i) + std::normal_distribution<double>(0, 5)(g); }, 5,
-         [](const Tlauf& l) { return 20 * std::log10(effektiv(l.aus, 4, 5) / 32767.0); }, 0.5},
+        {"Regelung -16 dBFS", "dB of the output in the last burst (input -43.8 dBFS)", [] { regelungsstufe.setzean(true); },
+         [](long i, std::mt19937& g) { return ((i / 5000) % 2 ? sinus(800, 300, i) : 0) + std::normal_distribution<double>(0, 5)(g); }, 6,
+         [](const Tlauf& l) { return 20 * std::log10(effektiv(l.aus, 55000.0 / fs + 0.05, 60000.0 / fs) / 32767.0); }, 0.5},
     };
     return f;
 }
