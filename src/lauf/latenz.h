@@ -33,3 +33,7 @@ struct Tlatenzwahl {
 };
 
 extern Tlatenzwahl latenzwahl;
+
+// What the listener waits: the sound devices' share (ms, as a device reports it; not positive
+// while it knows none) and the stages' own delays (look-ahead, frame delay) as now switched.
+double hoerverzoegerungms(double geraetems) noexcept;

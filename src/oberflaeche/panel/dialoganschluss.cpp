@@ -22,8 +22,8 @@
 #include "oberflaeche/dialog/audioseite.h"
 #include "oberflaeche/dialog/optionen.h"
 #include "plattform/audio_sdl.h"
+#include "lauf/latenz.h"
 #include "lauf/waveio.h"
-#include "stufen/kette.h"
 
 namespace {
 std::unique_ptr<Toptions> dialog;
@@ -43,10 +43,7 @@ void audioanschliessen()
     a.gewaehlt = audiogeraetgewaehlt;
     a.ersatz = audiogeraetersatz;
     // The devices' share and the stages' own (look-ahead, frame delay): what is heard.
-    a.latenzms = [] {
-        const double ms = waveio.geraet ? waveio.geraet->latenzms() : -1.0;
-        return ms > 0 ? ms + 1000.0 * ketteverzoegerung() / samplerate : ms;
-    };
+    a.latenzms = [] { return hoerverzoegerungms(waveio.geraet ? waveio.geraet->latenzms() : -1.0); };
     a.taktppm = [] { return waveio.geraet ? waveio.geraet->taktppm() : std::nan(""); };
     a.rueckkopplung = audiorueckkopplung;
     a.virtuellschalten = virtuellesgeraetschalten;
