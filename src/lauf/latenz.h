@@ -21,7 +21,7 @@ constexpr int wiedergabeanfrage(std::int32_t latenz) noexcept
 }
 
 // The samples one cycle runs on: a whole block, or the part of one in the low-delay mode.
-inline constexpr int minimalteilblock = 2 * teilblockmin;
+inline constexpr int minimalteilblock = teilblockmin;
 constexpr int teilblock(std::int32_t latenz) noexcept
 {
     return latenz == latenzminimal ? minimalteilblock : blocklen;

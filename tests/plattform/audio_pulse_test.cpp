@@ -289,7 +289,9 @@ Tlatenzmessung AudioPulseLatenz::messen()
     constexpr double pegel = 12000;
     std::vector<std::int16_t> signal;
     for (int k = 0; k < stoesse; ++k) {
-        const auto stoss = ton(500, 0.04, pegel, 0.8);
+        // 20 ms, all ramps: over before the program's own output of it comes back, even at
+        // "minimal".
+        const auto stoss = ton(500, 0.02, pegel, 0.8);
         signal.insert(signal.end(), stoss.begin(), stoss.end());
     }
     const auto ein = durchspielen(signal).first;
@@ -300,9 +302,9 @@ Tlatenzmessung AudioPulseLatenz::messen()
     // Onsets at half of each one's level, so that the 10 ms fades cancel out.
     std::vector<double> ms;
     std::size_t ab = 0;
-    // The program's own output comes at least a part of a block after the burst (a quarter
-    // block at "minimal", 256 samples).
-    const std::size_t abstand = static_cast<std::size_t>(teilblock(latenzwahl.latenz)) - 20;
+    // Looked for once the burst has passed: from 18 ms after its onset on (the onset lies 5 ms
+    // into it, its ramp ends under an eighth of its level 1.25 ms before its end).
+    const std::size_t abstand = static_cast<std::size_t>(0.018 * samplerate);
     for (int k = 0; k < stoesse; ++k) {
         const long direkt = einsatz(ein, ab, static_cast<int>(pegel / 2));
         EXPECT_GE(direkt, 0) << "burst " << k << " not heard as played";
