@@ -605,6 +605,31 @@ TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
     latenzwahl.latenz = latenznormal;
 }
 
+// The low-delay mode is a word like the others, and comes back after a restart.
+TEST_F(Tomldatei, MinimalLatencySurvivesARestart)
+{
+    configstartwerte();
+    gueltigerdatensatz(7);
+    writeconfig();
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    waehlen(Teil::latenz, latenzminimal);
+    EXPECT_EQ(latenzwahl.latenz, latenzminimal);
+    std::string fehler;
+    ASSERT_TRUE(optionsende(fehler, file)) << fehler;
+    EXPECT_EQ(geparst(toml)["geraete"]["latenz"].value<std::string>(), "minimal");
+
+    optionen = Toptionen{};
+    settings = Tsettings{};
+    latenzwahl.latenz = latenznormal;
+    configstartwerte();
+    ASSERT_TRUE(optionsstart(file));
+    EXPECT_TRUE(tomldatei.meldungen.empty());
+    EXPECT_EQ(latenzwahl.latenz, latenzminimal);
+    EXPECT_EQ(teilblock(latenzwahl.latenz), 128);
+    latenzwahl.latenz = latenznormal;
+}
+
 // Every setting set away from its default before the end comes back after a restart, whichever
 // file keeps it: a row that neither file keeps would fall back to its default at each start.
 TEST_F(Tomldatei, EverySettingSurvivesARestart)

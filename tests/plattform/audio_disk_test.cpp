@@ -190,8 +190,69 @@ std::vector<std::int16_t> lesenwav(const fs::path& pfad)
 
 const char* const toolsettings[] = {"tpaktiv=1", "tpgrenzfrq=1500", "tpordnung=2", "hpaktiv=1",
                                     "hpgrenzfrq=150", "hptpcharakter=1", "digaus=10"};
+// The same with a lock-on, whose centre is decided per cycle: on parts of blocks it moves at
+// other moments than on whole blocks, so the tool must cut the sound as the live path does.
+const char* const rastsettings[] = {"tpaktiv=1", "tpgrenzfrq=1500", "tpordnung=2", "hpaktiv=1",
+                                    "hpgrenzfrq=150", "hptpcharakter=1", "digaus=10", "bf1aktiv=1",
+                                    "bf1einrasten=1", "bf1mittefrq=440", "bf1breite=0.2"};
 
 } // namespace
+
+// The file tool's output for ein.wav in `dir`, with the lock-on's settings and the delay setting
+// given (which decides whether the cycle runs on whole blocks or parts).
+std::vector<std::int16_t> werkzeuglauf(const fs::path& dir, const char* latenz)
+{
+    std::string befehl = "cd '" + dir.string() + "' && '" OHRWALD_PROCESS_TOOL "' --quiet";
+    for (const char* z : rastsettings) befehl += std::string(" --set ") + z;
+    befehl += std::string(" --set latenz=") + latenz + " ein.wav tool.wav";
+    if (std::system(befehl.c_str()) != 0) {
+        ADD_FAILURE() << befehl;
+        return {};
+    }
+    return lesenwav(dir / "tool.wav");
+}
+
+// The program's start with the lock-on's settings: fresh signal state, start values, the
+// settings applied once, and the delay setting.
+void wieprogramm(const fs::path& dir, std::int32_t latenz)
+{
+    signalwegneu();
+    ASSERT_FALSE(optionsstart((dir / "kein-config.dat").string()));
+    std::string fehler;
+    for (const char* z : rastsettings) ASSERT_TRUE(einstellungsetzen(std::string_view(z), fehler)) << fehler;
+    einstellungenanwenden();
+    latenzwahl.latenz = latenz; // the start set the saved (here: default) latency
+}
+
+class AudioDiskLatenz : public AudioDisk, public ::testing::WithParamInterface<std::int32_t> {};
+using AudioDiskKarteLatenz = AudioDiskLatenz;
+
+// The sound card plays what the file tool writes with the same delay setting. The disk driver
+// paces each direction by whole milliseconds per request: "niedrig" (capture requests of 1024,
+// playback of 128, 92 against 8 x 11 ms) would run the playback dry, which is the driver's
+// rounding, not the program's; the recording source below covers it.
+TEST_P(AudioDiskKarteLatenz, SoundCardPathEqualsTheFileTool)
+{
+    const int bloecke = 24;
+    const auto eingang = testsignal(bloecke, 11);
+    audiotest::schreibenraw(dir / "ein.raw", eingang);
+    schreibenwav(dir / "ein.wav", eingang);
+    const auto werkzeug = werkzeuglauf(dir, latenznamen[GetParam()]);
+    ASSERT_EQ(werkzeug.size(), eingang.size());
+    ASSERT_NE(werkzeug, eingang);
+    wieprogramm(dir, GetParam());
+
+    starten(soundkarte());
+    warten(bloecke * blocklen / teilblock(GetParam()));
+    wartenaufausgabe(werkzeug, (bloecke - 1) * blocklen);
+    wavestop();
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Latenz, AudioDiskKarteLatenz, ::testing::Values(latenznormal, latenzsicher, latenzminimal),
+                         [](const auto& info) { return std::string(latenznamen[info.param]); });
+INSTANTIATE_TEST_SUITE_P(Latenz, AudioDiskLatenz, ::testing::Values(latenzniedrig, latenznormal, latenzsicher, latenzminimal),
+                         [](const auto& info) { return std::string(latenznamen[info.param]); });
 
 // What the sound card plays is what the file tool writes for the same recording and settings.
 TEST_F(AudioDisk, SoundCardPathEqualsTheFileTool)
@@ -383,6 +444,28 @@ TEST_F(AudioDisk, RecordingSourceFollowingTheClockEqualsTheFileTool)
     wavestop();
     unsetenv("SDL_DISKAUDIODELAY");
     vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen, false);
+}
+
+// The recording path (the program's --input) in every delay setting plays what the file tool
+// writes with that setting, bit for bit. The playback plays what comes, one for one; the disk driver paces
+// it by whole milliseconds per request, here a little slower than the recording's real-time
+// pace, so the queue never runs dry.
+TEST_P(AudioDiskLatenz, RecordingSourceEqualsTheFileTool)
+{
+    const int bloecke = 24;
+    const auto eingang = testsignal(bloecke, 17);
+    schreibenwav(dir / "ein.wav", eingang);
+    const auto werkzeug = werkzeuglauf(dir, latenznamen[GetParam()]);
+    ASSERT_EQ(werkzeug.size(), eingang.size());
+    wieprogramm(dir, GetParam());
+    const int ms = wiedergabeanfrage(GetParam()) * 1000 / samplerate + 1;
+    setenv("SDL_DISKAUDIODELAY", std::to_string(ms).c_str(), 1);
+
+    starten(stromquelle(std::make_unique<Stueckquelle>(eingang)));
+    warten(bloecke * blocklen / teilblock(GetParam()));
+    wartenaufausgabe(werkzeug, (bloecke - 1) * blocklen);
+    wavestop();
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen);
 }
 #endif
 

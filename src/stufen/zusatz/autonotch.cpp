@@ -88,27 +88,33 @@ const Tfenster fenster = fenstermachen();
 
 constexpr int blicke = blocklen / notchschritt; // looks per block
 
-// The power per bin of every look of the block under the Hann window: look b sees the lang
-// samples of verlauf from b * notchschritt on. Two real windows go into one complex transform
-// and are parted by the symmetry of their spectra.
+// The power per bin under the Hann window of the lang samples from a, and of those from c
+// (when given): two real windows go into one complex transform and are parted by the symmetry
+// of their spectra.
+void spektrenpaar(Tautonotch& z, const double* a, const double* c, double* la, double* lc)
+{
+    for (int i = 0; i < lang; ++i) {
+        z.re[i] = a[i] * fenster.w[i];
+        z.im[i] = c ? c[i] * fenster.w[i] : 0.0;
+    }
+    kleinfft(z.re, z.im);
+    for (int k = 0; k <= lang / 2; ++k) {
+        const int m = (lang - k) % lang;
+        const double sr = z.re[k] + z.re[m], dr = z.re[k] - z.re[m];
+        const double si = z.im[k] + z.im[m], di = z.im[k] - z.im[m];
+        la[k] = 0.25 * (sr * sr + di * di);
+        if (lc) lc[k] = 0.25 * (si * si + dr * dr);
+    }
+}
+
+// Every look of a whole block, taken at its start: look b sees the lang samples of verlauf
+// from b * notchschritt on.
 void spektren(Tautonotch& z)
 {
     static_assert(blicke % 2 == 0, "looks go in pairs");
     for (int b = 0; b < blicke; b += 2) {
         const double* a = z.verlauf + b * notchschritt;
-        const double* c = a + notchschritt;
-        for (int i = 0; i < lang; ++i) {
-            z.re[i] = a[i] * fenster.w[i];
-            z.im[i] = c[i] * fenster.w[i];
-        }
-        kleinfft(z.re, z.im);
-        for (int k = 0; k <= lang / 2; ++k) {
-            const int m = (lang - k) % lang;
-            const double sr = z.re[k] + z.re[m], dr = z.re[k] - z.re[m];
-            const double si = z.im[k] + z.im[m], di = z.im[k] - z.im[m];
-            z.leistung[b][k] = 0.25 * (sr * sr + di * di);
-            z.leistung[b + 1][k] = 0.25 * (si * si + dr * dr);
-        }
+        spektrenpaar(z, a, a + notchschritt, z.leistung[b], z.leistung[b + 1]);
     }
 }
 
@@ -361,7 +367,7 @@ void anzeigen(const Tautonotch& z, Tnotchanzeige& a)
 
 } // namespace
 
-void Tautonotchstufe::autonotch(std::int32_t* block) noexcept
+void Tautonotchstufe::autonotch(std::int32_t* block, int laenge) noexcept
 {
     Tautonotch& z = z_;
     if (!an_) {
@@ -369,14 +375,35 @@ void Tautonotchstufe::autonotch(std::int32_t* block) noexcept
         return;
     }
     z.waran = true;
-    constexpr int vorher = lang - notchschritt;
-    std::memmove(z.verlauf, z.verlauf + blocklen, vorher * sizeof(double));
-    for (int i = 0; i < blocklen; ++i) z.verlauf[vorher + i] = block[i];
-    spektren(z);
-    for (int teil = 0; teil < blocklen; teil += notchschritt) {
-        schauen(z, teil / notchschritt);
-        doppelteloesen(z);
-        notchen(z, block + teil, notchschritt);
+    constexpr int ende = lang - notchschritt + blocklen; // verlauf's length
+    if (laenge == blocklen && z.gesammelt == 0) {
+        std::memmove(z.verlauf, z.verlauf + blocklen, (ende - blocklen) * sizeof(double));
+        for (int i = 0; i < blocklen; ++i) z.verlauf[ende - blocklen + i] = block[i];
+        spektren(z);
+        for (int teil = 0; teil < blocklen; teil += notchschritt) {
+            schauen(z, teil / notchschritt);
+            doppelteloesen(z);
+            notchen(z, block + teil, notchschritt);
+        }
+        anzeigen(z, anzeige_);
+        return;
+    }
+    // Parts shorter than a step: a look at every step of notchschritt samples, just before
+    // they are notched; a shorter part of a step is notched with the last look, and the look
+    // comes with the part that completes the step.
+    for (int teil = 0; teil < laenge;) {
+        const int k = std::min(notchschritt - z.gesammelt, laenge - teil);
+        std::memmove(z.verlauf, z.verlauf + k, (ende - k) * sizeof(double));
+        for (int i = 0; i < k; ++i) z.verlauf[ende - k + i] = block[teil + i];
+        z.gesammelt += k;
+        if (z.gesammelt == notchschritt) {
+            z.gesammelt = 0;
+            spektrenpaar(z, z.verlauf + ende - lang, nullptr, z.leistung[0], nullptr);
+            schauen(z, 0);
+            doppelteloesen(z);
+        }
+        notchen(z, block + teil, k);
+        teil += k;
     }
     anzeigen(z, anzeige_);
 }

@@ -61,6 +61,7 @@ struct Tautonotch {
     Tnotch notch[notchmax] = {};
     Tnotchkandidat kandidat[notchkandidatmax] = {};
     bool waran = false;
+    int gesammelt = 0; // samples since the last look, when blocks come in parts shorter than a step
 };
 
 struct Tnotchbild {
@@ -70,7 +71,7 @@ struct Tnotchbild {
 class Tautonotchstufe final : public Tstufe {
 public:
     const char* name() const noexcept override { return "autonotch"; }
-    void verarbeiten(Tblocks& b) noexcept override { autonotch(b.workblock); }
+    void verarbeiten(Tblocks& b) noexcept override { autonotch(b.workblock, b.laenge); }
     void zuruecksetzen() noexcept override;
     // The notches follow their tones within a block: no delay.
     int verzoegerung() const noexcept override { return 0; }
@@ -83,7 +84,7 @@ public:
         return {UEBERSETZBAR("Marken", "AN"), UEBERSETZBAR("Marken", "Die Autonotch ist an.")};
     }
 
-    void autonotch(std::int32_t* block) noexcept; // one block in place
+    void autonotch(std::int32_t* block, int laenge = blocklen) noexcept; // one block (or its first laenge) in place
     void setzean(bool an) noexcept { an_ = an; }  // from any thread
     Tnotchbild bild() const noexcept;             // the tones notched now, rising; any thread
     Tnotchanzeige& anzeige() noexcept { return anzeige_; }

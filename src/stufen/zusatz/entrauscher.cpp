@@ -311,7 +311,7 @@ void entrauscherbereiten()
 Tentrauscherstufe::Tentrauscherstufe() : z_(std::make_unique<Tentrauscherzustand>()) {}
 Tentrauscherstufe::~Tentrauscherstufe() = default;
 
-void Tentrauscherstufe::entrauscher(std::int32_t* block) noexcept
+void Tentrauscherstufe::entrauscher(std::int32_t* block, int laenge) noexcept
 {
     Tentrauscherzustand& ez = *z_;
     if (!an_) {
@@ -323,7 +323,7 @@ void Tentrauscherstufe::entrauscher(std::int32_t* block) noexcept
         ez.lief = true;
     }
     const std::int32_t db = db_;
-    for (int s = 0; s < blocklen; s += nh) schritt(ez, block + s, db);
+    for (int s = 0; s + nh <= laenge; s += nh) schritt(ez, block + s, db);
 }
 
 // In place: no block-sized temporary on the audio thread.

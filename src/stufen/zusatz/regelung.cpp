@@ -36,7 +36,7 @@ constexpr double schwachanstiegdbs = 30.0; // dB/s
 constexpr long mittelanlauf = std::max(anlaufzeit, long(3 * mitteltau * fs));
 } // namespace
 
-void Tregelungsstufe::regeln(std::int32_t* block) noexcept
+void Tregelungsstufe::regeln(std::int32_t* block, int laenge) noexcept
 {
     Tregelung& r = r_;
     if (!an_) {
@@ -61,7 +61,7 @@ void Tregelungsstufe::regeln(std::int32_t* block) noexcept
     const double schwachfaktor = std::pow(10.0, schwachanstiegdbs / 20.0 / fs);
     const double hoechst = std::pow(10.0, regelunghoechstdb / 20.0);
 
-    for (int n = 0; n < blocklen; ++n) {
+    for (int n = 0; n < laenge; ++n) {
         const double x = block[n];
         const double ax = std::abs(x);
 

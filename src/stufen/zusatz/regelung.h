@@ -44,7 +44,7 @@ struct Tregelung {
 class Tregelungsstufe final : public Tstufe {
 public:
     const char* name() const noexcept override { return "regelung"; }
-    void verarbeiten(Tblocks& b) noexcept override { regeln(b.workblock); }
+    void verarbeiten(Tblocks& b) noexcept override { regeln(b.workblock, b.laenge); }
     void zuruecksetzen() noexcept override;
     int verzoegerung() const noexcept override { return an_ ? regelungvorlauf : 0; }
     void grundeinstellung() noexcept override
@@ -60,7 +60,7 @@ public:
         return {UEBERSETZBAR("Marken", "AGC"), UEBERSETZBAR("Marken", "Die Regelung ist an.")};
     }
 
-    void regeln(std::int32_t* block) noexcept; // one block in place while switched on
+    void regeln(std::int32_t* block, int laenge = blocklen) noexcept; // one block in place while switched on
     // Settings, from any thread.
     void setzean(bool an) noexcept { an_ = an; }
     void setzeziel(std::int32_t dbfs) noexcept { ziel_ = dbfs; } // clamped when used
