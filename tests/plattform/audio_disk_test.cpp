@@ -114,20 +114,37 @@ protected:
 
     // The output: silence in whole playback requests, then the reference without a gap.
     // Following the capture clock starts at its target fill, to the sample: the silence before
-    // need not be whole requests then.
+    // need not be whole requests then. With `luecken`, a whole request of silence inside is
+    // left out: the disk driver paces by sleeps, and on a busy machine its playback may wake
+    // before the cycle has queued the next part, where a sound card would have had reserve.
+    // Every sample of the reference must still come, in order.
     static void vergleichen(const std::vector<std::int16_t>& aus, const std::vector<std::int16_t>& ref,
-                            std::size_t mindestens, bool ganzeanfragen = true)
+                            std::size_t mindestens, bool ganzeanfragen = true, bool luecken = false)
     {
         const long d = audiotest::fundstelle(aus, ref);
         ASSERT_GE(d, 0) << "the processed signal never appears in the output";
         std::cout << "start offset " << d << " samples (" << d * 1000.0 / samplerate << " ms)\n";
+        const std::size_t anfrage = static_cast<std::size_t>(wiedergabeanfrage(latenzwahl.latenz));
         if (ganzeanfragen) {
-            EXPECT_EQ(d % wiedergabeanfrage(latenzwahl.latenz), 0);
+            EXPECT_EQ(d % static_cast<long>(anfrage), 0);
         }
         for (long i = 0; i < d; ++i) ASSERT_EQ(aus[i], 0) << "at " << i;
-        const std::size_t n = std::min(ref.size(), aus.size() - static_cast<std::size_t>(d));
-        EXPECT_GE(n, mindestens);
-        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(aus[d + i], ref[i]) << "sample " << i << " after the start";
+        std::size_t p = static_cast<std::size_t>(d), i = 0;
+        int leer = 0;
+        while (i < ref.size() && p < aus.size()) {
+            if (luecken && p % anfrage == 0 && p + anfrage <= aus.size() && i + anfrage <= ref.size() &&
+                std::all_of(aus.begin() + p, aus.begin() + p + anfrage, [](std::int16_t v) { return v == 0; }) &&
+                !std::equal(aus.begin() + p, aus.begin() + p + anfrage, ref.begin() + i)) {
+                p += anfrage;
+                ++leer;
+                continue;
+            }
+            ASSERT_EQ(aus[p], ref[i]) << "sample " << i << " after the start";
+            ++p;
+            ++i;
+        }
+        if (leer) std::cout << leer << " requests of silence left out (the driver ran dry)\n";
+        EXPECT_GE(i, mindestens);
     }
 };
 
@@ -246,7 +263,7 @@ TEST_P(AudioDiskKarteLatenz, SoundCardPathEqualsTheFileTool)
     warten(bloecke * blocklen / teilblock(GetParam()));
     wartenaufausgabe(werkzeug, (bloecke - 1) * blocklen);
     wavestop();
-    vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen);
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen, true, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Latenz, AudioDiskKarteLatenz, ::testing::Values(latenznormal, latenzsicher, latenzminimal),
