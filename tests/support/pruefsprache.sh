@@ -6,6 +6,7 @@
 # 1 s of silence before and 0.5 s after.
 # Usage: tests/support/pruefsprache.sh [output folder]
 set -euo pipefail
+source "$(dirname "$0")/sprechen.sh"
 out=${1:-"$(dirname "$0")/pruefsprache"}
 mkdir -p "$out/abgleich" "$out/zurueck"
 tmp=$(mktemp -d)
@@ -14,9 +15,7 @@ trap 'rm -rf "$tmp"' EXIT
 # half | name | voice | words per minute | text
 while IFS='|' read -r teil name voice wpm text; do
   [ -n "$name" ] || continue
-  espeak-ng -v "$voice" -s "$wpm" -w "$tmp/$name.wav" "$text"
-  sox -D "$tmp/$name.wav" -r 11025 -b 16 -e signed-integer -c 1 "$out/$teil/$name.wav" \
-    rate -v 11025 sinc 300-2700 norm -6 pad 1.0 0.5
+  sprechen "$tmp" "$out/$teil/$name.wav" "$voice" "$wpm" "$text"
 done <<'TEXTS'
 abgleich|leuchtturm_rp|en-gb-x-rp+m1|140|The lighthouse keeper logged every passing ship by hand. Visibility dropped to two miles before dawn, and the foghorn sounded for an hour.
 abgleich|haven_nl|nl+f2|140|Het schip vertrekt morgen vroeg uit de haven. De kapitein verwacht kalm weer en een rustige overtocht naar het noorden van het eiland.

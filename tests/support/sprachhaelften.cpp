@@ -46,18 +46,6 @@ std::vector<Tmaterial> haelftensatz(Haelfte h)
     std::vector<Tmaterial> satz;
     // Seeds apart from each other's and from materialsatz's (1001 on).
     std::uint32_t seed = h == Haelfte::abgestimmt ? 2000 : 3000;
-    for (const std::string& name : haelftedateien(h)) {
-        const std::vector<double> sauber = stimme(name);
-        for (Rauschart art : {Rauschart::weiss, Rauschart::rosa})
-            for (double snr : {3.0, 9.0}) {
-                Tmaterial m;
-                m.name = name + (art == Rauschart::weiss ? " weiss " : " rosa ") + std::to_string(int(snr)) + " dB";
-                m.art = art;
-                m.snrdb = snr;
-                m.sauber = sauber;
-                m.verrauscht = mischen(sauber, art, snr, ++seed);
-                satz.push_back(std::move(m));
-            }
-    }
+    for (const std::string& name : haelftedateien(h)) materialanhaengen(satz, name, stimme(name), {3.0, 9.0}, seed);
     return satz;
 }

@@ -6,6 +6,7 @@
 # The files are kept in tests/support/stimmen/; renew them only through a reviewed diff.
 # Usage: tests/support/stimmenmaterial.sh [output folder]
 set -euo pipefail
+source "$(dirname "$0")/sprechen.sh"
 out=${1:-"$(dirname "$0")/stimmen"}
 mkdir -p "$out"
 tmp=$(mktemp -d)
@@ -14,9 +15,7 @@ trap 'rm -rf "$tmp"' EXIT
 # name | voice | words per minute | text
 while IFS='|' read -r name voice wpm text; do
   [ -n "$name" ] || continue
-  espeak-ng -v "$voice" -s "$wpm" -w "$tmp/$name.wav" "$text"
-  sox -D "$tmp/$name.wav" -r 11025 -b 16 -e signed-integer -c 1 "$out/$name.wav" \
-    rate -v 11025 sinc 300-2700 norm -6 pad 1.0 0.5
+  sprechen "$tmp" "$out/$name.wav" "$voice" "$wpm" "$text"
 done <<'TEXTS'
 meteo_fr|fr+m4|145|Bulletin météo pour la Manche: vent d'ouest force cinq, mer agitée, bonne visibilité.
 appel_fr|fr+f3|150|Ici la station radioamateur. Je vous reçois cinq sur neuf, merci pour le contact.
