@@ -1,12 +1,16 @@
 // The listening-quality table: the speech measure on every generated file for the input, the
 // band-pass alone, the band-pass with the existing noise reduction, with speexdsp's denoiser
-// and with the stages beyond the original chain. Run through scripts/sprachtabelle.sh.
+// and with the stages beyond the original chain. Then the noise reducer on the two halves of
+// the split material (tuned on, held out), as gains over the input. Run through
+// scripts/sprachtabelle.sh.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "sprachhaelften.h"
 #include "sprachmass.h"
 #include "sprachmaterial.h"
 
@@ -89,4 +93,70 @@ int main(int argc, char** argv)
     std::printf("| mean all |");
     for (double s : gesamt) std::printf(" %.1f |", s / dateien);
     std::printf("\n");
+
+    // The split material: gains over the input of the band-pass, speexdsp and the noise
+    // reducer, file by file, then the groups' means and the worst file of each half.
+    const std::vector<const Tvariante*> vergleich = {&varianten[1], &varianten[3], &varianten[4]};
+    struct Tzeile {
+        std::string name;
+        std::vector<double> werte; // per half: gain of each variant
+    };
+    std::vector<Tzeile> zusammen;
+    for (Haelfte h : {Haelfte::abgestimmt, Haelfte::zurueckgehalten}) {
+        const bool abg = h == Haelfte::abgestimmt;
+        std::printf("\n%s half | input dB |", abg ? "Tuned" : "Held-out");
+        for (const Tvariante* v : vergleich) std::printf(" %s |", v->name);
+        std::printf("\n|---|---|");
+        for (std::size_t i = 0; i < vergleich.size(); ++i) std::printf("---|");
+        std::printf("\n");
+        std::map<std::string, std::vector<double>> gruppen;
+        std::map<std::string, int> gruppenzahl;
+        std::vector<double> summe(vergleich.size(), 0.0), schlechteste(vergleich.size(), 1e9);
+        int n = 0;
+        for (const Tmaterial& m : haelftensatz(h)) {
+            const double eingang = sprachmass(m.sauber, m.verrauscht).db;
+            std::printf("| %s | %.2f |", m.name.c_str(), eingang);
+            const std::string gruppe = (m.art == Rauschart::weiss ? "white " : "pink ") + std::to_string(int(m.snrdb)) + " dB";
+            auto& g = gruppen[gruppe];
+            g.resize(vergleich.size(), 0.0);
+            ++gruppenzahl[gruppe];
+            for (std::size_t i = 0; i < vergleich.size(); ++i) {
+                const double gewinn = sprachmass(m.sauber, vergleich[i]->lauf(m.verrauscht)).db - eingang;
+                std::printf(" %+.2f |", gewinn);
+                g[i] += gewinn;
+                summe[i] += gewinn;
+                schlechteste[i] = std::min(schlechteste[i], gewinn);
+            }
+            ++n;
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+        std::size_t z = 0;
+        const auto zeile = [&](const std::string& name, const std::vector<double>& werte) {
+            if (zusammen.size() <= z) zusammen.push_back({name, {}});
+            zusammen[z].werte.insert(zusammen[z].werte.end(), werte.begin(), werte.end());
+            ++z;
+        };
+        for (const auto& [gruppe, g] : gruppen) {
+            std::vector<double> mittel;
+            for (double v : g) mittel.push_back(v / gruppenzahl[gruppe]);
+            zeile("mean " + gruppe, mittel);
+        }
+        std::vector<double> mittel;
+        for (double v : summe) mittel.push_back(v / n);
+        zeile("mean all", mittel);
+        zeile("worst file", schlechteste);
+    }
+    std::printf("\nGain over the input, dB | tuned:");
+    for (const Tvariante* v : vergleich) std::printf(" %s |", v->name);
+    std::printf(" held-out:");
+    for (const Tvariante* v : vergleich) std::printf(" %s |", v->name);
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < 2 * vergleich.size(); ++i) std::printf("---|");
+    std::printf("\n");
+    for (const Tzeile& z : zusammen) {
+        std::printf("| %s |", z.name.c_str());
+        for (double v : z.werte) std::printf(" %+.2f |", v);
+        std::printf("\n");
+    }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prints the speech measure (dB, higher is better) of every generated speech-in-noise file as a
-# Markdown table: input, band-pass alone, existing noise reduction, speexdsp, and the new stages.
+# Markdown table: input, band-pass alone, existing noise reduction, speexdsp, and the new stages;
+# then the noise reducer on the split material's tuned and held-out halves, as gains over the input.
 # Usage: scripts/sprachtabelle.sh [folder to write every processed file into, for listening]
 set -euo pipefail
 cd "$(dirname "$0")/.."

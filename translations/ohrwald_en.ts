@@ -83,6 +83,10 @@
         <source>, Takt %1 ppm</source>
         <translation>, clock %1 ppm</translation>
     </message>
+    <message>
+        <source>minimal</source>
+        <translation>minimal</translation>
+    </message>
 </context>
 <context>
     <name>Funkgeraet</name>
@@ -374,6 +378,10 @@
     <message>
         <source>sicher</source>
         <translation>safe</translation>
+    </message>
+    <message>
+        <source>minimal</source>
+        <translation>minimal</translation>
     </message>
 </context>
 <context>
@@ -875,10 +883,6 @@
         <translation>%1 tones: %2 Hz</translation>
     </message>
     <message>
-        <source>Wie viel Ton die Wiedergabe vorhält: niedrig gibt die kürzeste Verzögerung, sicher übersteht einen stark belasteten Rechner ohne Aussetzer.</source>
-        <translation>How much sound the playback keeps in reserve: low gives the shortest delay, safe rides out a heavily loaded computer without dropouts.</translation>
-    </message>
-    <message>
         <source>Stufen</source>
         <translation>Stages</translation>
     </message>
@@ -897,6 +901,10 @@
     <message>
         <source>Taste A: alles umgehen und zurück (A/B), um mit und ohne Filter zu vergleichen.</source>
         <translation>Key A: bypass everything and back (A/B), to compare with and without the filters.</translation>
+    </message>
+    <message>
+        <source>Wie viel Ton die Wiedergabe vorhält: niedrig gibt eine kurze Verzögerung, sicher übersteht einen stark belasteten Rechner ohne Aussetzer. Minimal verarbeitet Achtelblöcke: die kürzeste Verzögerung, für Telegrafie und Abstimmen nach Gehör.</source>
+        <translation>How much sound the playback keeps in reserve: low gives a short delay, safe rides out a heavily loaded computer without dropouts. Minimal processes eighths of blocks: the shortest delay, for CW and tuning by ear.</translation>
     </message>
 </context>
 <context>

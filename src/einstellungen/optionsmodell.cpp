@@ -201,9 +201,9 @@ const Teilinfo tabelle[] = {
      "autonotch", U::schalter, "on/off", "autonotch", UEBERSETZBAR("Toptions", "Schaltet die Autonotch ein: gleichbleibende und langsam wandernde Pfeiftöne werden gefunden und entfernt."),
      schalter<autonotchstufe, &Tautonotchstufe::setzean>},
     {"Labelautonotch", A::text, 0, 0, 0, 0, 0, 0, H::keiner, {}, nullptr, U::direkt, nullptr, "autonotch"},
-    {"latenz", A::gruppe, -1, 2, 0, 0, 0, 0, H::optionsupdate,
-     {UEBERSETZBAR("Teil", "niedrig"), UEBERSETZBAR("Teil", "normal"), UEBERSETZBAR("Teil", "sicher")},
-     "latenz", U::auswahl, "niedrig, normal or sicher", "geraete", UEBERSETZBAR("Toptions", "Wie viel Ton die Wiedergabe vorhält: niedrig gibt die kürzeste Verzögerung, sicher übersteht einen stark belasteten Rechner ohne Aussetzer."),
+    {"latenz", A::gruppe, -1, 3, 0, 0, 0, 0, H::optionsupdate,
+     {UEBERSETZBAR("Teil", "niedrig"), UEBERSETZBAR("Teil", "normal"), UEBERSETZBAR("Teil", "sicher"), UEBERSETZBAR("Teil", "minimal")},
+     "latenz", U::auswahl, "niedrig, normal, sicher or minimal (blocks in eighths)", "geraete", UEBERSETZBAR("Toptions", "Wie viel Ton die Wiedergabe vorhält: niedrig gibt eine kurze Verzögerung, sicher übersteht einen stark belasteten Rechner ohne Aussetzer. Minimal verarbeitet Achtelblöcke: die kürzeste Verzögerung, für Telegrafie und Abstimmen nach Gehör."),
      latenzsetzen},
 
     {"entrauscherein", A::haken, 0, 1, 0, 0, 0, 0, H::optionsupdate, {},

@@ -7,6 +7,8 @@
 constexpr int blocklen = 1024;
 constexpr int ringslots = 10;
 constexpr int samplerate = 11025;
+// The low-delay mode runs the cycle on parts of a block: this many samples, or twice that.
+constexpr int teilblockmin = 128;
 
 struct Tblocks {
     std::int32_t rawblock[blocklen] = {};   // captured block, untouched after the input conversion
@@ -19,6 +21,10 @@ struct Tblocks {
     // Meters and display copies left out, for a run nobody watches (the file tool without its
     // level figures); the sound is the same either way.
     bool ohneanzeige = false;
+    // Samples of this cycle, from the start of each block array: a whole block, or in the
+    // low-delay mode a part of one (a multiple of teilblockmin). Set by whoever runs the cycle.
+    int laenge = blocklen;
+    int klickpos = blocklen; // audio thread: the click's samples given out so far
 };
 
 struct Tring {

@@ -38,9 +38,28 @@ void Taufnahmequeue::leeren() noexcept
     lese_.store_release(schreib_.load_acquire());
 }
 
-void aufnahmeblock(std::int32_t n) noexcept
+namespace {
+Taufnahmeblock sammlung{}; // audio thread: parts of the next block
+int gesammelt = 0;
+} // namespace
+
+void aufnahmeblock(std::int32_t n, int laenge) noexcept
 {
-    if (!aufnahme.aktiv) return;
-    if (!aufnahme.queue.schreiben(ring.inbuffers[n], ring.outbuffers[n]))
-        aufnahme.verloren = aufnahme.verloren + 1;
+    if (!aufnahme.aktiv) {
+        gesammelt = 0;
+        return;
+    }
+    const std::int16_t* ein = ring.inbuffers[n];
+    const std::int16_t* aus = ring.outbuffers[n];
+    if (laenge < blocklen) {
+        const int k = std::min(laenge, blocklen - gesammelt);
+        std::copy(ein, ein + k, sammlung.ein + gesammelt);
+        std::copy(aus, aus + k, sammlung.aus + gesammelt);
+        gesammelt += k;
+        if (gesammelt < blocklen) return;
+        ein = sammlung.ein;
+        aus = sammlung.aus;
+    }
+    gesammelt = 0;
+    if (!aufnahme.queue.schreiben(ein, aus)) aufnahme.verloren = aufnahme.verloren + 1;
 }

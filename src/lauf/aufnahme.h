@@ -46,5 +46,6 @@ struct Taufnahme {
 
 extern Taufnahme aufnahme;
 
-// Called by the capture callback after the cycle for ring slot n.
-void aufnahmeblock(std::int32_t n) noexcept;
+// Called by the capture callback after the cycle for ring slot n, which ran on its first
+// `laenge` samples: parts of blocks are gathered and queued as whole blocks.
+void aufnahmeblock(std::int32_t n, int laenge = blocklen) noexcept;

@@ -7,7 +7,7 @@
 const std::int16_t* blockvorort(int n)
 {
     const std::int32_t slot = ring.ringindex;
-    std::fill(ring.inbuffers[slot] + n, ring.inbuffers[slot] + blocklen, std::int16_t{0});
+    std::fill(ring.inbuffers[slot] + std::min(n, blocks.laenge), ring.inbuffers[slot] + blocks.laenge, std::int16_t{0});
     processblock();
     ring.ringindex = (slot + 1) % ringslots;
     return ring.outbuffers[slot];
@@ -23,11 +23,12 @@ void blockschritt(const std::int16_t* in, int n, std::int16_t* out)
 std::int64_t verarbeitung(const std::int16_t* in, std::size_t n, std::int16_t* out, const Tnachblock& nachblock)
 {
     std::int64_t bloecke = 0;
-    for (std::size_t pos = 0; pos < n; pos += blocklen) {
-        const int len = static_cast<int>(std::min<std::size_t>(blocklen, n - pos));
+    const std::size_t laenge = static_cast<std::size_t>(blocks.laenge);
+    for (std::size_t pos = 0; pos < n; pos += laenge) {
+        const int len = static_cast<int>(std::min<std::size_t>(laenge, n - pos));
         blockschritt(in + pos, len, out + pos);
         ++bloecke;
-        if (nachblock && !nachblock(bloecke, static_cast<std::int64_t>(pos) + blocklen)) break;
+        if (nachblock && !nachblock(bloecke, static_cast<std::int64_t>(pos + laenge))) break;
     }
     return bloecke;
 }

@@ -8,8 +8,9 @@
 
 #include "kern/blocks.h"
 
-// One cycle. `n` (<= blocklen) samples in; a short block is padded with zeros, and only the
-// first `n` output samples are copied out.
+// One cycle on blocks.laenge samples (a block, or a part of one in the low-delay mode). `n`
+// (<= blocks.laenge) samples in; a short block is padded with zeros, and only the first `n`
+// output samples are copied out.
 void blockschritt(const std::int16_t* in, int n, std::int16_t* out);
 
 // The same cycle on samples the caller has already put into capture slot ring.ringindex (its

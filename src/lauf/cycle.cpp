@@ -23,26 +23,35 @@ bool amrand(std::int32_t v)
 void fetchblock(std::int32_t n)
 {
     const std::int16_t* in = ring.inbuffers[n];
-    for (int i = 0; i < blocklen; ++i) {
+    const int laenge = blocks.laenge;
+    for (int i = 0; i < laenge; ++i) {
         blocks.rawblock[i] = in[i];
         blocks.workblock[i] = in[i];
     }
 }
 
 // Saturates rather than wrapping: a wrapped sample is a full-scale crack of the wrong sign.
+// The click lasts a whole block; on parts of blocks it goes on over the parts that follow.
 void storeblock(std::int32_t n)
 {
     const bool click = blocks.clickflag;
-    if (click) klickton();
+    if (click) {
+        klickton();
+        blocks.klickpos = 0;
+    }
+    const int laenge = blocks.laenge;
+    const int klickvon = blocks.klickpos;
+    const int klickbis = std::min(blocklen - klickvon, laenge); // samples of this cycle with click
     const double faktor = blocks.ausgangsfaktor;
     std::int16_t* out = ring.outbuffers[n];
     std::uint32_t amlimit = 0; // for the display's clipping mark
-    for (int i = 0; i < blocklen; ++i) {
+    for (int i = 0; i < laenge; ++i) {
         std::int32_t v = sat16(rnd(blocks.workblock[i] * faktor));
-        if (click) v = sat16(v + sat16(blocks.clickblock[i]));
+        if (i < klickbis) v = sat16(v + sat16(blocks.clickblock[klickvon + i]));
         amlimit += amrand(v);
         out[i] = static_cast<std::int16_t>(v);
     }
+    blocks.klickpos = klickvon + std::max(klickbis, 0);
     blocks.clickflag = false;
     if (amlimit) anzeigewerte.uebersteuert = anzeigewerte.uebersteuert + amlimit;
 }
@@ -65,12 +74,13 @@ void umgehung(Tblocks& b) noexcept
     const bool jetzt = b.umgehen;
     if (!jetzt && !b.umgangen) return;
     const std::int32_t* neu = jetzt ? b.rawblock : b.workblock;
+    const int laenge = b.laenge;
     if (jetzt == b.umgangen) {
-        std::copy_n(neu, blocklen, b.workblock);
+        std::copy_n(neu, laenge, b.workblock);
     } else {
         const std::int32_t* alt = jetzt ? b.workblock : b.rawblock;
-        for (int i = 0; i < blocklen; ++i) {
-            const double w = (i + 0.5) / blocklen; // share of the new
+        for (int i = 0; i < laenge; ++i) {
+            const double w = (i + 0.5) / laenge; // share of the new
             b.workblock[i] = rnd(alt[i] + (neu[i] - alt[i]) * w);
         }
     }

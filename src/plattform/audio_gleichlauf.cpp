@@ -442,11 +442,12 @@ void blenden(const std::int16_t* a, const std::int16_t* b, std::int16_t* aus, st
 Tgleichlauf::Tgleichlauf() = default;
 Tgleichlauf::~Tgleichlauf() = default;
 
-void Tgleichlauf::einstellen(double rate, int anfrage)
+void Tgleichlauf::einstellen(double rate, int anfrage, int block)
 {
     rate_ = rate > 0 ? rate : 11025;
     anfrage_ = anfrage > 0 ? anfrage : 256;
-    regler_.einstellen(rate_, anfrage_, zielfuer(anfrage_));
+    block_ = block > 0 ? block : 1024;
+    regler_.einstellen(rate_, anfrage_, zielfuer(anfrage_, block_));
     stufen_.einstellen(rate_, anfrage_);
     if (!resampler_) {
         resampler_ = std::make_unique<VResampler>();
@@ -594,7 +595,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
         umrechnen_ = false;
         regler_.neustart();
         stufen_.neustart();
-        const double d = fuellung - zielfuer(anfrage_);
+        const double d = fuellung - zielfuer(anfrage_, block_);
         std::size_t stille = 0;
         if (d >= 1) {
             const auto weg = static_cast<std::uint64_t>(d);
@@ -620,7 +621,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     // A pile-up far beyond anything the loop could wear down soon: a stall of the server.
     // Resampling that away would take tens of seconds at the ratio's limit; one cross-fade
     // does it, and the loop starts afresh.
-    const double zuviel = fuellung - zielfuer(anfrage_);
+    const double zuviel = fuellung - zielfuer(anfrage_, block_);
     if (zuviel > std::max(512.0, 4.0 * anfrage_)) {
         springen(fifo, aus, n, zuviel);
         regler_.neustart();
@@ -638,7 +639,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     if (stufen_.gesehen() != 0) regler_.stufe(stufen_.gesehen(), stufen_.delle());
     if (weg >= 1) {
         springen(fifo, aus, n, weg);
-        regler_.versetzen(stufen_.stand() + zielfuer(anfrage_) - regler_.ziel());
+        regler_.versetzen(stufen_.stand() + zielfuer(anfrage_, block_) - regler_.ziel());
         if (regler_.umrechnen()) einsteigen();
         ppm_.store(regler_.abweichung() * 1e6, std::memory_order_relaxed);
         umrechnend_.store(umrechnen_, std::memory_order_relaxed);

@@ -156,11 +156,12 @@ public:
     Tgleichlauf& operator=(const Tgleichlauf&) = delete;
 
     // Outside the audio thread, with playback stopped: everything the sound path will need
-    // is allocated here. anfrage: samples per playback request.
-    void einstellen(double rate, int anfrage);
+    // is allocated here. anfrage: samples per playback request; block: samples the capture
+    // delivers at once (a block, or a part of one in the low-delay mode).
+    void einstellen(double rate, int anfrage, int block = 1024);
     // The fill to hold before a request: a block (capture delivers whole blocks), two requests
     // (one read now, one in reserve against a late block) and what the resampler reads ahead.
-    static double zielfuer(int anfrage) noexcept { return 1024.0 + 2.0 * anfrage + halb; }
+    static double zielfuer(int anfrage, int block = 1024) noexcept { return block + 2.0 * anfrage + halb; }
 
     // Playback thread: n samples into `aus`. `wartend`: the samples in the queue plus those
     // the capture has taken since its last block reached it (0..1024), read together. False
@@ -194,6 +195,7 @@ private:
     static constexpr std::size_t ringgroesse = 8192, maske = ringgroesse - 1;
     double rate_ = 11025;
     int anfrage_ = 256;
+    int block_ = 1024;
     Tgleichlaufregler regler_;
     Tstufenwaechter stufen_;
     std::unique_ptr<VResampler> resampler_;

@@ -115,15 +115,19 @@ private:
         if (faden_.joinable()) faden_.join();
     }
 
-    // Block k is due when k + 1 blocks of real time have passed since the start, as if it had
-    // been recorded; counting from the start keeps the pace free of drift.
+    // A block (or part) is due when its last sample would have been recorded; counting the
+    // samples from the start keeps the pace free of drift.
     void lauf()
     {
         flushdenormals();
         using namespace std::chrono;
         const auto start = steady_clock::now();
-        for (std::uint64_t k = 1;; ++k) {
-            const auto faellig = start + nanoseconds(k * 1024 * 1'000'000'000ull / format_.samplespersec);
+        std::uint64_t samples = 0;
+        for (;;) {
+            // The buffer queued next tells how many samples come: a block, or a part of one.
+            const Twaveheader* vorn = queue_.front();
+            samples += vorn ? vorn->bufferlength / sizeof(std::int16_t) : 1024;
+            const auto faellig = start + nanoseconds(samples * 1'000'000'000ull / format_.samplespersec);
             {
                 std::unique_lock l(m_);
                 if (wecker_.wait_until(l, faellig, [this] { return ende_; })) return;

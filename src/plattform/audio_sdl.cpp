@@ -158,12 +158,16 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
         melden(aufnahme, SDL_GetError());
         return false;
     }
+    const int teil = teilblock(latenzwahl.latenz);
     if (!aufnahme) wiedergabeblock = wiedergabeanfrage(latenzwahl.latenz);
+    (aufnahme ? aufnahmeteil : wiedergabeteil).store(teil, std::memory_order_relaxed);
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(format_.samplespersec);
     want.format = AUDIO_S16LSB;
     want.channels = static_cast<Uint8>(format_.channels);
-    want.samples = aufnahme ? 1024 : wiedergabeblock;
+    // Parts of blocks are captured in the smallest requests, so the last sample of a part
+    // comes as soon as the sound server has it.
+    want.samples = aufnahme ? (teil < 1024 ? teilblockmin : 1024) : wiedergabeblock;
     want.callback = aufnahme ? aufnahmecallback : wiedergabecallback;
     want.userdata = this;
     const SDL_AudioDeviceID d = geraetoeffnen(aufnahme, want);
@@ -178,7 +182,8 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
         fifo_.leeren();
         bereit_ = false;
         blockzeit_.store(0, std::memory_order_relaxed);
-        gleichlauf_.einstellen(static_cast<double>(format_.samplespersec), r.puffer.load(std::memory_order_relaxed));
+        gleichlauf_.einstellen(static_cast<double>(format_.samplespersec), r.puffer.load(std::memory_order_relaxed),
+                               teil);
     }
     r.dev = d;
     r.letzterpuls = r.puls.load(std::memory_order_relaxed);
@@ -415,12 +420,13 @@ int Tsdlaudio::wartezeit(std::size_t fuellung) const noexcept
 double Tsdlaudio::latenzms() const
 {
     if (!out_.dev && !in_.dev) return -1.0;
-    const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - 1024) : 0;
+    const int teil = wiedergabeteil.load(std::memory_order_relaxed);
+    const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - teil) : 0;
     const int aus = out_.puffer.load(std::memory_order_relaxed);
     // Following the capture clock: the newest captured sample plays after all that waits
     // before it, as measured at the latest request.
     const double samples = angleichen.load(std::memory_order_relaxed) ? gleichlauf_.fuellung() + ein + aus
-                                                                       : 1024 + ein + wartend_.wert() + aus;
+                                                                       : teil + ein + wartend_.wert() + aus;
     return 1000.0 * samples / (format_.samplespersec ? format_.samplespersec : 11025);
 }
 
@@ -457,11 +463,12 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
     if (!s->bereit_) {
         const std::size_t da = s->fifo_.fuellung();
-        s->bereit_ = da >= 1024;
+        const std::size_t teil = static_cast<std::size_t>(s->wiedergabeteil.load(std::memory_order_relaxed));
+        s->bereit_ = da >= teil;
         if (s->bereit_) {
             // Blocks that piled up while the device opened would stay as delay until the
             // adjustment wore them off a sample a request; only the newest block is kept.
-            if (da > 1024 && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - 1024);
+            if (da > teil && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - teil);
             s->wartend_.neustart();
             s->gleichlauf_.neustart();
         }
@@ -554,8 +561,11 @@ void Tsdlaudio::pruefen()
         Trichtung& r = aufnahme ? in_ : out_;
         if (!r.offen || !r.dev) continue;
         const bool neuewahl = r.wahlgesehen != wahlstand;
-        // A new latency setting takes effect with the playback's next opening.
-        const bool neuelatenz = !aufnahme && wiedergabeblock != wiedergabeanfrage(latenzwahl.latenz);
+        // A new latency setting takes effect with the playback's next opening; a change between
+        // whole blocks and parts reopens the capture too, for its request size.
+        const int teil = teilblock(latenzwahl.latenz);
+        const bool neuelatenz = (!aufnahme && wiedergabeblock != wiedergabeanfrage(latenzwahl.latenz))
+                                || (aufnahme ? aufnahmeteil : wiedergabeteil).load(std::memory_order_relaxed) != teil;
         if (neuewahl || neuelatenz || (r.ersatz && neuesgeraet && geraetda(aufnahme, gewuenscht[aufnahme ? 1 : 0]))) {
             schliessen(aufnahme);
             if (neuewahl) r.ersatz = false;
@@ -633,7 +643,8 @@ void Tsdlaudio::zweitpruefen()
     zweit_.fifo.leeren();
     zweit_.bereit = false;
     zweit_.blockzeit.store(0, std::memory_order_relaxed);
-    zweit_.gleichlauf.einstellen(static_cast<double>(format_.samplespersec), hat.samples);
+    zweit_.gleichlauf.einstellen(static_cast<double>(format_.samplespersec), hat.samples,
+                                 wiedergabeteil.load(std::memory_order_relaxed));
     zweit_.puffer.store(hat.samples, std::memory_order_relaxed);
     zweit_.dev = d;
     zweit_.an.store(true, std::memory_order_release);
@@ -667,9 +678,10 @@ void SDLCALL Tsdlaudio::zweitcallback(void* self, Uint8* stream, int len)
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
     if (!z.bereit) {
         const std::size_t da = z.fifo.fuellung();
-        z.bereit = da >= 1024;
+        const std::size_t teil = static_cast<std::size_t>(s->wiedergabeteil.load(std::memory_order_relaxed));
+        z.bereit = da >= teil;
         if (z.bereit) {
-            if (da > 1024 && angleichen.load(std::memory_order_relaxed)) z.fifo.verwerfen(da - 1024);
+            if (da > teil && angleichen.load(std::memory_order_relaxed)) z.fifo.verwerfen(da - teil);
             z.gleichlauf.neustart();
         }
         std::memset(stream, 0, static_cast<std::size_t>(len));
@@ -692,11 +704,12 @@ double Tsdlaudio::zweitlatenzms() const
     // Following the clock, the fill is known from its first played request on; before, nothing.
     if (angleichen.load(std::memory_order_relaxed) && zweit_.gleichlauf.fuellung() <= 0) return -1.0;
     const double rate = format_.samplespersec ? format_.samplespersec : 11025;
-    const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - 1024) : 0;
+    const int teil = wiedergabeteil.load(std::memory_order_relaxed);
+    const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - teil) : 0;
     const int aus = zweit_.puffer.load(std::memory_order_relaxed);
     const double samples = angleichen.load(std::memory_order_relaxed)
                                ? zweit_.gleichlauf.fuellung() + ein + aus
-                               : 1024 + ein + static_cast<double>(zweit_.fifo.fuellung()) + aus;
+                               : teil + ein + static_cast<double>(zweit_.fifo.fuellung()) + aus;
     return 1000.0 * samples / rate;
 }
 

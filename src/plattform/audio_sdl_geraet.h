@@ -44,6 +44,10 @@ public:
     // Samples per playback request, from the latency setting at each open; the playback side
     // keeps one request in reserve.
     int wiedergabeblock = 512;
+    // Samples per cycle (a block, or a part of one in the low-delay mode), from the latency
+    // setting at each open of a direction: capture requests that many at most, and playback
+    // starts and measures its reserve from it.
+    std::atomic<int> aufnahmeteil{1024}, wiedergabeteil{1024};
 
     // Playback requests that found nothing to play after playing had begun; capture requests
     // that found no buffer queued. Both mean a gap in the sound.

@@ -17,6 +17,7 @@
 #include "kern/settings.h"
 #include "werkzeug/anzeigetakt.h"
 #include "lauf/blockdriver.h"
+#include "lauf/latenz.h"
 #include "stufen/kette.h"
 #include "dateien/demosignal.h"
 #include "werkzeug/options.h"
@@ -136,6 +137,9 @@ int main(int argc, char** argv)
     const bool takte = o.report || o.passband;
     // Without any level figure to give, the meters and display copies would run for nobody.
     blocks.ohneanzeige = !takte && !o.stats;
+    // The cycle as the live sound runs it with this delay setting: whole blocks, or parts.
+    const int laenge = teilblock(latenzwahl.latenz);
+    blocks.laenge = laenge;
     if (takte) fftinit();
     if (o.passband) zfmessstart();
     Tanzeigetakt anzeige;
@@ -151,10 +155,10 @@ int main(int argc, char** argv)
         std::int16_t* capture = ring.inbuffers[ring.ringindex];
         std::size_t n = 0;
         if (o.demo) {
-            n = std::min<std::size_t>(blocklen, demo.size() - static_cast<std::size_t>(samples));
+            n = std::min<std::size_t>(laenge, demo.size() - static_cast<std::size_t>(samples));
             std::copy_n(demo.begin() + samples, n, capture);
         } else {
-            n = leser.lesen(capture, blocklen);
+            n = leser.lesen(capture, laenge);
         }
         if (n == 0) break;
         if (o.stats) pegelein.dazu(capture, n);
@@ -163,13 +167,14 @@ int main(int argc, char** argv)
         if (!ausgabe.schreiben(aus, n, error)) return fehler(1, error);
         ++bloecke;
         samples += static_cast<std::int64_t>(n);
-        if (takte && anzeige.nachblock(bloecke * blocklen)) {
+        const std::int64_t gelaufen = bloecke * laenge; // samples through the cycle, padding included
+        if (takte && anzeige.nachblock(gelaufen)) {
             if (o.report) pegelschirmtakt();
             if (o.passband) zfmesstakt(o.report);
-            if (o.report) bericht.nachtakt(bloecke * blocklen);
+            if (o.report) bericht.nachtakt(gelaufen);
         }
-        fortschritt.stand(bloecke * blocklen, total);
-        if (abgebrochen || n < static_cast<std::size_t>(blocklen)) break;
+        fortschritt.stand(gelaufen, total);
+        if (abgebrochen || n < static_cast<std::size_t>(laenge)) break;
     }
     const double rechenzeit = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     fortschritt.ende();

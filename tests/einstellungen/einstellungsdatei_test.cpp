@@ -581,19 +581,28 @@ TEST_F(Tomldatei, ExportAndImportCarryTheNewerStages)
     EXPECT_TRUE(speicherstufen.speicher[5].empty()) << "all or nothing";
 }
 
-TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
+// Each delay setting is a word in the file, and comes back after a restart with its part length.
+struct Latenzfall {
+    std::int32_t latenz;
+    const char* wort;
+    int teil;
+};
+class TomldateiLatenz : public Tomldatei, public ::testing::WithParamInterface<Latenzfall> {};
+
+TEST_P(TomldateiLatenz, IsAWordThatSurvivesARestart)
 {
+    const Latenzfall fall = GetParam();
     configstartwerte();
     gueltigerdatensatz(7);
     writeconfig();
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
     EXPECT_EQ(latenzwahl.latenz, latenzniedrig);
-    waehlen(Teil::latenz, latenzsicher);
-    EXPECT_EQ(latenzwahl.latenz, latenzsicher);
+    waehlen(Teil::latenz, fall.latenz);
+    EXPECT_EQ(latenzwahl.latenz, fall.latenz);
     std::string fehler;
     ASSERT_TRUE(optionsende(fehler, file)) << fehler;
-    EXPECT_EQ(geparst(toml)["geraete"]["latenz"].value<std::string>(), "sicher");
+    EXPECT_EQ(geparst(toml)["geraete"]["latenz"].value<std::string>(), fall.wort);
 
     optionen = Toptionen{};
     settings = Tsettings{};
@@ -601,9 +610,14 @@ TEST_F(Tomldatei, LatencyIsAWordThatSurvivesARestart)
     configstartwerte();
     ASSERT_TRUE(optionsstart(file));
     EXPECT_TRUE(tomldatei.meldungen.empty());
-    EXPECT_EQ(latenzwahl.latenz, latenzsicher);
+    EXPECT_EQ(latenzwahl.latenz, fall.latenz);
+    EXPECT_EQ(teilblock(latenzwahl.latenz), fall.teil);
     latenzwahl.latenz = latenznormal;
 }
+
+INSTANTIATE_TEST_SUITE_P(Latenz, TomldateiLatenz,
+                         ::testing::Values(Latenzfall{latenzsicher, "sicher", blocklen}, Latenzfall{latenzminimal, "minimal", 128}),
+                         [](const auto& info) { return std::string(info.param.wort); });
 
 // Every setting set away from its default before the end comes back after a restart, whichever
 // file keeps it: a row that neither file keeps would fall back to its default at each start.

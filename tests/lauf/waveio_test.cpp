@@ -5,6 +5,7 @@
 #include "fakegeraet.h"
 #include "kern/blocks.h"
 #include "lauf/cycle.h"
+#include "lauf/latenz.h"
 #include "lauf/waveio.h"
 
 namespace {
@@ -21,7 +22,11 @@ protected:
         waveio.geraet = &geraet;
         blocks.ausgangsfaktor = 1.0;
     }
-    void TearDown() override { waveio = {}; }
+    void TearDown() override
+    {
+        waveio = {};
+        latenzwahl.latenz = latenzniedrig;
+    }
 
     // Every capture slot carries its own number in the first sample, so a processed block
     // shows which slot it came from.
@@ -98,6 +103,31 @@ TEST_F(Waveio, KthBlockUsesSlotKModTen)
             EXPECT_EQ(ring.ringindex, 0);
         }
     }
+}
+
+// At "minimal" each header holds a part of 128 samples, the cycle runs on that many and the
+// playback gets that many. Another setting chosen while running comes with each header as it
+// goes back to the device: the parts already queued are run as parts, the rest as blocks.
+TEST_F(Waveio, PartsCarryTheirLengthAndASwitchComesWithTheRequeuedHeaders)
+{
+    latenzwahl.latenz = latenzminimal;
+    wavestart();
+    for (const auto& h : waveio.inheaders) EXPECT_EQ(h.bufferlength, 256u);
+    for (int k = 0; k < 3; ++k) {
+        geraet.liefere();
+        EXPECT_EQ(blocks.laenge, 128);
+        EXPECT_EQ(waveio.outheaders[k].bufferlength, 256u);
+        EXPECT_EQ(waveio.inheaders[k].bufferlength, 256u) << "requeued at the same setting";
+    }
+    latenzwahl.latenz = latenzniedrig;
+    for (int k = 3; k < 3 + 2 * ringslots; ++k) {
+        geraet.liefere();
+        const bool teil = k < ringslots + 3; // queued before the switch
+        EXPECT_EQ(blocks.laenge, teil ? 128 : blocklen) << "cycle " << k;
+        EXPECT_EQ(waveio.outheaders[k % ringslots].bufferlength, teil ? 256u : 2048u) << "cycle " << k;
+        EXPECT_EQ(waveio.inheaders[k % ringslots].bufferlength, 2048u) << "cycle " << k;
+    }
+    wavestop();
 }
 
 TEST_F(Waveio, NothingIsProcessedOrWrittenAfterStop)

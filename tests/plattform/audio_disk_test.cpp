@@ -114,20 +114,37 @@ protected:
 
     // The output: silence in whole playback requests, then the reference without a gap.
     // Following the capture clock starts at its target fill, to the sample: the silence before
-    // need not be whole requests then.
+    // need not be whole requests then. With `luecken`, a whole request of silence inside is
+    // left out: the disk driver paces by sleeps, and on a busy machine its playback may wake
+    // before the cycle has queued the next part, where a sound card would have had reserve.
+    // Every sample of the reference must still come, in order.
     static void vergleichen(const std::vector<std::int16_t>& aus, const std::vector<std::int16_t>& ref,
-                            std::size_t mindestens, bool ganzeanfragen = true)
+                            std::size_t mindestens, bool ganzeanfragen = true, bool luecken = false)
     {
         const long d = audiotest::fundstelle(aus, ref);
         ASSERT_GE(d, 0) << "the processed signal never appears in the output";
         std::cout << "start offset " << d << " samples (" << d * 1000.0 / samplerate << " ms)\n";
+        const std::size_t anfrage = static_cast<std::size_t>(wiedergabeanfrage(latenzwahl.latenz));
         if (ganzeanfragen) {
-            EXPECT_EQ(d % wiedergabeanfrage(latenzwahl.latenz), 0);
+            EXPECT_EQ(d % static_cast<long>(anfrage), 0);
         }
         for (long i = 0; i < d; ++i) ASSERT_EQ(aus[i], 0) << "at " << i;
-        const std::size_t n = std::min(ref.size(), aus.size() - static_cast<std::size_t>(d));
-        EXPECT_GE(n, mindestens);
-        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(aus[d + i], ref[i]) << "sample " << i << " after the start";
+        std::size_t p = static_cast<std::size_t>(d), i = 0;
+        int leer = 0;
+        while (i < ref.size() && p < aus.size()) {
+            if (luecken && p % anfrage == 0 && p + anfrage <= aus.size() && i + anfrage <= ref.size() &&
+                std::all_of(aus.begin() + p, aus.begin() + p + anfrage, [](std::int16_t v) { return v == 0; }) &&
+                !std::equal(aus.begin() + p, aus.begin() + p + anfrage, ref.begin() + i)) {
+                p += anfrage;
+                ++leer;
+                continue;
+            }
+            ASSERT_EQ(aus[p], ref[i]) << "sample " << i << " after the start";
+            ++p;
+            ++i;
+        }
+        if (leer) std::cout << leer << " requests of silence left out (the driver ran dry)\n";
+        EXPECT_GE(i, mindestens);
     }
 };
 
@@ -190,8 +207,69 @@ std::vector<std::int16_t> lesenwav(const fs::path& pfad)
 
 const char* const toolsettings[] = {"tpaktiv=1", "tpgrenzfrq=1500", "tpordnung=2", "hpaktiv=1",
                                     "hpgrenzfrq=150", "hptpcharakter=1", "digaus=10"};
+// The same with a lock-on, whose centre is decided per cycle: on parts of blocks it moves at
+// other moments than on whole blocks, so the tool must cut the sound as the live path does.
+const char* const rastsettings[] = {"tpaktiv=1", "tpgrenzfrq=1500", "tpordnung=2", "hpaktiv=1",
+                                    "hpgrenzfrq=150", "hptpcharakter=1", "digaus=10", "bf1aktiv=1",
+                                    "bf1einrasten=1", "bf1mittefrq=440", "bf1breite=0.2"};
 
 } // namespace
+
+// The file tool's output for ein.wav in `dir`, with the lock-on's settings and the delay setting
+// given (which decides whether the cycle runs on whole blocks or parts).
+std::vector<std::int16_t> werkzeuglauf(const fs::path& dir, const char* latenz)
+{
+    std::string befehl = "cd '" + dir.string() + "' && '" OHRWALD_PROCESS_TOOL "' --quiet";
+    for (const char* z : rastsettings) befehl += std::string(" --set ") + z;
+    befehl += std::string(" --set latenz=") + latenz + " ein.wav tool.wav";
+    if (std::system(befehl.c_str()) != 0) {
+        ADD_FAILURE() << befehl;
+        return {};
+    }
+    return lesenwav(dir / "tool.wav");
+}
+
+// The program's start with the lock-on's settings: fresh signal state, start values, the
+// settings applied once, and the delay setting.
+void wieprogramm(const fs::path& dir, std::int32_t latenz)
+{
+    signalwegneu();
+    ASSERT_FALSE(optionsstart((dir / "kein-config.dat").string()));
+    std::string fehler;
+    for (const char* z : rastsettings) ASSERT_TRUE(einstellungsetzen(std::string_view(z), fehler)) << fehler;
+    einstellungenanwenden();
+    latenzwahl.latenz = latenz; // the start set the saved (here: default) latency
+}
+
+class AudioDiskLatenz : public AudioDisk, public ::testing::WithParamInterface<std::int32_t> {};
+using AudioDiskKarteLatenz = AudioDiskLatenz;
+
+// The sound card plays what the file tool writes with the same delay setting. The disk driver
+// paces each direction by whole milliseconds per request: "niedrig" (capture requests of 1024,
+// playback of 128, 92 against 8 x 11 ms) would run the playback dry, which is the driver's
+// rounding, not the program's; the recording source below covers it.
+TEST_P(AudioDiskKarteLatenz, SoundCardPathEqualsTheFileTool)
+{
+    const int bloecke = 24;
+    const auto eingang = testsignal(bloecke, 11);
+    audiotest::schreibenraw(dir / "ein.raw", eingang);
+    schreibenwav(dir / "ein.wav", eingang);
+    const auto werkzeug = werkzeuglauf(dir, latenznamen[GetParam()]);
+    ASSERT_EQ(werkzeug.size(), eingang.size());
+    ASSERT_NE(werkzeug, eingang);
+    wieprogramm(dir, GetParam());
+
+    starten(soundkarte());
+    warten(bloecke * blocklen / teilblock(GetParam()));
+    wartenaufausgabe(werkzeug, (bloecke - 1) * blocklen);
+    wavestop();
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen, true, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Latenz, AudioDiskKarteLatenz, ::testing::Values(latenznormal, latenzsicher, latenzminimal),
+                         [](const auto& info) { return std::string(latenznamen[info.param]); });
+INSTANTIATE_TEST_SUITE_P(Latenz, AudioDiskLatenz, ::testing::Values(latenzniedrig, latenznormal, latenzsicher, latenzminimal),
+                         [](const auto& info) { return std::string(latenznamen[info.param]); });
 
 // What the sound card plays is what the file tool writes for the same recording and settings.
 TEST_F(AudioDisk, SoundCardPathEqualsTheFileTool)
@@ -383,6 +461,28 @@ TEST_F(AudioDisk, RecordingSourceFollowingTheClockEqualsTheFileTool)
     wavestop();
     unsetenv("SDL_DISKAUDIODELAY");
     vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen, false);
+}
+
+// The recording path (the program's --input) in every delay setting plays what the file tool
+// writes with that setting, bit for bit. The playback plays what comes, one for one; the disk driver paces
+// it by whole milliseconds per request, here a little slower than the recording's real-time
+// pace, so the queue never runs dry.
+TEST_P(AudioDiskLatenz, RecordingSourceEqualsTheFileTool)
+{
+    const int bloecke = 24;
+    const auto eingang = testsignal(bloecke, 17);
+    schreibenwav(dir / "ein.wav", eingang);
+    const auto werkzeug = werkzeuglauf(dir, latenznamen[GetParam()]);
+    ASSERT_EQ(werkzeug.size(), eingang.size());
+    wieprogramm(dir, GetParam());
+    const int ms = wiedergabeanfrage(GetParam()) * 1000 / samplerate + 1;
+    setenv("SDL_DISKAUDIODELAY", std::to_string(ms).c_str(), 1);
+
+    starten(stromquelle(std::make_unique<Stueckquelle>(eingang)));
+    warten(bloecke * blocklen / teilblock(GetParam()));
+    wartenaufausgabe(werkzeug, (bloecke - 1) * blocklen);
+    wavestop();
+    vergleichen(audiotest::lesenraw(dir / "aus.raw"), werkzeug, (bloecke - 1) * blocklen);
 }
 #endif
 

@@ -25,6 +25,7 @@
 #include "plattform/audio_sdl.h"
 #include "plattform/audio_sdl_geraet.h"
 #include "plattform/audio_virtuell.h"
+#include "stufen/zusatz/entrauscher.h"
 #include "lauf/latenz.h"
 
 extern char** environ;
@@ -110,7 +111,7 @@ long einsatz(const std::vector<std::int16_t>& s, std::size_t ab, int schwelle)
     return -1;
 }
 
-// OHRWALD_LATENZ ("niedrig", "normal", "sicher") chooses the latency for a run by hand.
+// OHRWALD_LATENZ ("niedrig", "normal", "sicher", "minimal") chooses the latency for a run by hand.
 bool latenzausumgebung()
 {
     const char* l = std::getenv("OHRWALD_LATENZ");
@@ -143,7 +144,7 @@ protected:
         settings.tpordnung = 3;
         settings.hptpcharakter = 0;
         latenzwahl.latenz = latenzniedrig;
-        ASSERT_TRUE(latenzausumgebung()) << "OHRWALD_LATENZ is niedrig, normal or sicher";
+        ASSERT_TRUE(latenzausumgebung()) << "OHRWALD_LATENZ is niedrig, normal, sicher or minimal";
         filterupdate();
     }
     void TearDown() override
@@ -215,18 +216,69 @@ TEST_F(AudioPulse, LowPassThroughTheSoundServer)
 // and then comes too late for the sound server (its buffer holds one request), which plays
 // silence meanwhile: the delay steps up by 3 to 40 ms until the playback leaves the step out
 // again, within a second; the median of eleven bursts stands above such a step.
-TEST_F(AudioPulse, InputToOutputLatency)
+// The bursts' delays in ms, and the delay readout's mean over them, as the dialog shows it.
+struct Tlatenzmessung {
+    std::vector<double> ms;
+    double anzeige = 0;
+};
+
+class AudioPulseLatenz : public AudioPulse {
+protected:
+    Tlatenzmessung messen();
+};
+
+TEST_F(AudioPulseLatenz, InputToOutputLatency)
+{
+    const Tlatenzmessung m = messen();
+    std::vector<double> ms = m.ms;
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    RecordProperty("latency_ms", std::to_string(median));
+    // A block (or in "minimal" a part of one) must fill before it can be processed; the
+    // playback keeps two requests of 11.6 ms (at "niedrig" and "minimal") and the resampler's
+    // read-ahead (2.9 ms) waiting beyond it, and the sound server buffers about one more.
+    EXPECT_GE(median, 1000.0 * teilblock(latenzwahl.latenz) / samplerate);
+    if (latenzwahl.latenz == latenzniedrig) {
+        EXPECT_LE(median, 135.0);
+    }
+    if (latenzwahl.latenz == latenzminimal) {
+        EXPECT_LE(median, 60.0);
+    }
+}
+
+// With the noise reducer on, its frame delay is heard, and the readout counts it: the two
+// agree within 10 ms.
+TEST_F(AudioPulseLatenz, TheReadoutCountsTheNoiseReducersDelay)
+{
+    entrauscherstufe.setzean(true);
+    const Tlatenzmessung m = messen();
+    entrauscherstufe.setzean(false);
+    std::vector<double> ms = m.ms;
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::cout << "noise reducer on: measured median " << median << " ms, readout " << m.anzeige << " ms\n";
+    EXPECT_NEAR(m.anzeige, median, 10.0);
+}
+
+Tlatenzmessung AudioPulseLatenz::messen()
 {
     blocks.ausgangsfaktor = ausgangsfaktorfuerstufe(7);
     audiogeraetwaehlen(false, "Receiver");
     starten();
     auto& karte = dynamic_cast<Tsdlaudio&>(soundkarte());
     // The delay readout over the run, with the steps of the server's silence left out.
+    double anzeigesumme = 0;
+    int anzeigen = 0;
     std::jthread verlauf([&](std::stop_token halt) {
         for (int t = 1; !halt.stop_requested(); ++t) {
             for (int i = 0; i < 10 && !halt.stop_requested(); ++i) std::this_thread::sleep_for(100ms);
+            const double anzeige = hoerverzoegerungms(karte.latenzms());
+            if (t > 3) { // from the bursts on
+                anzeigesumme += anzeige;
+                ++anzeigen;
+            }
             std::printf("after %d s: delay readout %.1f ms, ratio %.1f ppm, steps left out %llu, switches %llu\n", t,
-                        karte.latenzms(), karte.gleichlauf().ppm(), static_cast<unsigned long long>(karte.gleichlauf().spruenge()),
+                        anzeige, karte.gleichlauf().ppm(), static_cast<unsigned long long>(karte.gleichlauf().spruenge()),
                         static_cast<unsigned long long>(karte.gleichlauf().wechsel()));
         }
     });
@@ -237,7 +289,9 @@ TEST_F(AudioPulse, InputToOutputLatency)
     constexpr double pegel = 12000;
     std::vector<std::int16_t> signal;
     for (int k = 0; k < stoesse; ++k) {
-        const auto stoss = ton(500, 0.04, pegel, 0.8);
+        // 20 ms, all ramps: over before the program's own output of it comes back, even at
+        // "minimal".
+        const auto stoss = ton(500, 0.02, pegel, 0.8);
         signal.insert(signal.end(), stoss.begin(), stoss.end());
     }
     const auto ein = durchspielen(signal).first;
@@ -248,26 +302,28 @@ TEST_F(AudioPulse, InputToOutputLatency)
     // Onsets at half of each one's level, so that the 10 ms fades cancel out.
     std::vector<double> ms;
     std::size_t ab = 0;
+    // Looked for once the burst has passed: from 18 ms after its onset on (the onset lies 5 ms
+    // into it, its ramp ends under an eighth of its level 1.25 ms before its end).
+    const std::size_t abstand = static_cast<std::size_t>(0.018 * samplerate);
     for (int k = 0; k < stoesse; ++k) {
         const long direkt = einsatz(ein, ab, static_cast<int>(pegel / 2));
-        ASSERT_GE(direkt, 0) << "burst " << k << " not heard as played";
-        const long verarbeitet = einsatz(ein, static_cast<std::size_t>(direkt) + 600, static_cast<int>(pegel / 8));
-        ASSERT_GE(verarbeitet, 0) << "burst " << k << " not heard through the program";
+        EXPECT_GE(direkt, 0) << "burst " << k << " not heard as played";
+        if (direkt < 0) return {{0.0}, 0.0};
+        const long verarbeitet = einsatz(ein, static_cast<std::size_t>(direkt) + abstand, static_cast<int>(pegel / 8));
+        EXPECT_GE(verarbeitet, 0) << "burst " << k << " not heard through the program";
+        if (verarbeitet < 0) return {{0.0}, 0.0};
         ms.push_back((verarbeitet - direkt) * 1000.0 / samplerate);
         ab = static_cast<std::size_t>(verarbeitet) + 2000;
     }
-    std::cout << "input-to-output latency per burst, ms:";
+    std::cout << "latency " << latenznamen[latenzwahl.latenz] << ", input-to-output latency per burst, ms:";
     for (const double m : ms) std::cout << ' ' << m;
     std::cout << '\n';
-    std::sort(ms.begin(), ms.end());
-    std::cout << "input-to-output latency, lowest / median / highest: " << ms.front() << " / " << ms[stoesse / 2]
-              << " / " << ms.back() << " ms\n";
-    RecordProperty("latency_ms", std::to_string(ms[stoesse / 2]));
-    // A block must fill before it can be processed (92.9 ms); the default "niedrig" keeps two
-    // requests of 11.6 ms and the resampler's read-ahead (2.9 ms) waiting beyond it, and the
-    // sound server buffers about one more.
-    EXPECT_GE(ms[stoesse / 2], 1000.0 * blocklen / samplerate);
-    EXPECT_LE(ms[stoesse / 2], 135.0);
+    std::vector<double> sortiert = ms;
+    std::sort(sortiert.begin(), sortiert.end());
+    std::cout << "input-to-output latency, lowest / median / highest: " << sortiert.front() << " / "
+              << sortiert[stoesse / 2] << " / " << sortiert.back() << " ms; delay readout " << anzeigesumme / std::max(anzeigen, 1)
+              << " ms\n";
+    return {ms, anzeigesumme / std::max(anzeigen, 1)};
 }
 
 } // namespace

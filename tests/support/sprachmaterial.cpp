@@ -116,23 +116,26 @@ std::vector<double> mischen(const std::vector<double>& sauber, Rauschart art, do
     return r;
 }
 
+void materialanhaengen(std::vector<Tmaterial>& satz, const std::string& name, const std::vector<double>& sauber,
+                       std::initializer_list<double> snrs, std::uint32_t& seed)
+{
+    for (Rauschart art : {Rauschart::weiss, Rauschart::rosa})
+        for (double snr : snrs) {
+            Tmaterial m;
+            m.name = name + (art == Rauschart::weiss ? " weiss " : " rosa ") + std::to_string(int(snr)) + " dB";
+            m.art = art;
+            m.snrdb = snr;
+            m.sauber = sauber;
+            m.verrauscht = mischen(sauber, art, snr, ++seed);
+            satz.push_back(std::move(m));
+        }
+}
+
 std::vector<Tmaterial> materialsatz()
 {
     std::vector<Tmaterial> satz;
     std::uint32_t seed = 1000;
-    for (const std::string& name : sprachdateien()) {
-        const std::vector<double> sauber = sprache(name);
-        for (Rauschart art : {Rauschart::weiss, Rauschart::rosa})
-            for (double snr : {0.0, 6.0, 12.0}) {
-                Tmaterial m;
-                m.name = name + (art == Rauschart::weiss ? " weiss " : " rosa ") + std::to_string(int(snr)) + " dB";
-                m.art = art;
-                m.snrdb = snr;
-                m.sauber = sauber;
-                m.verrauscht = mischen(sauber, art, snr, ++seed);
-                satz.push_back(std::move(m));
-            }
-    }
+    for (const std::string& name : sprachdateien()) materialanhaengen(satz, name, sprache(name), {0.0, 6.0, 12.0}, seed);
     return satz;
 }
 

@@ -12,6 +12,7 @@
 // machine. All signals are on the 16-bit sample scale (full scale 32767).
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct Tmaterial {
 
 // Every clean file with white and pink noise at 0, 6 and 12 dB SNR, each with its own seed.
 std::vector<Tmaterial> materialsatz();
+
+// Appends `sauber` with white, then pink noise at each of `snrs`, seeds counting on from `seed`.
+void materialanhaengen(std::vector<Tmaterial>& satz, const std::string& name, const std::vector<double>& sauber,
+                       std::initializer_list<double> snrs, std::uint32_t& seed);
 
 // Writes x as a mono 16-bit 11025 Hz WAV file (values rounded and held to the 16-bit range).
 bool wavschreiben(const std::string& pfad, const std::vector<double>& x);

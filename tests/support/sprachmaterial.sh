@@ -6,6 +6,7 @@
 # the tests' thresholds were set on them. Noise is added in the tests (sprachmaterial.h).
 # Usage: tests/support/sprachmaterial.sh [output folder]
 set -euo pipefail
+source "$(dirname "$0")/sprechen.sh"
 out=${1:-"$(dirname "$0")/sprache"}
 mkdir -p "$out"
 tmp=$(mktemp -d)
@@ -14,9 +15,7 @@ trap 'rm -rf "$tmp"' EXIT
 # name | voice | words per minute | text
 while IFS='|' read -r name voice wpm text; do
   [ -n "$name" ] || continue
-  espeak-ng -v "$voice" -s "$wpm" -w "$tmp/$name.wav" "$text"
-  sox -D "$tmp/$name.wav" -r 11025 -b 16 -e signed-integer -c 1 "$out/$name.wav" \
-    rate -v 11025 sinc 300-2700 norm -6 pad 1.0 0.5
+  sprechen "$tmp" "$out/$name.wav" "$voice" "$wpm" "$text"
 done <<'TEXTS'
 fuchs_en|en-us|150|The quick brown fox jumps over the lazy dog. Shortwave listeners hear distant stations at night.
 funk_engb|en-gb+f3|140|This is a test transmission on forty metres. Please report my signal strength and readability.

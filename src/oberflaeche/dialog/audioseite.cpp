@@ -77,7 +77,7 @@ public:
         // The playback's reserve: a smaller one is quicker, a larger one rides out a busy machine.
         latenzwahl_ = new QComboBox(geraete);
         latenzwahl_->setObjectName(QStringLiteral("latenzwahl"));
-        latenzwahl_->addItems({tx(QT_TRANSLATE_NOOP("Audiogeraete", "niedrig")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "normal")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "sicher"))}); // the items of latenz
+        latenzwahl_->addItems({tx(QT_TRANSLATE_NOOP("Audiogeraete", "niedrig")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "normal")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "sicher")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "minimal"))}); // the items of latenz
         latenzwahl_->setGeometry(150, 100, 100, 20);
         connect(latenzwahl_, &QComboBox::activated, this, [](int k) { waehlen(Teil::latenz, k); });
         melden(Teil::latenz, latenzwahl_);

@@ -22,6 +22,7 @@
 #include "oberflaeche/dialog/audioseite.h"
 #include "oberflaeche/dialog/optionen.h"
 #include "plattform/audio_sdl.h"
+#include "lauf/latenz.h"
 #include "lauf/waveio.h"
 
 namespace {
@@ -41,7 +42,8 @@ void audioanschliessen()
     a.waehlen = audiogeraetwaehlen;
     a.gewaehlt = audiogeraetgewaehlt;
     a.ersatz = audiogeraetersatz;
-    a.latenzms = [] { return waveio.geraet ? waveio.geraet->latenzms() : -1.0; };
+    // The devices' share and the stages' own (look-ahead, frame delay): what is heard.
+    a.latenzms = [] { return hoerverzoegerungms(waveio.geraet ? waveio.geraet->latenzms() : -1.0); };
     a.taktppm = [] { return waveio.geraet ? waveio.geraet->taktppm() : std::nan(""); };
     a.rueckkopplung = audiorueckkopplung;
     a.virtuellschalten = virtuellesgeraetschalten;

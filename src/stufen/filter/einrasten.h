@@ -23,6 +23,7 @@ struct Tschleife {
     Teinrasten* e;
     std::int32_t mittefrq; // Hz
     const std::int32_t* bandblock;
+    Trastfenster* fenster = nullptr; // for parts of blocks: the mean over the last block's worth
     double ist = 0.0;      // result: effective centre, Hz
 };
 
@@ -63,14 +64,35 @@ public:
             e.faktor = 0.2 * y + 1.0;
             summe_[i] += e.faktor;
         }
+        ++schritte_;
     }
 
-    // Stores the states and the effective centres in the loops.
+    // Stores the states and the effective centres in the loops. A whole block gives its own
+    // mean factor. A part of one gives the mean over the latest block's worth of samples, as
+    // far as they were run: the centre then moves as smoothly as with whole blocks, only more
+    // often.
     void ende() noexcept
     {
         for (int i = 0; i < N; ++i) {
             *s_[i].e = e_[i];
-            s_[i].ist = summe_[i] * (1.0 / blocklen) * f_[i];
+            Trastfenster* w = s_[i].fenster;
+            if (schritte_ == blocklen || !w) {
+                s_[i].ist = summe_[i] * (1.0 / blocklen) * f_[i];
+                if (w) *w = {};
+                continue;
+            }
+            w->pos = (w->pos + 1) % Trastfenster::teile;
+            w->summe[w->pos] = summe_[i];
+            w->anzahl[w->pos] = schritte_;
+            double summe = 0.0;
+            int anzahl = 0;
+            for (int k = 0; k < Trastfenster::teile && anzahl < blocklen; ++k) {
+                const int j = (w->pos - k + Trastfenster::teile) % Trastfenster::teile;
+                if (w->anzahl[j] == 0) break;
+                summe += w->summe[j];
+                anzahl += w->anzahl[j];
+            }
+            s_[i].ist = anzahl ? summe / anzahl * f_[i] : f_[i];
         }
     }
 
@@ -78,6 +100,7 @@ private:
     Tschleife (&s_)[N];
     Teinrasten e_[N];
     double f_[N], summe_[N];
+    int schritte_ = 0;
     Tnenner schleife_[N];
 };
 
@@ -87,17 +110,17 @@ Teinrastlauf(Tschleife (&)[N]) -> Teinrastlauf<N>;
 // The loop of band filter 1 or 2 as the settings give it.
 inline Tschleife schleife1()
 {
-    return {&filterzustand.einrast1, settings.bf1mittefrq, filterzustand.bf1block};
+    return {&filterzustand.einrast1, settings.bf1mittefrq, filterzustand.bf1block, &filterzustand.rastfenster1};
 }
 inline Tschleife schleife2()
 {
-    return {&filterzustand.einrast2, settings.bf2mittefrq, filterzustand.bf2block};
+    return {&filterzustand.einrast2, settings.bf2mittefrq, filterzustand.bf2block, &filterzustand.rastfenster2};
 }
 
-// Every sample of the block in turn.
-inline void blockweise(auto&& schritt)
+// Every sample of the block (or of its first `laenge`) in turn.
+inline void blockweise(auto&& schritt, int laenge = blocklen)
 {
-    for (int n = 0; n < blocklen; ++n) schritt(n);
+    for (int n = 0; n < laenge; ++n) schritt(n);
 }
 
 // One block of the loops `s`: calls mitlauf(schritt), where schritt(n) runs their steps for
@@ -130,5 +153,8 @@ void einrastenmit(F&& mitlauf)
     } else {
         mitlauf([](int) {});
     }
+    // A loop switched off starts its window afresh when it is switched on again.
+    if (!rast1) filterzustand.rastfenster1.anzahl[filterzustand.rastfenster1.pos] = 0;
+    if (!rast2) filterzustand.rastfenster2.anzahl[filterzustand.rastfenster2.pos] = 0;
     if (rast1 || rast2) bandfilterupdateversuch();
 }

@@ -84,6 +84,15 @@ struct Teinrasten : Tgedaechtnis {
     double faktor = 0.0;      // oscillator frequency factor, 1 + 0.2 x loop-filter output
 };
 
+// The lock-on's mean factor over the last block's worth of samples, for cycles on parts of
+// a block: the sums of the latest parts and their lengths, newest at `pos`.
+struct Trastfenster {
+    static constexpr int teile = 16;
+    double summe[teile] = {};
+    int anzahl[teile] = {};
+    int pos = 0;
+};
+
 // Audio thread only. Zero at start and never cleared: a stage that is off keeps its memories.
 struct Tfilterzustand {
     Tgedaechtnis tpzustand[maxsektionen];
@@ -93,6 +102,7 @@ struct Tfilterzustand {
     std::int32_t bf1block[blocklen] = {}; // band-pass output of the last block band filter 1 ran
     std::int32_t bf2block[blocklen] = {};
     Teinrasten einrast1, einrast2;
+    Trastfenster rastfenster1, rastfenster2;
     // The last design taken whole; used while a new one is being stored.
     Tnenner tpnenner[maxsektionen], hpnenner[maxsektionen], bf1nenner[2], bf2nenner[2];
 };

@@ -38,7 +38,7 @@ void nennerlesen(const Tnennergeteilt* koeff, const Tversion& version, int n, Tn
 // Memories are copied in and out once per block so the compiler keeps them in registers;
 // the order step as a template parameter unrolls the section loop.
 template <Zaehler kind, int p>
-void kaskade(const Tnenner* nenner, Tgedaechtnis* zustand, std::int32_t* __restrict block)
+void kaskade(const Tnenner* nenner, Tgedaechtnis* zustand, std::int32_t* __restrict block, int laenge)
 {
     Tschritt a[p];
     Tgedaechtnis m[p];
@@ -46,7 +46,7 @@ void kaskade(const Tnenner* nenner, Tgedaechtnis* zustand, std::int32_t* __restr
         a[k] = schritt(nenner[k]);
         m[k] = zustand[k];
     }
-    for (int n = 0; n < blocklen; ++n) {
+    for (int n = 0; n < laenge; ++n) {
         std::int32_t& s = block[n];
         double v = s;
         for (int k = 0; k < p; ++k) v = sektion<kind>(a[k], m[k], v);
@@ -59,15 +59,15 @@ void kaskade(const Tnenner* nenner, Tgedaechtnis* zustand, std::int32_t* __restr
 // Sections above the order step are neither run nor touched.
 template <Zaehler kind>
 void kaskade(const Tnennergeteilt* koeff, const Tversion& version, Tnenner* nenner, Tgedaechtnis* zustand,
-             std::int32_t ordnung, std::int32_t* block)
+             std::int32_t ordnung, std::int32_t* block, int laenge)
 {
     nennerlesen(koeff, version, maxsektionen, nenner);
     switch (std::clamp<std::int32_t>(ordnung, 0, maxsektionen)) {
-    case 1: kaskade<kind, 1>(nenner, zustand, block); break;
-    case 2: kaskade<kind, 2>(nenner, zustand, block); break;
-    case 3: kaskade<kind, 3>(nenner, zustand, block); break;
-    case 4: kaskade<kind, 4>(nenner, zustand, block); break;
-    case 5: kaskade<kind, 5>(nenner, zustand, block); break;
+    case 1: kaskade<kind, 1>(nenner, zustand, block, laenge); break;
+    case 2: kaskade<kind, 2>(nenner, zustand, block, laenge); break;
+    case 3: kaskade<kind, 3>(nenner, zustand, block, laenge); break;
+    case 4: kaskade<kind, 4>(nenner, zustand, block, laenge); break;
+    case 5: kaskade<kind, 5>(nenner, zustand, block, laenge); break;
     default: break;
     }
 }
@@ -75,14 +75,14 @@ void kaskade(const Tnennergeteilt* koeff, const Tversion& version, Tnenner* nenn
 // Band-pass of workblock through the resonator pair into out; the pair is -3 dB each at
 // the centre, hence the factor 2.
 void bandpass(const Tnennergeteilt (&koeff)[2], const Tversion& version, Tnenner (&nenner)[2],
-              Tgedaechtnis (&zustand)[2], const std::int32_t* __restrict block, std::int32_t* __restrict out)
+              Tgedaechtnis (&zustand)[2], const std::int32_t* __restrict block, std::int32_t* __restrict out, int laenge)
 {
     nennerlesen(koeff, version, 2, nenner);
     const Tschritt oben = schritt(nenner[0]);
     const Tschritt unten = schritt(nenner[1]);
     Tgedaechtnis mo = zustand[0];
     Tgedaechtnis mu = zustand[1];
-    for (int n = 0; n < blocklen; ++n) {
+    for (int n = 0; n < laenge; ++n) {
         double v = block[n];
         v = sektion<Zaehler::resonator>(oben, mo, v);
         v = sektion<Zaehler::resonator>(unten, mu, v);
@@ -104,60 +104,60 @@ std::int32_t minus(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
-void sperren(std::int32_t* __restrict block, const std::int32_t* __restrict bandblock)
+void sperren(std::int32_t* __restrict block, const std::int32_t* __restrict bandblock, int laenge)
 {
-    for (int n = 0; n < blocklen; ++n) block[n] = minus(block[n], bandblock[n]);
+    for (int n = 0; n < laenge; ++n) block[n] = minus(block[n], bandblock[n]);
 }
 
 } // namespace
 
-void tiefpass(std::int32_t* block)
+void tiefpass(std::int32_t* block, int laenge)
 {
     kaskade<Zaehler::tiefpass>(filterkoeff.tpkoeff, filterkoeff.tpversion, filterzustand.tpnenner,
-                               filterzustand.tpzustand, settings.tpordnung, block);
+                               filterzustand.tpzustand, settings.tpordnung, block, laenge);
 }
 
-void hochpass(std::int32_t* block)
+void hochpass(std::int32_t* block, int laenge)
 {
     kaskade<Zaehler::hochpass>(filterkoeff.hpkoeff, filterkoeff.hpversion, filterzustand.hpnenner,
-                               filterzustand.hpzustand, settings.hpordnung, block);
+                               filterzustand.hpzustand, settings.hpordnung, block, laenge);
 }
 
 // Band-stop: input minus band-pass. Band-pass in parallel: leave the block for band filter 2.
-void bandfilter1(std::int32_t* block)
+void bandfilter1(std::int32_t* block, int laenge)
 {
     bandpass(filterkoeff.bf1koeff, filterkoeff.bf1version, filterzustand.bf1nenner, filterzustand.bf1zustand,
-             block, filterzustand.bf1block);
-    if (settings.bf1sperre) sperren(block, filterzustand.bf1block);
-    else if (!settings.bfparallel) std::copy_n(filterzustand.bf1block, blocklen, block);
+             block, filterzustand.bf1block, laenge);
+    if (settings.bf1sperre) sperren(block, filterzustand.bf1block, laenge);
+    else if (!settings.bfparallel) std::copy_n(filterzustand.bf1block, laenge, block);
 }
 
-void bandfilter2(std::int32_t* block)
+void bandfilter2(std::int32_t* block, int laenge)
 {
     bandpass(filterkoeff.bf2koeff, filterkoeff.bf2version, filterzustand.bf2nenner, filterzustand.bf2zustand,
-             block, filterzustand.bf2block);
+             block, filterzustand.bf2block, laenge);
     if (settings.bfparallel) {
-        for (int n = 0; n < blocklen; ++n)
+        for (int n = 0; n < laenge; ++n)
             block[n] = plus(filterzustand.bf1block[n], filterzustand.bf2block[n]);
     } else if (settings.bf2sperre) {
-        sperren(block, filterzustand.bf2block);
+        sperren(block, filterzustand.bf2block, laenge);
     } else {
-        std::copy_n(filterzustand.bf2block, blocklen, block);
+        std::copy_n(filterzustand.bf2block, laenge, block);
     }
 }
 
-void filterstufen(std::int32_t* block)
+void filterstufen(std::int32_t* block, int laenge)
 {
-    if (settings.tpaktiv) tiefpass(block);
-    if (settings.hpaktiv) hochpass(block);
-    if (settings.bf1aktiv) bandfilter1(block);
-    if (settings.bf2aktiv) bandfilter2(block);
+    if (settings.tpaktiv) tiefpass(block, laenge);
+    if (settings.hpaktiv) hochpass(block, laenge);
+    if (settings.bf1aktiv) bandfilter1(block, laenge);
+    if (settings.bf2aktiv) bandfilter2(block, laenge);
 }
 
 // The filters as a stage; the lock-ons run in the dynamics stage, beside the level trackers.
 Tfilterstufe filterstufe;
 
-void Tfilterstufe::verarbeiten(Tblocks& b) noexcept { filterstufen(b.workblock); }
+void Tfilterstufe::verarbeiten(Tblocks& b) noexcept { filterstufen(b.workblock, b.laenge); }
 // The lock-ons' effective centres go back to the start too, and the band filters with them.
 void Tfilterstufe::zuruecksetzen() noexcept
 {

@@ -36,9 +36,9 @@ const double tunten = std::tan(std::numbers::pi * unten / samplerate);
 
 // Built without trapping maths (see CMakeLists.txt): the compiler may then work out both sides
 // of a choice and take one, and runs this loop on vectors. The values stay the same.
-OHRWALD_AUCH_AVX2 void entwerfen()
+OHRWALD_AUCH_AVX2 void entwerfen(int laenge)
 {
-    for (int n = 0; n < blocklen; ++n) {
+    for (int n = 0; n < laenge; ++n) {
         const double fc = dyngrenzfrq(rausch.grenzfaktor[n]);
         // The series for every sample, then the limits chosen over it: no branch in the loop.
         double t = tanreihe(std::numbers::pi * fc / samplerate);
@@ -55,19 +55,19 @@ OHRWALD_AUCH_AVX2 void entwerfen()
 
 // Low-pass whose cut-off follows the treble control, redesigned at every sample; the
 // memories carry over from sample to sample and block to block.
-void dyntiefpass(std::int32_t* block)
+void dyntiefpass(std::int32_t* block, int laenge)
 {
-    entwerfen();
+    entwerfen(laenge);
     Tgedaechtnis m = rausch.dyntp;
-    for (int n = 0; n < blocklen; ++n) {
+    for (int n = 0; n < laenge; ++n) {
         const Tschritt a{entwuerfe.a1[n], entwuerfe.a2[n], entwuerfe.kehrwert[n]};
         block[n] = rnd(sektion<Zaehler::tiefpass>(a, m, block[n]));
     }
     rausch.dyntp = m;
 }
 
-void dynverstaerkung(std::int32_t* block)
+void dynverstaerkung(std::int32_t* block, int laenge)
 {
-    for (int n = 0; n < blocklen; ++n)
+    for (int n = 0; n < laenge; ++n)
         block[n] = rnd(block[n] * rausch.dynfaktor[n]);
 }

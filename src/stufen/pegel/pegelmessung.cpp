@@ -41,10 +41,10 @@ void dynamikwert(double& pegel, double r) noexcept
 }
 } // namespace
 
-void pegelmessung(const std::int32_t* roh, const std::int32_t* block)
+void pegelmessung(const std::int32_t* roh, const std::int32_t* block, int laenge)
 {
     Tpegelmesser& m = pegelmesser;
-    for (int n = 0; n < blocklen; ++n) {
+    for (int n = 0; n < laenge; ++n) {
         huellkurve(m.envein, std::fabs(static_cast<double>(roh[n])));
         huellkurve(m.envaus, std::fabs(static_cast<double>(block[n])));
         boden(m.floorein, m.envein);
@@ -60,19 +60,19 @@ void pegelmessung(const std::int32_t* roh, const std::int32_t* block)
     double aus = kopien.pegelaus;
     switch (settings.levelmodus) {
     case spitze:
-        for (int n = 0; n < blocklen; ++n) {
+        for (int n = 0; n < laenge; ++n) {
             spitzenwert(ein, std::fabs(static_cast<double>(roh[n])));
             spitzenwert(aus, std::fabs(static_cast<double>(block[n])));
         }
         break;
     case effektiv:
-        for (int n = 0; n < blocklen; ++n) {
+        for (int n = 0; n < laenge; ++n) {
             effektivwert(ein, roh[n]);
             effektivwert(aus, block[n]);
         }
         break;
     case dynamik:
-        for (int n = 0; n < blocklen; ++n) {
+        for (int n = 0; n < laenge; ++n) {
             dynamikwert(ein, dynamikverhaeltnis(m.enveinblock[n], m.flooreinblock[n]));
             dynamikwert(aus, dynamikverhaeltnis(m.envausblock[n], m.floorausblock[n]));
         }

@@ -17,7 +17,7 @@ extern Tpegelmesser pegelmesser;
 
 enum Levelmodus { spitze = 0, effektiv = 1, dynamik = 2 };
 
-void pegelmessung(const std::int32_t* roh, const std::int32_t* block); // captured, processed
+void pegelmessung(const std::int32_t* roh, const std::int32_t* block, int laenge = blocklen); // captured, processed
 
 // Envelope over floor, with an envelope of exactly zero counting as no dynamics.
 inline double dynamikverhaeltnis(double env, double floor) noexcept

@@ -2,9 +2,9 @@
 
 Trausch rausch{};
 
-void rauschboden(const std::int32_t* block)
+void rauschboden(const std::int32_t* block, int laenge)
 {
     Tsteuerzustand z = Tsteuerzustand::laden();
-    for (int n = 0; n < blocklen; ++n) bodenschritt(z, block[n], n);
+    for (int n = 0; n < laenge; ++n) bodenschritt(z, block[n], n);
     z.sichern();
 }

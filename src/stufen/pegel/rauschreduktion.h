@@ -31,12 +31,12 @@ struct Trausch {
 
 extern Trausch rausch;
 
-void rauschboden(const std::int32_t* block);
-void hfdetektor(const std::int32_t* block);
-void dynsteuerung(const std::int32_t* block);
-void dyntiefpass(std::int32_t* block);
-void dynverstaerkung(std::int32_t* block);
-void rauschsperre(std::int32_t* block);
+void rauschboden(const std::int32_t* block, int laenge = blocklen);
+void hfdetektor(const std::int32_t* block, int laenge = blocklen);
+void dynsteuerung(const std::int32_t* block, int laenge = blocklen);
+void dyntiefpass(std::int32_t* block, int laenge = blocklen);
+void dynverstaerkung(std::int32_t* block, int laenge = blocklen);
+void rauschsperre(std::int32_t* block, int laenge = blocklen);
 
 // A level in dB of full scale (32767) as sample units.
 inline double pegelschwelle(std::int32_t db) noexcept

@@ -117,11 +117,11 @@ inline void steuerschritt(Tsteuerzustand& r, Tschwelle& schwelle, Tschwelle& spe
 // All three over the block, with `nebenbei(n)` after each sample's steps: independent work
 // that overlaps with their chains.
 template <class F>
-void steuerlauf(const std::int32_t* block, F&& nebenbei)
+void steuerlauf(const std::int32_t* block, F&& nebenbei, int laenge = blocklen)
 {
     Tsteuerzustand z = Tsteuerzustand::laden();
     Tschwelle schwelle, sperrschwelle;
-    for (int n = 0; n < blocklen; ++n) {
+    for (int n = 0; n < laenge; ++n) {
         const std::int32_t x = block[n];
         bodenschritt(z, x, n);
         hfschritt(z, x, n);

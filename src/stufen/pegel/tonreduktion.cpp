@@ -62,11 +62,11 @@ double coszeichen(double phase) noexcept
 // A reference oscillator marks every second period of the tone; per position in that span
 // the pattern averages the signal (10 % per span), and the pattern is subtracted. Whatever
 // repeats with the tone cancels; the rest leaves scaled by 0.9.
-void tonreduktion(std::int32_t* __restrict block)
+void tonreduktion(std::int32_t* __restrict block, int laenge)
 {
     constexpr double zweipi = 2.0 * std::numbers::pi;
     Tton& t = ton;
-    for (int n = 0; n < blocklen; ++n) {
+    for (int n = 0; n < laenge; ++n) {
         const double f = settings.tonfrequenz;
         const double phase = zweipi * f * t.zaehler / samplerate + t.phasenversatz;
         if (phase > zweipi) {

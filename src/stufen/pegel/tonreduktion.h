@@ -3,6 +3,8 @@
 // settings.tonfrequenz and subtracts it from the block it is given.
 #include <cstdint>
 
+#include "kern/blocks.h"
+
 constexpr int tonmusterlaenge = 1998;
 
 struct Tton {
@@ -16,7 +18,7 @@ struct Tton {
 
 extern Tton ton;
 
-void tonreduktion(std::int32_t* block);
+void tonreduktion(std::int32_t* block, int laenge = blocklen);
 
 // The sign of std::cos(phase) as +1, -1 or 0, bit for bit, but without the cosine for phases
 // in 0 .. 7 pi / 2, the range the oscillator runs in.

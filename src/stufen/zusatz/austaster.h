@@ -25,13 +25,14 @@ struct Taustaster {
     std::uint8_t kandidat[austasterpuffer] = {}; // stood above the threshold
     std::int64_t zeit = 0;    // absolute index of puffer[0]
     std::int64_t laufanfang = -1, laufletzter = -1; // current run of samples above threshold
+    int ende = austasterpuffer; // the buffer's samples in use: the newest block ends here
     relaxed<std::int32_t> getastet{0}; // impulses blanked since the start
 };
 
 class Taustasterstufe final : public Tstufe {
 public:
     const char* name() const noexcept override { return "austaster"; }
-    void verarbeiten(Tblocks& b) noexcept override { austasten(b.workblock); }
+    void verarbeiten(Tblocks& b) noexcept override { austasten(b.workblock, b.laenge); }
     void zuruecksetzen() noexcept override;
     int verzoegerung() const noexcept override { return an_ ? austasterverzug : 0; }
     void grundeinstellung() noexcept override
@@ -47,7 +48,7 @@ public:
         return {UEBERSETZBAR("Marken", "SA"), UEBERSETZBAR("Marken", "Der Störaustaster ist an.")};
     }
 
-    void austasten(std::int32_t* block) noexcept; // one block in place
+    void austasten(std::int32_t* block, int laenge = blocklen) noexcept; // one block (or its first laenge) in place
     // Settings, from any thread.
     void setzean(bool an) noexcept { an_ = an; }
     void setzeschwelle(std::int32_t db) noexcept { schwelle_ = db; } // dB, clamped when used

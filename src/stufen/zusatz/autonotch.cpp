@@ -26,8 +26,24 @@ constexpr double folgen = 12.0;        // Hz a candidate may move between two lo
 constexpr double abweichungmax = 2.0;  // Hz rms off a straight line over the looks
 constexpr double schwankungmax = 10.0; // power ratio over the looks (10 dB)
 constexpr double mindestabstand = 30.0; // Hz between a new notch and the others
-// Adaptive notch: the pole sits at 1 - mu, a 3 dB width of mu * fs / pi (20 Hz).
-constexpr double mu = 20.0 * std::numbers::pi / samplerate;
+// Adaptive notch: the pole sits at 1 - mu, a 3 dB width of mu * fs / pi. A new notch starts
+// wide (20 Hz) to catch its tone within tens of ms; then it narrows as far as its tone's drift
+// allows, down to a fraction of a hertz for a steady carrier: the narrower, the less of a
+// voiced harmonic passing by it takes along, and the less it leaves as ringing behind.
+double zumu(double breitehz) { return breitehz * std::numbers::pi / samplerate; }
+constexpr double breitestart = 20.0; // Hz
+constexpr double breitemin = 1.0;    // Hz, a steady tone
+constexpr double breitejehzs = 0.7;  // Hz of width per Hz/s the tone moves (a whistle keeps 20)
+constexpr double engerzeit = 0.5;    // s for the width to narrow by e
+constexpr double wanderhalten = 6.0; // s the fastest recent move is remembered (a wobble's turn)
+// The loop measures the tone's frequency through the notch's learned amplitude, which answers
+// the slower the narrower the notch: its gains shrink with the width (to the 3/4 power, found
+// on speech: slower loops lost carriers, faster ones let speech pull them).
+constexpr double schleifenexp = 0.75;
+// The loop's own unrest (its rms frequency error over 0.1 s) times this is the narrowest the
+// notch may be: a tone the loop cannot hold closely keeps a wider notch.
+constexpr double unruhefaktor = 5.0;
+constexpr double unruhezeit = 0.1;   // s
 constexpr int korrekturschritt = 16;  // samples between frequency corrections
 // The learned tone smoothed once more (18 ms) before its turn is read: speech a few Hz off
 // the tone then hardly moves the frequency.
@@ -54,18 +70,52 @@ void notchstarten(Tnotch& n, double hz)
 {
     n = {};
     n.aktiv = true;
+    n.mu = zumu(breitestart);
     frequenzsetzen(n, zuomega(hz));
 }
 
-// Spectrum of the latest lang samples under a Hann window; power per bin.
-void spektrum(Tautonotch& z)
+// The Hann window, made during static initialisation.
+struct Tfenster {
+    double w[lang];
+};
+Tfenster fenstermachen()
+{
+    Tfenster f{};
+    for (int i = 0; i < lang; ++i) f.w[i] = 0.5 - 0.5 * std::cos(zweipi * (i + 0.5) / lang);
+    return f;
+}
+const Tfenster fenster = fenstermachen();
+
+constexpr int blicke = blocklen / notchschritt; // looks per block
+
+// The power per bin under the Hann window of the lang samples from a, and of those from c
+// (when given): two real windows go into one complex transform and are parted by the symmetry
+// of their spectra.
+void spektrenpaar(Tautonotch& z, const double* a, const double* c, double* la, double* lc)
 {
     for (int i = 0; i < lang; ++i) {
-        z.re[i] = z.verlauf[i] * (0.5 - 0.5 * std::cos(zweipi * (i + 0.5) / lang));
-        z.im[i] = 0.0;
+        z.re[i] = a[i] * fenster.w[i];
+        z.im[i] = c ? c[i] * fenster.w[i] : 0.0;
     }
     kleinfft(z.re, z.im);
-    for (int k = 0; k <= lang / 2; ++k) z.leistung[k] = z.re[k] * z.re[k] + z.im[k] * z.im[k];
+    for (int k = 0; k <= lang / 2; ++k) {
+        const int m = (lang - k) % lang;
+        const double sr = z.re[k] + z.re[m], dr = z.re[k] - z.re[m];
+        const double si = z.im[k] + z.im[m], di = z.im[k] - z.im[m];
+        la[k] = 0.25 * (sr * sr + di * di);
+        if (lc) lc[k] = 0.25 * (si * si + dr * dr);
+    }
+}
+
+// Every look of a whole block, taken at its start: look b sees the lang samples of verlauf
+// from b * notchschritt on.
+void spektren(Tautonotch& z)
+{
+    static_assert(blicke % 2 == 0, "looks go in pairs");
+    for (int b = 0; b < blicke; b += 2) {
+        const double* a = z.verlauf + b * notchschritt;
+        spektrenpaar(z, a, a + notchschritt, z.leistung[b], z.leistung[b + 1]);
+    }
 }
 
 struct Tspitze {
@@ -74,24 +124,28 @@ struct Tspitze {
 
 // Peaks that stand ueberboden over the median of their surroundings (the main lobe left
 // out), strongest first. Returns how many.
-int spitzen(const Tautonotch& z, Tspitze* aus, int max)
+int spitzen(const double* leistung, Tspitze* aus, int max)
 {
     const int kmin = int(fmin / binhz), kmax = int(fmax / binhz) + 1;
     static_assert(int(fmax / binhz) + 14 <= lang / 2, "the surroundings of the top bin");
     int anzahl = 0;
     for (int k = kmin; k <= kmax; ++k) {
-        const double p = z.leistung[k];
-        if (p < leistungmin || p < z.leistung[k - 1] || p <= z.leistung[k + 1]) continue;
+        const double p = leistung[k];
+        if (p < leistungmin || p < leistung[k - 1] || p <= leistung[k + 1]) continue;
         // Near the bottom of the band the surroundings lie mostly above.
-        double umgebung[18];
-        int u = 0;
+        // The median lies ueberboden below p exactly when more than half of them do: counted,
+        // not sorted.
+        int u = 0, darunter = 0;
         for (int j = 4; j <= 12; ++j) {
-            if (k - j >= 1) umgebung[u++] = z.leistung[k - j];
-            umgebung[u++] = z.leistung[k + j];
+            if (k - j >= 1) {
+                ++u;
+                darunter += ueberboden * leistung[k - j] <= p;
+            }
+            ++u;
+            darunter += ueberboden * leistung[k + j] <= p;
         }
-        std::nth_element(umgebung, umgebung + u / 2, umgebung + u);
-        if (p < ueberboden * umgebung[u / 2]) continue;
-        const double l = std::log(z.leistung[k - 1] + 1e-30), c = std::log(p), r = std::log(z.leistung[k + 1] + 1e-30);
+        if (darunter < u / 2 + 1) continue;
+        const double l = std::log(leistung[k - 1] + 1e-30), c = std::log(p), r = std::log(leistung[k + 1] + 1e-30);
         const double nenner = l - 2.0 * c + r;
         const double d = nenner < 0.0 ? std::clamp(0.5 * (l - r) / nenner, -0.5, 0.5) : 0.0;
         const double hz = (k + d) * binhz;
@@ -133,11 +187,11 @@ bool stetig(const Tnotchkandidat& k)
 
 // One look at the spectrum: candidates that persist become notches, notches whose tone is
 // gone are let go.
-void schauen(Tautonotch& z)
+void schauen(Tautonotch& z, int blick)
 {
-    spektrum(z);
     Tspitze sp[notchkandidatmax];
-    const int anzahl = spitzen(z, sp, notchkandidatmax);
+    const double* leistung = z.leistung[blick];
+    const int anzahl = spitzen(leistung, sp, notchkandidatmax);
 
     for (auto& n : z.notch) {
         if (!n.aktiv) continue;
@@ -146,11 +200,27 @@ void schauen(Tautonotch& z)
         for (int i = 0; i < anzahl; ++i)
             if (std::abs(sp[i].hz - hz) < fangen && (!naechste || std::abs(sp[i].hz - hz) < std::abs(naechste->hz - hz)))
                 naechste = &sp[i];
+        // A narrow notch would give its learned tone back for a long while after the tone
+        // stopped. Speech may hide a tone's peak but cannot take away its power: where the
+        // spectrum holds less than a quarter of what the learned tone would give, the tone has
+        // gone, and the notch goes wide, so that what it learned fades within ms.
+        const int k = std::clamp(int(hz / binhz), 1, lang / 2 - 1);
+        const double zweiu = 2.0 * std::hypot(n.ure, n.uim) * (lang / 4.0);
+        if (std::max(leistung[k], leistung[k + 1]) < 0.0625 * zweiu * zweiu) n.mu = zumu(breitestart);
         if (!naechste) {
             if (++n.fehlt >= loslassen) n.aktiv = false;
             continue;
         }
         n.fehlt = 0;
+    }
+    // How fast each notch's tone moves: its frequency's change per look, smoothed over a few
+    // looks and held for a while, so a wobble's turn does not narrow the notch.
+    const double wanderabfall = std::exp(-notchschritt / (wanderhalten * samplerate));
+    for (auto& n : z.notch) {
+        if (!n.aktiv) continue;
+        if (n.omegavorher != 0.0) n.steigung += 0.15 * ((n.omega - n.omegavorher) - n.steigung);
+        n.omegavorher = n.omega;
+        n.wandern = std::max(std::abs(n.steigung), n.wandern * wanderabfall);
     }
 
     // The longest-held candidates take the nearest peak first; peaks left over start new ones.
@@ -220,33 +290,60 @@ void doppelteloesen(Tautonotch& z)
 // between its oscillator and its tone; that turn corrects the frequency.
 void notchen(Tautonotch& z, std::int32_t* block, int anzahl)
 {
-    for (int i = 0; i < anzahl; ++i) {
-        const double x = block[i];
-        double schaetz = 0.0;
-        for (const auto& n : z.notch)
-            if (n.aktiv) schaetz += 2.0 * (n.ure * n.ore - n.uim * n.oim);
-        const double e = x - schaetz;
-        for (auto& n : z.notch) {
-            if (!n.aktiv) continue;
-            n.ure += mu * e * n.ore;
-            n.uim -= mu * e * n.oim;
-            n.gre += glaetten * (n.ure - n.gre);
-            n.gim += glaetten * (n.uim - n.gim);
-            const double r = n.ore * n.rre - n.oim * n.rim;
-            n.oim = n.ore * n.rim + n.oim * n.rre;
-            n.ore = r;
+    static_assert(notchschritt % korrekturschritt == 0, "corrections fall on whole pieces");
+    Tnotch* aktiv[notchmax];
+    int na = 0;
+    for (auto& n : z.notch)
+        if (n.aktiv) aktiv[na++] = &n;
+    if (na == 0) return; // the samples pass as they came
+    const double unruheanteil = 1.0 - std::exp(-korrekturschritt / (unruhezeit * samplerate));
+    const double engeranteil = 1.0 - std::exp(-korrekturschritt / (engerzeit * samplerate));
+    for (int teil = 0; teil < anzahl; teil += korrekturschritt) {
+        // Between two corrections the notches' running values sit side by side in local
+        // arrays, which the compiler keeps close.
+        double ure[notchmax], uim[notchmax], gre[notchmax], gim[notchmax], ore[notchmax], oim[notchmax];
+        double rre[notchmax], rim[notchmax], mu[notchmax];
+        for (int j = 0; j < na; ++j) {
+            const Tnotch& n = *aktiv[j];
+            ure[j] = n.ure, uim[j] = n.uim, gre[j] = n.gre, gim[j] = n.gim, ore[j] = n.ore, oim[j] = n.oim;
+            rre[j] = n.rre, rim[j] = n.rim, mu[j] = n.mu;
         }
-        block[i] = rnd(e);
-        if ((i + 1) % korrekturschritt) continue;
-        for (auto& n : z.notch) {
-            if (!n.aktiv) continue;
+        for (int i = teil; i < teil + korrekturschritt; ++i) {
+            const double x = block[i];
+            double schaetz = 0.0;
+            for (int j = 0; j < na; ++j) schaetz += 2.0 * (ure[j] * ore[j] - uim[j] * oim[j]);
+            const double e = x - schaetz;
+            for (int j = 0; j < na; ++j) {
+                ure[j] += mu[j] * e * ore[j];
+                uim[j] -= mu[j] * e * oim[j];
+                gre[j] += glaetten * (ure[j] - gre[j]);
+                gim[j] += glaetten * (uim[j] - gim[j]);
+                const double r = ore[j] * rre[j] - oim[j] * rim[j];
+                oim[j] = ore[j] * rim[j] + oim[j] * rre[j];
+                ore[j] = r;
+            }
+            block[i] = rnd(e);
+        }
+        for (int j = 0; j < na; ++j) {
+            Tnotch& n = *aktiv[j];
+            n.ure = ure[j], n.uim = uim[j], n.gre = gre[j], n.gim = gim[j], n.ore = ore[j], n.oim = oim[j];
+        }
+        for (int j = 0; j < na; ++j) {
+            Tnotch& n = *aktiv[j];
             const double dre = n.gre * n.altre + n.gim * n.altim;
             const double dim = n.gim * n.altre - n.gre * n.altim;
             if (dre != 0.0 || dim != 0.0) {
+                // The loop's gains shrink with the width, so it stays slower than the notch.
+                const double anteil = std::pow(n.mu / zumu(breitestart), schleifenexp);
                 const double fehler = std::atan2(dim, dre) / korrekturschritt;
-                n.drift = std::clamp(n.drift + driftanteil * fehler, -schrittmax, schrittmax);
-                frequenzsetzen(n, n.omega + std::clamp(korrekturanteil * fehler + n.drift, -schrittmax, schrittmax));
+                n.drift = std::clamp(n.drift + driftanteil * anteil * anteil * fehler, -schrittmax, schrittmax);
+                frequenzsetzen(n, n.omega + std::clamp(korrekturanteil * anteil * fehler + n.drift, -schrittmax, schrittmax));
+                n.unruhe += unruheanteil * (fehler * fehler - n.unruhe);
             }
+            const double hzs = zuhz(n.wandern) * samplerate / notchschritt;
+            const double unruhehz = zuhz(std::sqrt(n.unruhe));
+            const double ziel = zumu(std::clamp(std::max(breitemin + breitejehzs * hzs, unruhefaktor * unruhehz), breitemin, breitestart));
+            n.mu = ziel >= n.mu ? ziel : n.mu + (ziel - n.mu) * engeranteil;
             n.altre = n.gre;
             n.altim = n.gim;
             const double betrag = std::hypot(n.ore, n.oim);
@@ -270,7 +367,7 @@ void anzeigen(const Tautonotch& z, Tnotchanzeige& a)
 
 } // namespace
 
-void Tautonotchstufe::autonotch(std::int32_t* block) noexcept
+void Tautonotchstufe::autonotch(std::int32_t* block, int laenge) noexcept
 {
     Tautonotch& z = z_;
     if (!an_) {
@@ -278,12 +375,35 @@ void Tautonotchstufe::autonotch(std::int32_t* block) noexcept
         return;
     }
     z.waran = true;
-    for (int teil = 0; teil < blocklen; teil += notchschritt) {
-        std::memmove(z.verlauf, z.verlauf + notchschritt, (lang - notchschritt) * sizeof(double));
-        for (int i = 0; i < notchschritt; ++i) z.verlauf[lang - notchschritt + i] = block[teil + i];
-        schauen(z);
-        doppelteloesen(z);
-        notchen(z, block + teil, notchschritt);
+    constexpr int ende = lang - notchschritt + blocklen; // verlauf's length
+    if (laenge == blocklen && z.gesammelt == 0) {
+        std::memmove(z.verlauf, z.verlauf + blocklen, (ende - blocklen) * sizeof(double));
+        for (int i = 0; i < blocklen; ++i) z.verlauf[ende - blocklen + i] = block[i];
+        spektren(z);
+        for (int teil = 0; teil < blocklen; teil += notchschritt) {
+            schauen(z, teil / notchschritt);
+            doppelteloesen(z);
+            notchen(z, block + teil, notchschritt);
+        }
+        anzeigen(z, anzeige_);
+        return;
+    }
+    // Parts shorter than a step: a look at every step of notchschritt samples, just before
+    // they are notched; a shorter part of a step is notched with the last look, and the look
+    // comes with the part that completes the step.
+    for (int teil = 0; teil < laenge;) {
+        const int k = std::min(notchschritt - z.gesammelt, laenge - teil);
+        std::memmove(z.verlauf, z.verlauf + k, (ende - k) * sizeof(double));
+        for (int i = 0; i < k; ++i) z.verlauf[ende - k + i] = block[teil + i];
+        z.gesammelt += k;
+        if (z.gesammelt == notchschritt) {
+            z.gesammelt = 0;
+            spektrenpaar(z, z.verlauf + ende - lang, nullptr, z.leistung[0], nullptr);
+            schauen(z, 0);
+            doppelteloesen(z);
+        }
+        notchen(z, block + teil, k);
+        teil += k;
     }
     anzeigen(z, anzeige_);
 }

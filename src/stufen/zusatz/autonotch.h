@@ -1,10 +1,13 @@
 #pragma once
 // Automatic notch: finds tones that stand steadily above the spectrum around them for more
 // than half a second, anywhere from 200 to 4000 Hz, and cancels each with an adaptive notch
-// that follows its frequency. Speech harmonics and a keyed tone come and go too fast to be
+// that follows its frequency. Each notch starts 20 Hz wide and narrows, down to 1 Hz, as far as
+// its tone's drift and the steadiness of its frequency loop allow, so it takes little of the
+// speech passing through it. Speech harmonics and a keyed tone come and go too fast to be
 // taken. Runs after the filter chain.
 #include <cstdint>
 
+#include "kern/blocks.h"
 #include "kern/relaxed.h"
 #include "kern/uebersetzbar.h"
 #include "stufen/stufe.h"
@@ -23,6 +26,11 @@ struct Tnotch {
     double ure = 0.0, uim = 0.0;   // learned tone, complex amplitude against the oscillator
     double gre = 0.0, gim = 0.0;   // the same smoothed: what the frequency follows
     double altre = 0.0, altim = 0.0; // that at the last frequency correction
+    double mu = 0.0;               // learning share per sample: the notch's width
+    double unruhe = 0.0;           // the loop's frequency error, squared and smoothed
+    double omegavorher = 0.0;      // omega at the last look
+    double steigung = 0.0;         // its change per look, smoothed
+    double wandern = 0.0;          // the largest recent steigung, held
     std::int32_t fehlt = 0;        // looks in a row without the tone
 };
 
@@ -45,12 +53,15 @@ struct Tnotchanzeige {
 };
 
 struct Tautonotch {
-    double verlauf[kleinfftlaenge] = {}; // the latest samples of the stage's input
+    // The stage's input: the end of the last block, then this block; every look's window
+    // lies in it, so all of a block's spectra are taken at its start, two in each transform.
+    double verlauf[kleinfftlaenge - notchschritt + blocklen] = {};
     double re[kleinfftlaenge] = {}, im[kleinfftlaenge] = {};
-    double leistung[kleinfftlaenge / 2 + 1] = {};
+    double leistung[blocklen / notchschritt][kleinfftlaenge / 2 + 1] = {}; // power per bin, per look
     Tnotch notch[notchmax] = {};
     Tnotchkandidat kandidat[notchkandidatmax] = {};
     bool waran = false;
+    int gesammelt = 0; // samples since the last look, when blocks come in parts shorter than a step
 };
 
 struct Tnotchbild {
@@ -60,7 +71,7 @@ struct Tnotchbild {
 class Tautonotchstufe final : public Tstufe {
 public:
     const char* name() const noexcept override { return "autonotch"; }
-    void verarbeiten(Tblocks& b) noexcept override { autonotch(b.workblock); }
+    void verarbeiten(Tblocks& b) noexcept override { autonotch(b.workblock, b.laenge); }
     void zuruecksetzen() noexcept override;
     // The notches follow their tones within a block: no delay.
     int verzoegerung() const noexcept override { return 0; }
@@ -73,7 +84,7 @@ public:
         return {UEBERSETZBAR("Marken", "AN"), UEBERSETZBAR("Marken", "Die Autonotch ist an.")};
     }
 
-    void autonotch(std::int32_t* block) noexcept; // one block in place
+    void autonotch(std::int32_t* block, int laenge = blocklen) noexcept; // one block (or its first laenge) in place
     void setzean(bool an) noexcept { an_ = an; }  // from any thread
     Tnotchbild bild() const noexcept;             // the tones notched now, rising; any thread
     Tnotchanzeige& anzeige() noexcept { return anzeige_; }

@@ -28,7 +28,7 @@ public:
     ~Tentrauscherstufe() override;
     const char* name() const noexcept override { return "entrauscher"; }
     void vorbereiten() override;
-    void verarbeiten(Tblocks& b) noexcept override { entrauscher(b.workblock); }
+    void verarbeiten(Tblocks& b) noexcept override { entrauscher(b.workblock, b.laenge); }
     void zuruecksetzen() noexcept override; // noise learnt anew, history silent
     int verzoegerung() const noexcept override { return an_ ? entrauscherverzug : 0; }
     void grundeinstellung() noexcept override
@@ -44,7 +44,7 @@ public:
         return {UEBERSETZBAR("Marken", "ER"), UEBERSETZBAR("Marken", "Der Entrauscher ist an.")};
     }
 
-    void entrauscher(std::int32_t* block) noexcept; // one block in place while switched on
+    void entrauscher(std::int32_t* block, int laenge = blocklen) noexcept; // one block (a multiple of its step) in place while switched on
     // Settings, from any thread.
     void setzean(bool an) noexcept { an_ = an; }
     void setzedb(std::int32_t db) noexcept { db_ = db; } // largest reduction, clamped when used

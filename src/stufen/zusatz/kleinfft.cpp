@@ -1,61 +1,36 @@
 #include "stufen/zusatz/kleinfft.h"
 
-#include <cmath>
-#include <numbers>
-#include <utility>
+#include <fftw3.h>
 
 namespace {
 
 constexpr int n = kleinfftlaenge;
 
-struct Tplan {
-    int umkehr[n];
-    double wre[n / 2], wim[n / 2];
-};
-
-Tplan planmachen()
+// In place on an aligned buffer, so FFTW may use its vector code (a plan for any alignment
+// runs without it, several times slower). FFTW_ESTIMATE picks the same plan on every run.
+fftw_plan planmachen()
 {
-    Tplan p{};
-    int bits = 0;
-    while ((1 << bits) < n) ++bits;
-    for (int i = 0; i < n; ++i) {
-        int r = 0;
-        for (int b = 0; b < bits; ++b) r |= ((i >> b) & 1) << (bits - 1 - b);
-        p.umkehr[i] = r;
-    }
-    for (int k = 0; k < n / 2; ++k) {
-        p.wre[k] = std::cos(2.0 * std::numbers::pi * k / n);
-        p.wim[k] = -std::sin(2.0 * std::numbers::pi * k / n);
-    }
-    return p;
+    alignas(64) static fftw_complex puffer[n];
+    return fftw_plan_dft_1d(n, puffer, puffer, FFTW_FORWARD, FFTW_ESTIMATE);
 }
 
 // Made during static initialisation, never on the audio thread.
-const Tplan plan = planmachen();
+const fftw_plan plan = planmachen();
 
 } // namespace
 
 void kleinfft(double* re, double* im)
 {
+    // The caller's split halves into an aligned buffer on the stack and back: executing a plan
+    // on new arrays is safe from any thread, and costs no allocation.
+    alignas(64) fftw_complex puffer[n];
     for (int i = 0; i < n; ++i) {
-        const int r = plan.umkehr[i];
-        if (r > i) {
-            std::swap(re[i], re[r]);
-            std::swap(im[i], im[r]);
-        }
+        puffer[i][0] = re[i];
+        puffer[i][1] = im[i];
     }
-    for (int laenge = 2; laenge <= n; laenge *= 2) {
-        const int halb = laenge / 2, schritt = n / laenge;
-        for (int anfang = 0; anfang < n; anfang += laenge)
-            for (int k = 0; k < halb; ++k) {
-                const double wr = plan.wre[k * schritt], wi = plan.wim[k * schritt];
-                const int a = anfang + k, b = a + halb;
-                const double tr = re[b] * wr - im[b] * wi;
-                const double ti = re[b] * wi + im[b] * wr;
-                re[b] = re[a] - tr;
-                im[b] = im[a] - ti;
-                re[a] += tr;
-                im[a] += ti;
-            }
+    fftw_execute_dft(plan, puffer, puffer);
+    for (int i = 0; i < n; ++i) {
+        re[i] = puffer[i][0];
+        im[i] = puffer[i][1];
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A small in-place radix-2 transform for the stages' own spectra: tables made once at start,
+// A small in-place transform for the stages' own spectra (FFTW underneath): planned once at start,
 // no allocation per call.
 constexpr int kleinfftlaenge = 512;
 

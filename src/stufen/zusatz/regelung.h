@@ -3,7 +3,9 @@
 // of regelungvorlauf samples lets the gain come down before a peak reaches the output, so a
 // sudden loud signal neither overshoots nor clips; the gain rises slowly after a hang, and only
 // while the signal stands well above its noise floor, so pauses keep the gain of the speech
-// around them. Runs after the squelch, before the output gain.
+// around them. A weak station, whose speech never stands that far above the noise, still lifts
+// the gain through its mean power over a syllable's time. Runs after the squelch, before the
+// output gain.
 #include <cstdint>
 
 #include "kern/blocks.h"
@@ -28,16 +30,21 @@ struct Tregelung {
     double boden = 0;                     // noise floor of that mean square
     double unterboden[4] = {};            // its minimum in each of the last sub-windows
     double aktboden = 0;
+    double mittel = 0;                    // mean square over a syllable's time (0.2 s)
+    double mittelboden = 0;               // its floor, found as the short-term power's
+    double untermittel[4] = {};
+    double aktmittel = 0;
+    double altboden = 0, altmittel = 0;   // the least of the finished sub-windows
     long unterzaehler = 0;
-    long anlauf = 0;                      // samples since the fresh start, up to 0.1 s
+    long anlauf = 0;                      // samples since the fresh start, up to 0.6 s
     int unterindex = 0;
-    double gewinndb = 0;                  // current gain, dB
-    long offen = 0;                       // samples the squelch has been open, up to 0.1 s
+    double gewinn = 1;                    // current gain, as a factor
+    long offen = 0;                       // samples the squelch has been open, up to 0.6 s
 };
 class Tregelungsstufe final : public Tstufe {
 public:
     const char* name() const noexcept override { return "regelung"; }
-    void verarbeiten(Tblocks& b) noexcept override { regeln(b.workblock); }
+    void verarbeiten(Tblocks& b) noexcept override { regeln(b.workblock, b.laenge); }
     void zuruecksetzen() noexcept override;
     int verzoegerung() const noexcept override { return an_ ? regelungvorlauf : 0; }
     void grundeinstellung() noexcept override
@@ -53,7 +60,7 @@ public:
         return {UEBERSETZBAR("Marken", "AGC"), UEBERSETZBAR("Marken", "Die Regelung ist an.")};
     }
 
-    void regeln(std::int32_t* block) noexcept; // one block in place while switched on
+    void regeln(std::int32_t* block, int laenge = blocklen) noexcept; // one block in place while switched on
     // Settings, from any thread.
     void setzean(bool an) noexcept { an_ = an; }
     void setzeziel(std::int32_t dbfs) noexcept { ziel_ = dbfs; } // clamped when used

@@ -116,6 +116,24 @@ TEST_F(Autonotch, NotchIsLetGoWhenItsToneStops)
     EXPECT_EQ(anzahl.back(), 0);
 }
 
+// A narrowed notch learns its tone slowly and would keep giving it back after the tone stops:
+// once the tone is missing, the notch lets its learned tone go within a tenth of a second.
+TEST_F(Autonotch, NoEchoOfAToneThatStopped)
+{
+    constexpr std::size_t n = 5 * 11025 / blocklen * blocklen;
+    autonotchstufe.setzean(true);
+    const auto t = stoer::traeger(1000, 3000, n);
+    auto ton = t.signal;
+    std::fill(ton.begin() + std::ptrdiff_t(sek(3.0)), ton.end(), 0.0);
+    const auto aus = notchen(proben(stoer::summe(stoer::rauschen(n, 300, 7), ton)));
+    for (double von : {3.1, 3.3}) {
+        const double echo = stoer::tonpegel(aus, t.phase, sek(von), sek(von + 0.2));
+        std::printf("[ figures ] autonotch, %.1f s after the tone stopped: echo %.1f dB below the tone\n", von - 3.0,
+                    stoer::db(3000 / echo));
+        EXPECT_GE(stoer::db(3000 / echo), 30.0) << von;
+    }
+}
+
 // Switched off the stage forgets its tones and shows none; on again it starts afresh.
 TEST_F(Autonotch, SwitchingOffClearsTheDisplay)
 {

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <random>
 
+#include "sprachhaelften.h"
 #include "sprachmass.h"
 #include "sprachmaterial.h"
 
@@ -101,6 +102,35 @@ TEST_F(Entrauscher, GainsMoreThanSpeexdspOnSpeechInNoiseAndQuietsThePauses)
             << m.name;
     }
     EXPECT_GT(summe / n, summespeex / n + 0.4);
+}
+
+// On the half of the material its settings were never tuned on (other voices, texts and noise
+// seeds, French among them), white and pink noise at 3 and 9 dB SNR: the gain over the input
+// is +3 dB or more on average, +0.5 dB on the worst file, and above speexdsp's on every file;
+// the tuned half holds the same, so the two halves do not drift apart.
+TEST_F(Entrauscher, GeneralisesToTheHeldOutHalf)
+{
+    for (Haelfte h : {Haelfte::abgestimmt, Haelfte::zurueckgehalten}) {
+        SCOPED_TRACE(h == Haelfte::abgestimmt ? "tuned half" : "held-out half");
+        double summe = 0, schlechteste = 1e9;
+        int n = 0;
+        for (const Tmaterial& m : haelftensatz(h)) {
+            ASSERT_FALSE(m.sauber.empty()) << m.name;
+            const double eingang = sprachmass(m.sauber, m.verrauscht).db;
+            bandpass();
+            const double speex = sprachmass(m.sauber, speexentrauscht(durchdenzyklus(m.verrauscht))).db - eingang;
+            const double gewinn = sprachmass(m.sauber, entrauscht(m.verrauscht)).db - eingang;
+            std::printf("%-26s input %5.2f  speexdsp %+5.2f  here %+5.2f dB\n", m.name.c_str(), eingang, speex, gewinn);
+            EXPECT_GT(gewinn, speex) << m.name;
+            summe += gewinn;
+            schlechteste = std::min(schlechteste, gewinn);
+            ++n;
+        }
+        ASSERT_EQ(n, 20);
+        std::printf("mean %+.2f dB, worst %+.2f dB\n", summe / n, schlechteste);
+        EXPECT_GE(summe / n, 3.0);
+        EXPECT_GE(schlechteste, 0.5);
+    }
 }
 
 TEST_F(Entrauscher, ASteadyToneAlonePassesWithinOneDecibel)

@@ -122,7 +122,7 @@ TEST_F(Sprache, AutonotchRemovesCarriersAndKeepsTheSpeech)
         EXPECT_GE(minder1, 40.0);
         EXPECT_GE(minder2, 40.0);
         // The low male voice ("meer_en", its first formant on the 700 Hz carrier) comes
-        // closest, at 0.96 dB.
+        // closest, at 0.51 dB (0.96 dB while every notch stayed 20 Hz wide).
         EXPECT_GE(mit, ohne - 1.0);
         EXPECT_NEAR(nuran, ohne, 0.5);
         EXPECT_EQ(notches, 0);
