@@ -38,6 +38,9 @@ void Tgleichlaufregler::driftneu() noexcept
     abschnittneu();
     wartend_ = fn_ = 0;
     fdauer_ = 0;
+    abseits_ = vorn_ = 0;
+    versetzt_ = false;
+    skala_ = 0;
 }
 
 void Tgleichlaufregler::abschnittneu() noexcept
@@ -52,22 +55,34 @@ void Tgleichlaufregler::abschnittneu() noexcept
     a0zeit_ = zeit_;
 }
 
-bool Tgleichlaufregler::driftmass(double& b, double& sigma) const noexcept
+bool Tgleichlaufregler::driftmass(double& b, double& sigma, bool mitwartenden) const noexcept
 {
+    // The windows waiting to be taken in count as taken in, unless the line is to judge them.
+    double a0 = a0_, at = at_, au = au_, att = att_, atu = atu_, auu = auu_, w0 = w0_;
+    for (int i = 0; mitwartenden && i < vorn_; ++i) {
+        const double tw = vorne_[i][0] - a0zeit_, u = vorne_[i][1];
+        a0 += 1;
+        w0 += 1;
+        at += tw;
+        au += u;
+        att += tw * tw;
+        atu += tw * u;
+        auu += u * u;
+    }
     double xx = sxx_, xy = sxy_, yy = syy_, k = k0_;
-    if (a0_ > 0) {
-        xx += att_ - at_ * at_ / a0_;
-        xy += atu_ - at_ * au_ / a0_;
-        yy += auu_ - au_ * au_ / a0_;
+    if (a0 > 0) {
+        xx += att - at * at / a0;
+        xy += atu - at * au / a0;
+        yy += auu - au * au / a0;
         k += 1;
     }
     // At least two seconds of windows, and some seconds' spread of time within the stretches.
     b = sigma = 0;
-    if (w0_ < 8 || xx < 10.0) return false;
+    if (w0 < 8 || xx < 10.0) return false;
     b = xy / xx;
     // The slope's uncertainty from the scatter about the lines; the windows' errors hang
     // together over a second or so, hence half as much again.
-    const double rest = std::max(0.0, yy - b * xy) / std::max(1.0, w0_ - k - 1);
+    const double rest = std::max(0.0, yy - b * xy) / std::max(1.0, w0 - k - 1);
     sigma = 1.5 * std::sqrt(rest / xx);
     return true;
 }
@@ -90,14 +105,45 @@ void Tgleichlaufregler::stufe(double hoehe, bool delle) noexcept
         // creep meanwhile, not dip.
         delle_ = 0;
     }
-    // The windows still waiting may hold the step in part.
+    // The windows still waiting may hold the step in part; those before them belong to the
+    // stretch before it.
     wartend_ = fn_ = 0;
     fdauer_ = 0;
+    abseits_ = 0;
+    vorneaufnehmen(std::exp(-0.25 / gedaechtnis));
     abschnittneu();
     if (!umrechnen_ && !delle) {
         regressionneu();
         aussen_ = 0;
     }
+}
+
+bool Tgleichlaufregler::abseits(double t, double uw, double& ab) noexcept
+{
+    const double tw = t - a0zeit_;
+    // Only against a line that stands: some seconds of windows, and a level for this stretch
+    // (right after a step, a single window gives it: the rest of a rise must not pass).
+    if (a0_ <= 0) return false;
+    double b = 0, sigma = 0;
+    if (!driftmass(b, sigma, false)) return false;
+    const double dt = tw - at_ / a0_;
+    ab = uw - (au_ / a0_ + b * dt);
+    // The windows' scatter about the line, as the windows taken in show it: a mean of their
+    // distances, each counted at most at three times that, so that the first windows of a rise
+    // do not widen what counts as on the line.
+    if (skala_ <= 0) {
+        double xx = sxx_ + att_ - at_ * at_ / a0_, xy = sxy_ + atu_ - at_ * au_ / a0_;
+        const double yy = syy_ + auu_ - au_ * au_ / a0_;
+        skala_ = 0.8 * std::sqrt(std::max(0.0, yy - xy / xx * xy) / std::max(1.0, w0_ - k0_ - 2));
+        skala_ = std::max(skala_, 0.5);
+    }
+    // Four times that (about three standard deviations), and what the slope's uncertainty
+    // allows that far from the stretch's middle. Clocks hold their drift: a window off the line
+    // by that much is something else.
+    const double grenzweit = std::max(6.0, 4 * skala_ + 3 * sigma * std::abs(dt));
+    if (std::abs(ab) > grenzweit) return true;
+    skala_ += (std::min(std::abs(ab), 3 * skala_) - skala_) / 40;
+    return false;
 }
 
 void Tgleichlaufregler::fenster(double u, double dt) noexcept
@@ -109,22 +155,11 @@ void Tgleichlaufregler::fenster(double u, double dt) noexcept
     std::nth_element(fwerte_, fwerte_ + fn_ / 2, fwerte_ + fn_);
     const double m = fwerte_[fn_ / 2];
     const double t = zeit_ - 0.5 * fdauer_;
+    fensterfuellung_ = m - zusatz_;
     // Two windows late: a step is seen only once the window after it agrees, and the windows
     // that hold it in part are dropped (stufe).
     if (wartend_ == 2) {
-        const double vergessen = std::exp(-fdauer_ / gedaechtnis);
-        const double tw = warte_[0][0] - a0zeit_, uw = warte_[0][1];
-        w0_ = w0_ * vergessen + 1;
-        sxx_ *= vergessen;
-        sxy_ *= vergessen;
-        a0_ = a0_ * vergessen + 1;
-        at_ = at_ * vergessen + tw;
-        au_ = au_ * vergessen + uw;
-        att_ = att_ * vergessen + tw * tw;
-        atu_ = atu_ * vergessen + tw * uw;
-        auu_ = auu_ * vergessen + uw * uw;
-        k0_ *= vergessen;
-        syy_ *= vergessen;
+        pruefen(warte_[0][0], warte_[0][1], std::exp(-fdauer_ / gedaechtnis));
         warte_[0][0] = warte_[1][0];
         warte_[0][1] = warte_[1][1];
         wartend_ = 1;
@@ -134,6 +169,80 @@ void Tgleichlaufregler::fenster(double u, double dt) noexcept
     ++wartend_;
     fn_ = 0;
     fdauer_ = 0;
+}
+
+void Tgleichlaufregler::pruefen(double t, double u, double vergessen) noexcept
+{
+    // The first window of a stretch gives its level.
+    if (a0_ <= 0 && vorn_ == 0) {
+        aufnehmen(t, u, vergessen);
+        return;
+    }
+    double ab = 0;
+    if (abseits(t, u, ab)) {
+        const bool oben = ab > 0;
+        abseits_ = abseits_ > 0 && oben == abseitsoben_ ? abseits_ + 1 : 1;
+        abseitsoben_ = oben;
+        // The windows just before it on the same side were its start: a rise begins within
+        // what counts as on the line.
+        int k = 0;
+        for (int i = 0; i < vorn_; ++i)
+            if ((vorne_[i][2] > 0) != oben) {
+                vorne_[k][0] = vorne_[i][0];
+                vorne_[k][1] = vorne_[i][1];
+                vorne_[k][2] = vorne_[i][2];
+                ++k;
+            }
+        vorn_ = k;
+        if (abseits_ * 0.25 < versetztzeit) return;
+        // Off for long enough: a new level, and this window the first of its stretch.
+        vorneaufnehmen(vergessen);
+        abschnittneu();
+        aufnehmen(t, u, vergessen);
+        abseits_ = 0;
+        versetzt_ = true;
+        return;
+    }
+    abseits_ = 0;
+    vorne_[vorn_][0] = t;
+    vorne_[vorn_][1] = u;
+    vorne_[vorn_][2] = ab;
+    ++vorn_;
+    // While one for one, the drift's measure decides when to start resampling, and a second's
+    // wait would start it later, the fill further off: no wait then.
+    const int warten = umrechnen_ ? vornegroesst - 1 : 0;
+    int k = 0;
+    while (vorn_ - k > warten) {
+        aufnehmen(vorne_[k][0], vorne_[k][1], vergessen);
+        ++k;
+    }
+    if (k > 0) {
+        for (int i = k; i < vorn_; ++i)
+            for (int j = 0; j < 3; ++j) vorne_[i - k][j] = vorne_[i][j];
+        vorn_ -= k;
+    }
+}
+
+void Tgleichlaufregler::vorneaufnehmen(double vergessen) noexcept
+{
+    for (int i = 0; i < vorn_; ++i) aufnehmen(vorne_[i][0], vorne_[i][1], vergessen);
+    vorn_ = 0;
+}
+
+void Tgleichlaufregler::aufnehmen(double t, double u, double vergessen) noexcept
+{
+    const double tw = t - a0zeit_;
+    w0_ = w0_ * vergessen + 1;
+    sxx_ *= vergessen;
+    sxy_ *= vergessen;
+    a0_ = a0_ * vergessen + 1;
+    at_ = at_ * vergessen + tw;
+    au_ = au_ * vergessen + u;
+    att_ = att_ * vergessen + tw * tw;
+    atu_ = atu_ * vergessen + tw * u;
+    auu_ = auu_ * vergessen + u * u;
+    k0_ *= vergessen;
+    syy_ *= vergessen;
 }
 
 void Tgleichlaufregler::regressionneu() noexcept
@@ -193,6 +302,19 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
 
     if (zeit_ < anlauf) driftneu();
     fenster(fuellung + zusatz_, dt);
+    if (versetzt_) {
+        // The fill stands at a new level: held there while resampling, as after a step; while
+        // one for one, the watch starts afresh, as after a step.
+        versetzt_ = false;
+        if (umrechnen_) {
+            const double f = fensterfuellung_ + delle_;
+            ziel_ = std::clamp(f, ziel0_ - unten_, ziel0_ + oben_);
+            ef_ = f - ziel_;
+        } else {
+            regressionneu();
+            aussen_ = 0;
+        }
+    }
 
     if (!umrechnen_) {
         // A sound server settles for a few seconds after a stream starts (its buffers fill in
@@ -297,6 +419,14 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         }
     }
 
+    // Within its band the fill is held where it stands, and only beyond it pulled back: pulled
+    // at once, a fill ten samples off would be a pitch off by 15 ppm for a minute, and a rise
+    // the server's timing left would be one of a hundred ppm. The drift's measure, which takes
+    // the fill as it would stand without the resampler, keeps it there.
+    const double gefiltert = ziel_ + ef_;
+    ziel_ = std::clamp(gefiltert, ziel0_ - unten_, ziel0_ + oben_);
+    ef_ = gefiltert - ziel_;
+
     // The target back to where it was set, at 2 ppm: a pitch offset far below hearing.
     // The resampler reads that much faster or slower meanwhile, so the fill keeps up with it.
     constexpr double wandern = 2e-6;
@@ -307,7 +437,7 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
 
     rho_ = std::clamp(gemessenedrift() + kp_ * ef_ + richtung * wandern, -grenze, grenze);
     zusatz_ += rho_ * n;
-    const bool ruhe = std::abs(rho_) < ruheppm && std::abs(ef_) < ruhefuellung && std::abs(ziel_ - ziel0_) < 1;
+    const bool ruhe = std::abs(rho_) < ruheppm && std::abs(ziel_ + ef_ - ziel0_) < ruhefuellung;
     ruhig_ = ruhe ? ruhig_ + dt : 0;
     if (ruhig_ >= ruhezeit) {
         umrechnen_ = false;

@@ -74,9 +74,9 @@ private:
     // The drift, measured all along: least-squares lines through the fill as it would stand
     // without the resampler (the fill plus `zusatz_`), one slope for all, a level of its own
     // for each stretch between the server's steps and the capture's dips, the older seconds
-    // weighing less. The resampler reads at that drift, plus a little to pull the fill to its
-    // target: the pitch then follows the clocks, not the fill's jitter. A step's height, measured
-    // only to a few samples, never enters the slope.
+    // weighing less. The resampler reads at that drift, plus a little to pull a fill beyond its
+    // band back: the pitch then follows the clocks, not the fill's jitter. A step's height,
+    // measured only to a few samples, never enters the slope.
     double zusatz_ = 0;
     // Early on, with few seconds in short stretches, the slope is uncertain, and it is taken in
     // only as far as it stands clear of its uncertainty: a start on a fill that just stepped
@@ -93,10 +93,31 @@ private:
     int wartend_ = 0, fn_ = 0;
     double fwerte_[fenstergroesst] = {}, fdauer_ = 0;
     void fenster(double u, double dt) noexcept;
+    // A window far off the line is not taken in: the fill may rise or fall faster than any
+    // drift of the clocks (a sound server's requests coming later or earlier from then on), and
+    // a few seconds of that at the end of a short stretch would read as hundreds of ppm. So the
+    // windows wait a second before they are taken in; a window off the line takes those before
+    // it on its side with it (a rise starts within what counts as on the line). Back on the
+    // line, such windows are forgotten; off it, on one side, for `versetztzeit`, the fill stands
+    // at a new level: a new stretch from there, held where it stands.
+    void pruefen(double t, double u, double vergessen) noexcept;
+    void aufnehmen(double t, double u, double vergessen) noexcept;
+    void vorneaufnehmen(double vergessen) noexcept; // the waiting windows into the stretch now
+    bool abseits(double t, double u, double& ab) noexcept;
+    static constexpr int vornegroesst = 4;
+    double vorne_[vornegroesst][3] = {}; // time, value, distance from the line
+    int vorn_ = 0;
+    int abseits_ = 0;            // windows off the line in a row, on one side
+    bool abseitsoben_ = false;   // ... above it
+    bool versetzt_ = false;      // a new level was found by the latest window
+    double fensterfuellung_ = 0; // the fill (without `zusatz_`) as the latest window saw it
+    double skala_ = 0;           // the windows' mean distance from the line; 0: not known yet
+    static constexpr double versetztzeit = 2.0; // s
     static constexpr double gedaechtnis = 60.0; // s
     static constexpr double zugzeit = 60.0;     // s: a fill off its target comes back in about this
     double gemessenedrift() const noexcept;     // input samples per played sample, minus one
-    bool driftmass(double& b, double& sigma) const noexcept; // samples per second; false: too few yet
+    // Samples per second; false: too few yet.
+    bool driftmass(double& b, double& sigma, bool mitwartenden = true) const noexcept;
     void driftneu() noexcept;
     // Least squares of the fill over time while one for one: its slope is the drift.
     double s0_ = 0, st_ = 0, se_ = 0, stt_ = 0, ste_ = 0, see_ = 0, t0_ = 0;

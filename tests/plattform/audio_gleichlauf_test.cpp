@@ -23,6 +23,7 @@ struct Tlauf {
     std::vector<std::int16_t> ein, aus;
     std::uint64_t leerlaeufe = 0, spruenge = 0, wechsel = 0, luecken = 0;
     std::vector<std::size_t> lueckenbei; // where in `aus` the server's silence begins
+    std::vector<std::size_t> sprungbei;  // where in `aus` a request with a cross-faded jump begins
     std::vector<double> ppm; // the loop's ratio at each request
 };
 
@@ -35,8 +36,11 @@ struct Tlauf {
 // `vorziehen`: 3.5 s in, the server takes that many s more into its buffer (as when another
 // stream joins the sink): the playback's requests come that much earlier from then on, and the
 // fill steps down for good.
+// `anheben`: once the playback starts resampling, the server's requests come that many s later,
+// spread over `anhebendauer` s: the fill rises faster than any drift could make it, and stays.
 Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3, unsigned seed = 1,
-                 double luecke = 0, double spaet = 0, double zoegern = 0, double vorziehen = 0)
+                 double luecke = 0, double spaet = 0, double zoegern = 0, double vorziehen = 0,
+                 double anheben = 0, double anhebendauer = 2.0)
 {
     Tlauf l;
     const double fc = fs * (1 + ppm * 1e-6);
@@ -70,6 +74,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
     double tk = blockzeit(0), tm = anfrage / fs + zufall(gen);
     double versatz = 0, naechsteluecke = luecke > 0 ? luecke : 1e300;
     bool vorgezogen = vorziehen <= 0;
+    double angehoben = 0, anhebenab = -1; // s added so far, and since when
     double zuletzt = 0;              // when the latest block arrived
     bool bereit = false;
     std::vector<std::int16_t> puffer(anfrage);
@@ -97,6 +102,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
                 ++l.leerlaeufe;
             }
         }
+        if (g.spruenge() > l.sprungbei.size()) l.sprungbei.push_back(l.aus.size());
         l.aus.insert(l.aus.end(), puffer.begin(), puffer.end());
         l.ppm.push_back(g.ppm());
         ++m;
@@ -110,6 +116,12 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
         if (!vorgezogen && tm >= 3.5) {
             versatz -= vorziehen;
             vorgezogen = true;
+        }
+        if (anheben > 0 && anhebenab < 0 && g.umrechnend()) anhebenab = tm;
+        if (anhebenab >= 0 && angehoben < anheben) {
+            const double jetzt = std::min(anheben, anheben * (tm - anhebenab) / anhebendauer);
+            versatz += jetzt - angehoben;
+            angehoben = jetzt;
         }
         tm = std::max(tm, versatz + (m + 1) * anfrage / fs + zufall(gen));
     }
@@ -497,6 +509,52 @@ TEST(GleichlaufStart, TakesAStepDownAfterTheStartForNoDrift)
                   << weitest << " ppm at most, after 30 s off by at most " << schlimmste << " ppm\n";
         EXPECT_LE(weitest, 400.0);
         EXPECT_LE(schlimmste, 75.0);
+    }
+}
+
+// Right after the switch to resampling the fill rises by a hundred samples within two seconds
+// and stays there (a sound server's requests coming later from then on): far steeper than any
+// drift the ratio could follow, so it is no drift. Taken for drift, it once sent the ratio a
+// thousand ppm past the mismatch, and after 30 s it was still hundreds off. Now the pitch stays
+// within 100 ppm of the mismatch or one for one (up to about 70 by the seed), and after 30 s
+// within 20 ppm of it. At 128 samples a request the fill stood at the edge of its narrow band
+// already, and the rise takes it beyond: that part is pulled back over a minute, at up to 35
+// ppm (33 the worst of 25 seeds).
+TEST(GleichlaufStart, TakesARiseRightAfterTheSwitchForNoDrift)
+{
+    struct Fall {
+        double ppm;
+        int anfrage;
+        double anheben, dauer; // s
+        double toleranz;       // ppm after 30 s
+    };
+    for (const Fall fall : {Fall{1000, 512, 0.009, 2.0, 20}, Fall{1000, 256, 0.009, 2.0, 20},
+                            Fall{-1000, 512, 0.009, 2.0, 20}, Fall{200, 256, 0.009, 2.0, 20},
+                            Fall{1000, 128, 0.005, 1.0, 40}, Fall{-200, 128, 0.005, 3.0, 20}}) {
+        SCOPED_TRACE(testing::Message() << fall.ppm << " ppm, " << fall.anfrage << " a request, the fill up by "
+                                        << fall.anheben * fs << " samples in " << fall.dauer << " s");
+        const Tlauf l = simulieren(fall.ppm, fall.anfrage, 90, 1e-3, 1, 0, 0, 0, 0, fall.anheben, fall.dauer);
+        EXPECT_EQ(l.leerlaeufe, 0u);
+        EXPECT_LE(l.spruenge, 1u);
+        double weitest = 0, schlimmste = 0;
+        for (std::size_t s = 1; s + 1 < l.aus.size() / static_cast<std::size_t>(fs); ++s) {
+            const std::size_t von = s * static_cast<std::size_t>(fs);
+            const double a = tonabweichung(l.aus, von);
+            // Part of the rise may be taken for the server's step and left out, once, with a
+            // cross-fade: a window with that jump in it is no pitch.
+            const bool sprung = std::any_of(l.sprungbei.begin(), l.sprungbei.end(), [&](std::size_t b) {
+                return b < von + static_cast<std::size_t>(fs) && von < b + static_cast<std::size_t>(fs);
+            });
+            if (!sprung) weitest = std::max({weitest, a - std::max(0.0, fall.ppm), std::min(0.0, fall.ppm) - a});
+            if (s >= 30) {
+                schlimmste = std::max(schlimmste, std::abs(a - fall.ppm));
+                EXPECT_NEAR(a, fall.ppm, fall.toleranz) << "window at " << s << " s";
+            }
+        }
+        std::cout << fall.ppm << " ppm, the fill up by " << fall.anheben * fs << " samples in " << fall.dauer
+                  << " s after the switch: beyond 1:1 and the mismatch by " << weitest
+                  << " ppm at most, after 30 s off by at most " << schlimmste << " ppm\n";
+        EXPECT_LE(weitest, 100.0);
     }
 }
 
