@@ -389,6 +389,23 @@ TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
         senke = ((n * sty - st * sy) / (n * stt - st * st) / fs_ - 1) * 1e6;
     }
     const double soll = ((1 + ppm * 1e-6) / (1 + senke * 1e-6) - 1) * 1e6;
+    if (std::getenv("OHRWALD_DRIFT_SPUR")) {
+        // The sink's rate over each 10 s, ppm off the system clock: does it wander?
+        std::printf("the sink per 10 s, ppm:");
+        for (double a = 10; a + 10 <= wachstum.back().first; a += 10) {
+            double n = 0, st = 0, sy = 0, stt = 0, sty = 0;
+            for (const auto& [t, y] : wachstum) {
+                if (t < a || t >= a + 10) continue;
+                n += 1;
+                st += t;
+                sy += y;
+                stt += t * t;
+                sty += t * y;
+            }
+            if (n > 10) std::printf(" %.1f", ((n * sty - st * sy) / (n * stt - st * st) / fs_ - 1) * 1e6);
+        }
+        std::printf("\n");
+    }
 
     // Pitch per 1-s window from half a second into the tone.
     const std::size_t von = static_cast<std::size_t>(anfang) + fsz / 2;
