@@ -303,16 +303,14 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
     if (zeit_ < anlauf) driftneu();
     fenster(fuellung + zusatz_, dt);
     if (versetzt_) {
-        // The fill stands at a new level: held there while resampling, as after a step; while
-        // one for one, the watch starts afresh, as after a step.
+        // The fill stands at a new level: held there while resampling, as after a step. While
+        // one for one the watch goes on: it tells a step from a line itself, and restarted
+        // now and then by the jitter of a busy server it would never finish.
         versetzt_ = false;
         if (umrechnen_) {
             const double f = fensterfuellung_ + delle_;
             ziel_ = std::clamp(f, ziel0_ - unten_, ziel0_ + oben_);
             ef_ = f - ziel_;
-        } else {
-            regressionneu();
-            aussen_ = 0;
         }
     }
 
