@@ -27,11 +27,12 @@ struct Tlauf {
 };
 
 // `ppm`: how far the capture clock runs ahead of the playback's. Capture delivers blocks of
-// 1024, playback asks for `anfrage` at a time; both callbacks come up to `jitter` s late.
+// `teil` (1024, or a part of a block), playback asks for `anfrage` at a time; both callbacks
+// come up to `jitter` s late, the capture up to `teiljitter` s where that is given.
 // `luecke`: every that many seconds the playback comes `spaet` s too late for the sound
 // server, which plays silence meanwhile; everything after waits that much longer.
 Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3, unsigned seed = 1,
-                 double luecke = 0, double spaet = 0)
+                 double luecke = 0, double spaet = 0, int teil = 1024, double teiljitter = -1)
 {
     Tlauf l;
     const double fc = fs * (1 + ppm * 1e-6);
@@ -43,29 +44,31 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
 
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> zufall(0.0, jitter);
+    std::uniform_real_distribution<double> teilzufall(0.0, teiljitter < 0 ? jitter : teiljitter);
+    const auto t = static_cast<std::size_t>(teil);
     Tsamplefifo fifo;
     Tgleichlauf g;
-    g.einstellen(fs, anfrage);
+    g.einstellen(fs, anfrage, teil);
     std::size_t k = 0, m = 0;        // capture blocks delivered, playback requests served
-    double tk = 1024 / fc + zufall(gen), tm = anfrage / fs + zufall(gen);
+    double tk = double(teil) / fc + teilzufall(gen), tm = anfrage / fs + zufall(gen);
     double versatz = 0, naechsteluecke = luecke > 0 ? luecke : 1e300;
     double zuletzt = 0;              // when the latest block arrived
     bool bereit = false;
     std::vector<std::int16_t> puffer(anfrage);
     while (l.aus.size() < gesamt) {
         if (tk <= tm) {
-            fifo.schreiben(l.ein.data() + k * 1024, 1024);
+            fifo.schreiben(l.ein.data() + k * t, t);
             zuletzt = tk;
             ++k;
-            tk = (k + 1) * 1024 / fc + zufall(gen);
+            tk = double((k + 1) * t) / fc + teilzufall(gen);
             continue;
         }
         // A playback request at tm, as the playback callback serves it.
         if (!bereit) {
             const std::size_t da = fifo.fuellung();
-            bereit = da >= 1024;
+            bereit = da >= t;
             if (bereit) {
-                if (da > 1024) fifo.verwerfen(da - 1024);
+                if (da > t) fifo.verwerfen(da - t);
                 g.neustart();
             }
             std::fill(puffer.begin(), puffer.end(), std::int16_t{0});
@@ -314,6 +317,21 @@ TEST(GleichlaufSprung, DISABLED_KeepsTheLockThroughTheServersSilence)
         std::cout << ppm << " ppm with the server's silence every 9 s: pitch error between the steps at most "
                   << schlimmste << " ppm in " << gemessen << " windows\n";
         EXPECT_GE(gemessen, 20);
+    }
+}
+
+// Parts of a block, as in the low-delay mode: a part comes with every request, up to 6 ms
+// late (the sound server's monitor hands them over that unevenly). The loop may hold the fill
+// at the bottom of its band for minutes (with the capture's clock the slower, the fill falls
+// there first); the reserve must hold there too. No request runs dry.
+// Not yet at -1000 ppm: with parts this uneven the loop does not see the drift clearly before
+// the fill has fallen through its reserve.
+TEST(GleichlaufTeile, KeepsItsReserveAtTheBottomOfItsBand)
+{
+    for (const double ppm : {-200.0, 0.0, 200.0, 1000.0}) {
+        SCOPED_TRACE(ppm);
+        const Tlauf l = simulieren(ppm, 128, 120, 1e-3, 13, 0, 0, 128, 6e-3);
+        EXPECT_EQ(l.leerlaeufe, 0u);
     }
 }
 
