@@ -13,7 +13,7 @@
 void Tgleichlaufregler::einstellen(double rate, int anfrage, double ziel) noexcept
 {
     rate_ = rate > 0 ? rate : 11025;
-    unten_ = std::max(48.0, 0.5 * anfrage);
+    unten_ = untenfuer(anfrage);
     oben_ = std::max(48.0, 1.0 * anfrage);
     ziel0_ = ziel;
     kp_ = 1.0 / (zugzeit * rate_);

@@ -8,6 +8,7 @@
 // the clocks agree (no drift to be seen, the fill near its target) it plays the samples
 // untouched, one for one, with no resampler in the path. A stall or a pile-up is handled once,
 // with a short cross-fade, and the loop starts afresh.
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,8 @@ class Tgleichlaufregler {
 public:
     // rate: samples per second; anfrage: samples per request; ziel: the fill to hold.
     void einstellen(double rate, int anfrage, double ziel) noexcept;
+    // How far below its target the loop leaves the fill alone, and may hold it for minutes.
+    static double untenfuer(int anfrage) noexcept { return std::max(48.0, 0.5 * anfrage); }
     // Forgets what it learned: one for one, no drift known, the target as set.
     void neustart() noexcept;
 
@@ -182,7 +185,13 @@ public:
     void einstellen(double rate, int anfrage, int block = 1024);
     // The fill to hold before a request: a block (capture delivers whole blocks), two requests
     // (one read now, one in reserve against a late block) and what the resampler reads ahead.
-    static double zielfuer(int anfrage, int block = 1024) noexcept { return block + 2.0 * anfrage + halb; }
+    // In parts of a block, the reserve holds at the bottom of the loop's band too: a part comes
+    // with every request, so a late one is far likelier, and the loop may keep the fill at that
+    // bottom for minutes. (Whole blocks keep their delay; there a late block is rare.)
+    static double zielfuer(int anfrage, int block = 1024) noexcept
+    {
+        return block + 2.0 * anfrage + halb + (block < 1024 ? Tgleichlaufregler::untenfuer(anfrage) : 0.0);
+    }
 
     // Playback thread: n samples into `aus`. `wartend`: the samples in the queue plus those
     // the capture has taken since its last block reached it (0..1024), read together. False

@@ -13,6 +13,7 @@
 #include "plattform/audio_sdl.h"
 #include "plattform/audio_sdl_geraet.h"
 #include "kern/denormals.h"
+#include "plattform/audio_echtzeit.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ private:
     void lauf()
     {
         flushdenormals();
+        audioechtzeit();
         using namespace std::chrono;
         const auto start = steady_clock::now();
         std::uint64_t samples = 0;

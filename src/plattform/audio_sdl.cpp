@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "plattform/audio_echtzeit.h"
 #include "plattform/audio_sdl_geraet.h"
 #include "kern/denormals.h"
 #include "lauf/latenz.h"
@@ -312,6 +313,7 @@ void SDLCALL Tsdlaudio::aufnahmecallback(void* self, Uint8* stream, int len)
 {
     auto* s = static_cast<Tsdlaudio*>(self);
     flushdenormals();
+    audioechtzeit(); // this thread runs the whole cycle
     s->in_.puls.fetch_add(1, std::memory_order_relaxed);
     while (len > 0) {
         Twaveheader* h = s->queue_.front();
@@ -457,6 +459,7 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
 {
     auto* s = static_cast<Tsdlaudio*>(self);
     flushdenormals(); // the resampler computes in floats here
+    audioechtzeit();
     s->out_.puls.fetch_add(1, std::memory_order_relaxed);
     s->gelesen_.store(nanosekunden(), std::memory_order_relaxed);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
@@ -674,6 +677,7 @@ void SDLCALL Tsdlaudio::zweitcallback(void* self, Uint8* stream, int len)
     auto* s = static_cast<Tsdlaudio*>(self);
     Tzweit& z = s->zweit_;
     flushdenormals();
+    audioechtzeit();
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
     if (!z.bereit) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "audiotesthilfe.h"
@@ -18,6 +19,7 @@
 #include "einstellungen/einstellungsnamen.h"
 #include "einstellungen/optionshandler.h"
 #include "kern/settings.h"
+#include "plattform/audio_echtzeit.h"
 #include "plattform/audio_sdl.h"
 #include "plattform/audio_sdl_geraet.h"
 #include "lauf/latenz.h"
@@ -350,6 +352,57 @@ TEST_F(AudioDisk, RecordingSourceLoopsAtTheRealTimePace)
     EXPECT_GE(dauer, std::chrono::nanoseconds(16ll * 1024 * 1'000'000'000 / samplerate));
     vergleichen(audiotest::lesenraw(dir / "aus.raw"), ref, 15 * blocklen);
 }
+
+// The threads that run the cycle and feed the playback ask for real-time scheduling, on both
+// sources of sound: a late wake-up behind busy processes is a gap at parts of 128 samples.
+bool wiedergabeechtzeit()
+{
+    bool gesehen = false, alle = true;
+    for (const auto& t : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(t.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudioP", 0) != 0) continue;
+        std::ifstream stat(t.path() / "stat");
+        std::string zeile;
+        std::getline(stat, zeile);
+        // The fields after the name, which may hold spaces; the policy is the 41st field.
+        std::istringstream rest(zeile.substr(zeile.rfind(')') + 2));
+        std::string feld;
+        for (int i = 3; i <= 41 && rest >> feld; ++i) {}
+        gesehen = true;
+        alle = alle && (feld == "1" || feld == "2"); // SCHED_FIFO or SCHED_RR
+    }
+    return gesehen && alle;
+}
+
+class AudioDiskEchtzeit : public AudioDisk, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AudioDiskEchtzeit, TheSoundThreadsRunInRealTime)
+{
+    if (!echtzeiterlaubt()) GTEST_SKIP() << "this process may not have real-time threads";
+    const bool aufnahmequelle = GetParam();
+    const auto signal = testsignal(40, 5);
+    audiotest::schreibenraw(dir / "ein.raw", signal);
+    einstellen();
+    if (aufnahmequelle) {
+        starten(pufferquelle(signal));
+    } else {
+        starten(soundkarte());
+    }
+    warten(6);
+    const bool wiedergabe = wiedergabeechtzeit();
+    const int bloecke = zaehler.bloecke, echt = zaehler.echtzeit;
+    wavestop();
+    ASSERT_GE(bloecke, 6);
+    EXPECT_EQ(echt, bloecke) << "blocks processed on a thread without real-time scheduling";
+    EXPECT_TRUE(wiedergabe) << "the playback thread runs without real-time scheduling";
+    // This thread, which started the sound, is left as it was.
+    EXPECT_FALSE(audiothreadechtzeit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Quelle, AudioDiskEchtzeit, ::testing::Values(false, true),
+                         [](const auto& i) { return i.param ? "RecordingSource" : "SoundCard"; });
 
 // A latency chosen while the sound runs reopens the playback with its request size; the
 // cycle runs on.

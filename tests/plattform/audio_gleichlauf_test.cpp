@@ -28,7 +28,8 @@ struct Tlauf {
 };
 
 // `ppm`: how far the capture clock runs ahead of the playback's. Capture delivers blocks of
-// 1024, playback asks for `anfrage` at a time; both callbacks come up to `jitter` s late.
+// `teil` (1024, or a part of a block), playback asks for `anfrage` at a time; both callbacks
+// come up to `jitter` s late, the capture up to `teiljitter` s where that is given.
 // `luecke`: every that many seconds the playback comes `spaet` s too late for the sound
 // server, which plays silence meanwhile; everything after waits that much longer.
 // `zoegern`: now and then (every 2 to 6 s) the capture's blocks come that many s late for 0.5 to
@@ -40,7 +41,7 @@ struct Tlauf {
 // spread over `anhebendauer` s: the fill rises faster than any drift could make it, and stays.
 Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3, unsigned seed = 1,
                  double luecke = 0, double spaet = 0, double zoegern = 0, double vorziehen = 0,
-                 double anheben = 0, double anhebendauer = 2.0)
+                 double anheben = 0, double anhebendauer = 2.0, int teil = 1024, double teiljitter = -1)
 {
     Tlauf l;
     const double fc = fs * (1 + ppm * 1e-6);
@@ -52,9 +53,11 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
 
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> zufall(0.0, jitter);
+    std::uniform_real_distribution<double> teilzufall(0.0, teiljitter < 0 ? jitter : teiljitter);
+    const auto t = static_cast<std::size_t>(teil);
     Tsamplefifo fifo;
     Tgleichlauf g;
-    g.einstellen(fs, anfrage);
+    g.einstellen(fs, anfrage, teil);
     std::size_t k = 0, m = 0;        // capture blocks delivered, playback requests served
     std::uniform_real_distribution<double> pause(2.0, 6.0), dauer(0.5, 2.0);
     double zoegernvon = 1e300, zoegernbis = 1e300;
@@ -62,14 +65,14 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
         zoegernvon = pause(gen);
         zoegernbis = zoegernvon + dauer(gen);
     }
-    // When block k comes: on time plus jitter, or late during a spell of hesitation.
+    // When block (or part) k comes: on time plus jitter, or late during a spell of hesitation.
     auto blockzeit = [&](std::size_t k) {
-        const double t = (k + 1) * 1024 / fc;
+        const double t = double((k + 1) * static_cast<std::size_t>(teil)) / fc;
         while (t > zoegernbis) {
             zoegernvon = zoegernbis + pause(gen);
             zoegernbis = zoegernvon + dauer(gen);
         }
-        return t + zufall(gen) + (t >= zoegernvon ? zoegern : 0.0);
+        return t + teilzufall(gen) + (t >= zoegernvon ? zoegern : 0.0);
     };
     double tk = blockzeit(0), tm = anfrage / fs + zufall(gen);
     double versatz = 0, naechsteluecke = luecke > 0 ? luecke : 1e300;
@@ -80,7 +83,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
     std::vector<std::int16_t> puffer(anfrage);
     while (l.aus.size() < gesamt) {
         if (tk <= tm) {
-            fifo.schreiben(l.ein.data() + k * 1024, 1024);
+            fifo.schreiben(l.ein.data() + k * t, t);
             zuletzt = tk;
             ++k;
             tk = std::max(tk, blockzeit(k));
@@ -89,9 +92,9 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
         // A playback request at tm, as the playback callback serves it.
         if (!bereit) {
             const std::size_t da = fifo.fuellung();
-            bereit = da >= 1024;
+            bereit = da >= t;
             if (bereit) {
-                if (da > 1024) fifo.verwerfen(da - 1024);
+                if (da > t) fifo.verwerfen(da - t);
                 g.neustart();
             }
             std::fill(puffer.begin(), puffer.end(), std::int16_t{0});
@@ -350,6 +353,21 @@ TEST(GleichlaufSprung, KeepsTheLockThroughTheServersSilence)
         std::cout << ppm << " ppm with the server's silence every 9 s: pitch error between the steps at most "
                   << schlimmste << " ppm in " << gemessen << " windows\n";
         EXPECT_GE(gemessen, 20);
+    }
+}
+
+// Parts of a block, as in the low-delay mode: a part comes with every request, up to 6 ms
+// late (the sound server's monitor hands them over that unevenly). The loop may hold the fill
+// at the bottom of its band for minutes (with the capture's clock the slower, the fill falls
+// there first); the reserve must hold there too. No request runs dry.
+// Not yet at -1000 ppm: with parts this uneven the loop does not see the drift clearly before
+// the fill has fallen through its reserve.
+TEST(GleichlaufTeile, KeepsItsReserveAtTheBottomOfItsBand)
+{
+    for (const double ppm : {-200.0, 0.0, 200.0, 1000.0}) {
+        SCOPED_TRACE(ppm);
+        const Tlauf l = simulieren(ppm, 128, 120, 1e-3, 13, 0, 0, 0, 0, 0, 2.0, 128, 6e-3);
+        EXPECT_EQ(l.leerlaeufe, 0u);
     }
 }
 

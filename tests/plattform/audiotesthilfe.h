@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kern/blocks.h"
+#include "plattform/audio_echtzeit.h"
 #include "lauf/cycle.h"
 #include "lauf/waveio.h"
 
@@ -66,12 +67,14 @@ inline std::vector<std::int16_t> referenz(const std::vector<std::int16_t>& einga
 struct Tzaehlrecorder : twaverecorder {
     std::atomic<int> bloecke{0};
     std::atomic<bool> drin{false};
+    std::atomic<int> echtzeit{0}; // blocks processed on a real-time thread
     int ersteraufhalten_ms = 0;
     void processblock(std::uint16_t m, Twaveheader* h, std::int32_t s) override
     {
         drin = true;
         if (bloecke == 0 && ersteraufhalten_ms) usleep(static_cast<useconds_t>(ersteraufhalten_ms) * 1000);
         twaverecorder::processblock(m, h, s);
+        if (audiothreadechtzeit()) echtzeit.fetch_add(1);
         bloecke.fetch_add(1);
         drin = false;
     }
