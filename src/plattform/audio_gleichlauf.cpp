@@ -112,6 +112,8 @@ void Tgleichlaufregler::stufe(double hoehe, bool delle) noexcept
     abseits_ = 0;
     vorneaufnehmen(std::exp(-0.25 / gedaechtnis));
     abschnittneu();
+    // While resampling, the fill is held at the level it stepped to, as at a new level.
+    if (umrechnen_ && !delle) versetzt_ = true;
     if (!umrechnen_ && !delle) {
         regressionneu();
         aussen_ = 0;
@@ -417,14 +419,6 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         }
     }
 
-    // Within its band the fill is held where it stands, and only beyond it pulled back: pulled
-    // at once, a fill ten samples off would be a pitch off by 15 ppm for a minute, and a rise
-    // the server's timing left would be one of a hundred ppm. The drift's measure, which takes
-    // the fill as it would stand without the resampler, keeps it there.
-    const double gefiltert = ziel_ + ef_;
-    ziel_ = std::clamp(gefiltert, ziel0_ - unten_, ziel0_ + oben_);
-    ef_ = gefiltert - ziel_;
-
     // The target back to where it was set, at 2 ppm: a pitch offset far below hearing.
     // The resampler reads that much faster or slower meanwhile, so the fill keeps up with it.
     constexpr double wandern = 2e-6;
@@ -433,9 +427,15 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
     if (ziel_ > ziel0_) ziel_ = std::max(ziel0_, ziel_ - schritt);
     else ziel_ = std::min(ziel0_, ziel_ + schritt);
 
-    rho_ = std::clamp(gemessenedrift() + kp_ * ef_ + richtung * wandern, -grenze, grenze);
+    // A fill within a few samples of its target is not pulled: pulled at once, a fill ten
+    // samples off would be a pitch off by 15 ppm for a minute. The drift's measure, which takes
+    // the fill as it would stand without the resampler, keeps it there. Further off (the
+    // measure's error early on) it is pulled back, so the delay stays within a millisecond or
+    // so; where the server moved it (a step, a new level), the target moved with it.
+    const double zug = ef_ - std::clamp(ef_, -freifuellung, freifuellung);
+    rho_ = std::clamp(gemessenedrift() + kp_ * zug + richtung * wandern, -grenze, grenze);
     zusatz_ += rho_ * n;
-    const bool ruhe = std::abs(rho_) < ruheppm && std::abs(ziel_ + ef_ - ziel0_) < ruhefuellung;
+    const bool ruhe = std::abs(rho_) < ruheppm && std::abs(ef_) < ruhefuellung && std::abs(ziel_ - ziel0_) < 1;
     ruhig_ = ruhe ? ruhig_ + dt : 0;
     if (ruhig_ >= ruhezeit) {
         umrechnen_ = false;
@@ -447,6 +447,8 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
 
 void Tgleichlaufregler::versetzen(double neu) noexcept
 {
+    versetzt_ = false; // held here, where the step was left out
+
     // The filtered fill has taken in only part of the step; where the fill stands now is known
     // better from the window that saw the step. While resampling, the fill is held where it is
     // now, as at the start of resampling: the step was left out down to where the fill settled

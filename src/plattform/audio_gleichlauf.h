@@ -77,8 +77,8 @@ private:
     // The drift, measured all along: least-squares lines through the fill as it would stand
     // without the resampler (the fill plus `zusatz_`), one slope for all, a level of its own
     // for each stretch between the server's steps and the capture's dips, the older seconds
-    // weighing less. The resampler reads at that drift, plus a little to pull a fill beyond its
-    // band back: the pitch then follows the clocks, not the fill's jitter. A step's height,
+    // weighing less. The resampler reads at that drift, plus a little to pull a fill more than a
+    // few samples off its target back: the pitch then follows the clocks, not the fill's jitter. A step's height,
     // measured only to a few samples, never enters the slope.
     double zusatz_ = 0;
     // Early on, with few seconds in short stretches, the slope is uncertain, and it is taken in
@@ -118,6 +118,7 @@ private:
     static constexpr double versetztzeit = 2.0; // s
     static constexpr double gedaechtnis = 60.0; // s
     static constexpr double zugzeit = 60.0;     // s: a fill off its target comes back in about this
+    static constexpr double freifuellung = 8.0; // samples off the target that are not pulled
     double gemessenedrift() const noexcept;     // input samples per played sample, minus one
     // Samples per second; false: too few yet.
     bool driftmass(double& b, double& sigma, bool mitwartenden = true) const noexcept;
