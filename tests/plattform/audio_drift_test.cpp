@@ -209,13 +209,15 @@ protected:
 // mismatch, none beyond the ratio's limit at any time, no jump and no underrun, 99% of the 23-ms
 // windows within -60 dB of a pure tone, the delay steady to 1 ms, and the readout showing the
 // correction.
-// Not yet so, and so not part of the suite (scripts/driftmessung.sh runs it): at "sicher" the
-// residual (99% at -72 to -79 dB), the events and mostly the delay hold, and the readout always
-// shows the ratio heard; at 200 ppm the ratio now stays within about 20 ppm of the mismatch
-// (16 and 20 ppm in one run each way), at -1000 ppm within 26 ppm, but at +1000 ppm it once
-// overshot by 570 ppm after switching, and came back only over 40 s: right after the switch
-// the fill rose by a hundred samples in two seconds, which the drift's measure took for drift.
-// Single fill measures stray by tens of samples, in patterns a second or two long.
+// Not yet reliably so, and so not part of the suite (scripts/driftmessung.sh runs it). At
+// "sicher", 60 s a case: 8 of the latest 9 runs met every figure (pitch error after 30 s 5 to
+// 17 ppm, locked from 13 to 23 s, residual 99% at -77 to -80 dB, delay drift 0.02 to 0.3 ms),
+// one of them beside a busy loop; in the ninth the server left a gap at 36 s and the ratio then
+// stood 100 ppm off the run's mean mismatch for 20 s (the null sink's own rate seems to move
+// after such a gap; it wanders by tens of ppm anyway). Under two busy loops and a compiler the
+// server left gaps, the capture stalled past the reserve (an underrun, the loop starts afresh)
+// or the first estimate of the drift was 150 ppm off and took 40 s to come near. At "minimal"
+// not yet judged: one run under load locked only at 57 s (that null sink ran 430 ppm fast).
 TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
 {
     const double ppm = GetParam();
