@@ -535,9 +535,9 @@ TEST(GleichlaufStart, TakesAStepDownAfterTheStartForNoDrift)
 // drift the ratio could follow, so it is no drift. Taken for drift, it once sent the ratio a
 // thousand ppm past the mismatch, and after 30 s it was still hundreds off. Now the pitch stays
 // within 100 ppm of the mismatch or one for one (up to about 70 by the seed), and after 30 s
-// within 20 ppm of it. At 128 samples a request the fill stood at the edge of its narrow band
-// already, and the rise takes it beyond: that part is pulled back over a minute, at up to 35
-// ppm (33 the worst of 25 seeds).
+// within 20 ppm of it (14 the worst of 20 seeds). At 128 samples a request the fill stood at
+// the edge of its narrow band already, and the rise takes it beyond: that part is pulled back
+// over a minute, at up to 20 ppm more (20 the worst of 20 seeds).
 TEST(GleichlaufStart, TakesARiseRightAfterTheSwitchForNoDrift)
 {
     struct Fall {
@@ -548,7 +548,7 @@ TEST(GleichlaufStart, TakesARiseRightAfterTheSwitchForNoDrift)
     };
     for (const Fall fall : {Fall{1000, 512, 0.009, 2.0, 20}, Fall{1000, 256, 0.009, 2.0, 20},
                             Fall{-1000, 512, 0.009, 2.0, 20}, Fall{200, 256, 0.009, 2.0, 20},
-                            Fall{1000, 128, 0.005, 1.0, 40}, Fall{-200, 128, 0.005, 3.0, 20}}) {
+                            Fall{1000, 128, 0.005, 1.0, 30}, Fall{-200, 128, 0.005, 3.0, 20}}) {
         SCOPED_TRACE(testing::Message() << fall.ppm << " ppm, " << fall.anfrage << " a request, the fill up by "
                                         << fall.anheben * fs << " samples in " << fall.dauer << " s");
         const Tlauf l = simulieren(fall.ppm, fall.anfrage, 90, 1e-3, 1, 0, 0, 0, 0, fall.anheben, fall.dauer);
