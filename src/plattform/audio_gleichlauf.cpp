@@ -672,13 +672,14 @@ void Tgleichlauf::aussteigen(std::int16_t* aus, std::size_t n) noexcept
 
 // `zuviel` samples are left out: the request cross-fades from the samples due now into those
 // as far on, and playing goes on from there.
-void Tgleichlauf::springen(Tsamplefifo& fifo, std::int16_t* aus, std::size_t n, double zuviel) noexcept
+double Tgleichlauf::springen(Tsamplefifo& fifo, std::int16_t* aus, std::size_t n, double zuviel) noexcept
 {
     if (umrechnen_) direkt_ = static_cast<std::uint64_t>(std::llround(double(gelesen_) - resampler_->inpdist()));
     umrechnen_ = false;
     const auto weg = static_cast<std::uint64_t>(zuviel);
     std::int16_t a[groesste], b[groesste];
     const std::uint64_t von = direkt_;
+    bool ungesehen = false;
     holen(fifo, von + n);
     direkt(a, n);
     if (weg >= n) {
@@ -688,20 +689,63 @@ void Tgleichlauf::springen(Tsamplefifo& fifo, std::int16_t* aus, std::size_t n, 
         const std::uint64_t imring = std::min<std::uint64_t>(rest, geholt_ - direkt_);
         direkt_ += imring;
         rest -= imring;
+        // Samples left in the queue unseen: the ring before them is no longer their neighbour.
+        ungesehen = rest > 0;
         if (rest > 0) fifo.verwerfen(static_cast<std::size_t>(rest));
     } else {
         direkt_ = von + weg; // still in the ring
     }
-    holen(fifo, direkt_ + n);
+    holen(fifo, direkt_ + n + anschlussweite);
     if (geholt_ < direkt_ + n) {
         // Too little for the far side: the request plays as it was due.
         if (weg < n) direkt_ = von + n;
         std::memcpy(aus, a, n * sizeof(std::int16_t));
-        return;
+        return 0;
     }
+    const std::uint64_t ziel = direkt_;
+    direkt_ = anschluss(von, ungesehen ? ziel : von + 1, ziel, n);
     direkt(b, n);
     blenden(a, b, aus, n);
     spruenge_.fetch_add(1, std::memory_order_relaxed);
+    return static_cast<double>(direkt_ - n) - static_cast<double>(ziel);
+}
+
+// Where the far side of a cross-fade starts: within a short stretch around `ziel`, where its
+// samples run most in step with those it fades from (von..von + n), so that a tone fades into
+// itself instead of against itself (opposite phases would cancel to silence halfway). Nearest
+// to `ziel` among equals; never before `ab` or at `von`, never beyond what the ring holds.
+std::uint64_t Tgleichlauf::anschluss(std::uint64_t von, std::uint64_t ab, std::uint64_t ziel, std::size_t n) const noexcept
+{
+    const std::uint64_t aeltest = geholt_ > ringgroesse ? geholt_ - ringgroesse : 0;
+    const std::uint64_t unten = std::max({von + 1, ab, aeltest, ziel > anschlussweite ? ziel - anschlussweite : 0});
+    const std::uint64_t oben = std::min<std::uint64_t>(ziel + anschlussweite, geholt_ - n);
+    if (unten > ziel || oben < ziel) return ziel;
+    double a2 = 0;
+    for (std::size_t j = 0; j < n; ++j) a2 += double(an(von + j)) * an(von + j);
+    if (a2 == 0) return ziel;
+    auto guete = [&](std::uint64_t p) {
+        double ab = 0, b2 = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double b = an(p + j);
+            ab += an(von + j) * b;
+            b2 += b * b;
+        }
+        return b2 > 0 ? ab / std::sqrt(a2 * b2) : -1.0;
+    };
+    // A tone matches itself a period on as well: the nearer start wins by a little.
+    std::uint64_t beste = ziel;
+    double bestwert = guete(ziel);
+    for (std::uint64_t d = 1; d <= anschlussweite; ++d) {
+        for (const std::uint64_t p : {ziel - d, ziel + d}) {
+            if (p < unten || p > oben) continue;
+            const double g = guete(p) - 0.002 * double(d);
+            if (g > bestwert + 1e-9) {
+                bestwert = g;
+                beste = p;
+            }
+        }
+    }
+    return beste;
 }
 
 bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, std::size_t n) noexcept
@@ -768,7 +812,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     const double weg = stufen_.messen(zuviel);
     if (stufen_.gesehen() != 0) regler_.stufe(stufen_.gesehen(), stufen_.delle());
     if (weg >= 1) {
-        springen(fifo, aus, n, weg);
+        stufen_.nachgesprungen(springen(fifo, aus, n, weg));
         regler_.versetzen(stufen_.stand() + zielfuer(anfrage_, block_) - regler_.ziel());
         if (regler_.umrechnen()) einsteigen();
         ppm_.store(regler_.abweichung() * 1e6, std::memory_order_relaxed);

@@ -158,6 +158,11 @@ public:
     // The fill minus its target, as the latest window saw it (after a step left out: where it
     // went back to).
     double stand() const noexcept { return vorher_[2]; }
+    // A step was left out by `mehr` samples more than measured (negative: fewer).
+    void nachgesprungen(double mehr) noexcept
+    {
+        for (double& v : vorher_) v -= mehr;
+    }
 
 private:
     static constexpr int groesst = 128;
@@ -220,7 +225,13 @@ private:
     void anfangen(Tsamplefifo& fifo) noexcept;
     void einsteigen() noexcept; // one for one -> resampling
     void aussteigen(std::int16_t* aus, std::size_t n) noexcept; // resampling -> one for one
-    void springen(Tsamplefifo& fifo, std::int16_t* aus, std::size_t n, double zuviel) noexcept;
+    // Leaves out about `zuviel` samples with a cross-fade; what it left out beyond `zuviel`
+    // (negative: short of it), as the far side's start was chosen to match the near side.
+    double springen(Tsamplefifo& fifo, std::int16_t* aus, std::size_t n, double zuviel) noexcept;
+    std::uint64_t anschluss(std::uint64_t von, std::uint64_t ab, std::uint64_t ziel, std::size_t n) const noexcept;
+    // How far from its measure a cross-fade's far side may start: half the period of a 345 Hz
+    // tone (a CW note's pitch and above), and a delay of 1.5 ms at the most.
+    static constexpr std::uint64_t anschlussweite = 16;
     std::int16_t an(std::uint64_t pos) const noexcept { return ring_[pos & maske]; }
 
     static constexpr std::size_t ringgroesse = 8192, maske = ringgroesse - 1;

@@ -315,6 +315,18 @@ TEST(GleichlaufEinTakt, LeavesOutWhatTheServersSilenceAdded)
             ++gleich;
         }
         EXPECT_GE(gleich * 100, fenster * 60) << gleich << " of " << fenster << " windows one for one";
+        // A tone fades into itself where a step is left out, not against itself: no 5-ms window
+        // outside the server's silence loses a tenth of the tone's level.
+        const auto stille = static_cast<std::size_t>(std::lround(fall.spaet * fs));
+        int einbrueche = 0;
+        for (std::size_t i = 2 * 1024; i + 55 < l.aus.size() - 1024; i += 55) {
+            const bool inluecke = std::any_of(l.lueckenbei.begin(), l.lueckenbei.end(),
+                                              [&](std::size_t b) { return i + 55 > b && i < b + stille; });
+            int spitze = 0;
+            for (std::size_t j = i; j < i + 55; ++j) spitze = std::max(spitze, std::abs(int(l.aus[j])));
+            einbrueche += !inluecke && spitze < 0.9 * 12000;
+        }
+        EXPECT_EQ(einbrueche, 0) << "5-ms windows where a cross-fade dipped";
     }
 }
 
