@@ -31,13 +31,12 @@
 #include <vector>
 
 #include "audiotesthilfe.h"
+#include "tonmessung.h"
 #include "kern/settings.h"
 #include "lauf/cycle.h"
 #include "lauf/latenz.h"
 #include "plattform/audio_sdl.h"
 #include "plattform/audio_sdl_geraet.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,22 +48,8 @@ constexpr double ton = 500.0;       // Hz at the source's own rate
 constexpr double pegel = 8000.0;
 constexpr double lockfrist = 30.0;  // s from the tone's first sample in the output
 
-pid_t starte(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-void beende(pid_t pid)
-{
-    if (pid <= 0) return;
-    kill(pid, SIGINT);
-    int status = 0;
-    waitpid(pid, &status, 0);
-}
+using audiotest::beende;
+using audiotest::starte;
 
 std::string ausgabe(const std::string& befehl)
 {
@@ -76,75 +61,6 @@ std::string ausgabe(const std::string& befehl)
     }
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;
-}
-
-// The tone's phase against a reference at angular frequency w (rad per sample), over
-// [a, a + n), Hann-windowed: the complex amplitude.
-std::complex<double> zeiger(const std::vector<std::int16_t>& x, std::size_t a, std::size_t n, double w)
-{
-    std::complex<double> z;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double h = 0.5 - 0.5 * std::cos(2 * M_PI * (double(i) + 0.5) / double(n));
-        z += h * double(x[a + i]) * std::polar(1.0, -w * double(a + i));
-    }
-    return z;
-}
-
-// The tone's frequency over [a, a + fs) in ppm from `ton`: the slope of its phase over ten pieces.
-double tonppm(const std::vector<std::int16_t>& x, std::size_t a)
-{
-    constexpr int stuecke = 10;
-    const std::size_t n = static_cast<std::size_t>(fs_) / stuecke;
-    const double w = 2 * M_PI * ton / fs_;
-    double st = 0, sp = 0, stt = 0, stp = 0, vorige = 0;
-    for (int k = 0; k < stuecke; ++k) {
-        double p = std::arg(zeiger(x, a + k * n, n, w));
-        if (k > 0) p = vorige + std::remainder(p - vorige, 2 * M_PI);
-        vorige = p;
-        const double t = double(a + k * n) + n / 2.0;
-        st += t;
-        sp += p;
-        stt += t * t;
-        stp += t * p;
-    }
-    const double b = (stuecke * stp - st * sp) / (stuecke * stt - st * st);
-    return b / w * 1e6;
-}
-
-// What is left of [a, a + n) after fitting a pure tone at f (Hz) and a constant, dB below the tone.
-double rest(const std::vector<std::int16_t>& x, std::size_t a, std::size_t n, double f)
-{
-    const double w = 2 * M_PI * f / fs_;
-    std::vector<double> c(n), s(n), y(n);
-    double mc = 0, ms = 0, my = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        c[i] = std::cos(w * double(i));
-        s[i] = std::sin(w * double(i));
-        y[i] = x[a + i];
-        mc += c[i];
-        ms += s[i];
-        my += y[i];
-    }
-    double cc = 0, ss = 0, cs = 0, yc = 0, ys = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        c[i] -= mc / double(n);
-        s[i] -= ms / double(n);
-        y[i] -= my / double(n);
-        cc += c[i] * c[i];
-        ss += s[i] * s[i];
-        cs += c[i] * s[i];
-        yc += y[i] * c[i];
-        ys += y[i] * s[i];
-    }
-    const double det = cc * ss - cs * cs;
-    const double ka = (yc * ss - ys * cs) / det, kb = (ys * cc - yc * cs) / det;
-    double r = 0, t = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double g = ka * c[i] + kb * s[i];
-        r += (y[i] - g) * (y[i] - g);
-        t += g * g;
-    }
-    return 10 * std::log10(std::max(r, 1e-30) / std::max(t, 1e-30));
 }
 
 struct Tablesung {
@@ -415,7 +331,7 @@ TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
     std::vector<double> tonhoehe;
     std::vector<bool> frei; // no gap in or just before the window
     for (int s = 0; s < fenster; ++s) {
-        tonhoehe.push_back(tonppm(aus, von + s * fsz));
+        tonhoehe.push_back(audiotest::tonppm(aus, von + s * fsz, ton, fs_));
         frei.push_back(!gestoert(s + 0.5, s + 1.5));
     }
     if (std::getenv("OHRWALD_DRIFT_SPUR")) {
@@ -466,8 +382,8 @@ TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
         int k = 0;
         for (std::size_t v = 0; v + 256 <= fsz; v += 256, ++k) {
             const std::size_t a = von + s * fsz + v;
-            reste.push_back(rest(aus, a, 256, ton * (1 + tonhoehe[s] * 1e-6)));
-            const double p = std::arg(zeiger(aus, a, 256, w));
+            reste.push_back(audiotest::restnachton(aus, a, 256, ton * (1 + tonhoehe[s] * 1e-6), fs_));
+            const double p = std::arg(audiotest::zeiger(aus, a, 256, w));
             theta = erst ? p : theta + std::remainder(p - theta, 2 * M_PI);
             erst = false;
             summe += -theta / w / fs_ * 1000.0;

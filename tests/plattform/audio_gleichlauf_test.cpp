@@ -13,6 +13,7 @@
 
 #include "plattform/audio_gleichlauf.h"
 #include "plattform/audio_warteschlangen.h"
+#include "tonmessung.h"
 
 namespace {
 
@@ -134,35 +135,10 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
 }
 
 // The tone's frequency in the output over [von, von + fs), relative to its frequency in the
-// input, in ppm: the slope of its phase over ten pieces.
+// input, in ppm.
 double tonabweichung(const std::vector<std::int16_t>& aus, std::size_t von)
 {
-    constexpr int stuecke = 10;
-    const std::size_t laenge = static_cast<std::size_t>(fs) / stuecke;
-    std::vector<double> t, phase;
-    double vorige = 0;
-    for (int s = 0; s < stuecke; ++s) {
-        std::complex<double> summe;
-        const std::size_t a = von + s * laenge;
-        for (std::size_t i = 0; i < laenge; ++i) {
-            const double w = 0.5 - 0.5 * std::cos(2 * M_PI * (i + 0.5) / laenge);
-            summe += w * aus[a + i] * std::polar(1.0, -2 * M_PI * ton / fs * double(a + i));
-        }
-        double p = std::arg(summe);
-        if (s > 0) p = vorige + std::remainder(p - vorige, 2 * M_PI);
-        vorige = p;
-        t.push_back(double(a) + laenge / 2.0);
-        phase.push_back(p);
-    }
-    double st = 0, sp = 0, stt = 0, stp = 0;
-    for (int s = 0; s < stuecke; ++s) {
-        st += t[s];
-        sp += phase[s];
-        stt += t[s] * t[s];
-        stp += t[s] * phase[s];
-    }
-    const double steigung = (stuecke * stp - st * sp) / (stuecke * stt - st * st); // rad per sample
-    return steigung / (2 * M_PI * ton / fs) * 1e6;
+    return audiotest::tonppm(aus, von, ton, fs);
 }
 
 // Where in the input the output's samples from `von` on stand one for one, or -1.
@@ -180,42 +156,9 @@ long einsfuereins(const Tlauf& l, std::size_t von, std::size_t laenge, long verm
     return -1;
 }
 
-// What is left of [von, von + n) after fitting a pure tone of frequency f and a constant, in
-// dB below the tone. The constant is fitted with the tone: the signals are taken about their
-// means.
 double restnachton(const std::vector<std::int16_t>& x, std::size_t von, std::size_t n, double f)
 {
-    const double w = 2 * M_PI * f / fs;
-    std::vector<double> c(n), si(n), y(n);
-    double mc = 0, ms = 0, my = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        c[i] = std::cos(w * double(i));
-        si[i] = std::sin(w * double(i));
-        y[i] = x[von + i];
-        mc += c[i];
-        ms += si[i];
-        my += y[i];
-    }
-    double cc = 0, ss = 0, cs = 0, yc = 0, ys = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        c[i] -= mc / double(n);
-        si[i] -= ms / double(n);
-        y[i] -= my / double(n);
-        cc += c[i] * c[i];
-        ss += si[i] * si[i];
-        cs += c[i] * si[i];
-        yc += y[i] * c[i];
-        ys += y[i] * si[i];
-    }
-    const double det = cc * ss - cs * cs;
-    const double a = (yc * ss - ys * cs) / det, b = (ys * cc - yc * cs) / det;
-    double rest = 0, tonleistung = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double g = a * c[i] + b * si[i];
-        rest += (y[i] - g) * (y[i] - g);
-        tonleistung += g * g;
-    }
-    return 10 * std::log10(std::max(rest, 1e-30) / std::max(tonleistung, 1e-30));
+    return audiotest::restnachton(x, von, n, f, fs);
 }
 
 struct Tdrift {

@@ -28,34 +28,14 @@
 #include "stufen/zusatz/entrauscher.h"
 #include "lauf/latenz.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-pid_t starte(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-int warte(pid_t pid)
-{
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void beende(pid_t pid)
-{
-    kill(pid, SIGINT);
-    warte(pid);
-}
+using audiotest::beende;
+using audiotest::starte;
+using audiotest::warte;
 
 int laufe(const std::vector<std::string>& args) { return warte(starte(args)); }
 

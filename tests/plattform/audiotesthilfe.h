@@ -2,6 +2,8 @@
 // Helpers for the tests of the live sound path: raw sample files, a reference run of the cycle
 // in a child process (so that its filter and level state cannot leak into the live run), and a
 // recorder that counts the blocks the live path processes.
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +20,36 @@
 #include "lauf/cycle.h"
 #include "lauf/waveio.h"
 
+extern char** environ;
+
 namespace audiotest {
+
+// A helper program (the sound server's tools), started beside the test; -1 if it could not be.
+inline pid_t starte(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+// Its exit code, once it has ended; -1 if it did not exit by itself.
+inline int warte(pid_t pid)
+{
+    if (pid <= 0) return -1; // waitpid(-1) would wait for any child
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Ends it as Ctrl-C would, so a recorder writes out what it has.
+inline void beende(pid_t pid)
+{
+    if (pid <= 0) return;
+    kill(pid, SIGINT);
+    warte(pid);
+}
 
 inline void schreibenraw(const std::string& pfad, const std::vector<std::int16_t>& s)
 {

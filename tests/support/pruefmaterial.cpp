@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include <fftw3.h>
-#include <sndfile.h>
 
 #include "sprachmass.h"
 #include "kern/blocks.h"
@@ -51,16 +50,7 @@ std::vector<std::string> pruefdateien(Pruefteil t)
 
 std::vector<double> pruefsprache(Pruefteil t, const std::string& name)
 {
-    SF_INFO info{};
-    SNDFILE* sf = sf_open((ordner / pruefteilname(t) / (name + ".wav")).c_str(), SFM_READ, &info);
-    if (!sf) return {};
-    std::vector<double> x;
-    if (info.channels == 1 && info.samplerate == 11025) {
-        std::vector<short> s(static_cast<std::size_t>(info.frames));
-        if (sf_readf_short(sf, s.data(), info.frames) == info.frames) x.assign(s.begin(), s.end());
-    }
-    sf_close(sf);
-    return x;
+    return sprachdatei(ordner / pruefteilname(t) / (name + ".wav"));
 }
 
 Tnotchprobe notchprobe(const std::vector<double>& sauber, double snrdb, std::uint32_t seed, double lauter)

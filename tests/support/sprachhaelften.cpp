@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include <sndfile.h>
 
 #include "kern/blocks.h"
 
@@ -14,20 +13,6 @@ const std::filesystem::path stimmenordner = OHRWALD_STIMMEN_DIR;
 const std::vector<std::string> abgestimmt = {"fuchs_en", "funk_engb", "wetter_de", "meteo_fr", "antenne_en"};
 const std::vector<std::string> zurueckgehalten = {"kurzwelle_en", "rufzeichen_de", "meer_en", "appel_fr", "hafen_de"};
 
-std::vector<double> lesen(const std::filesystem::path& pfad)
-{
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(pfad.c_str(), SFM_READ, &info);
-    if (!sf) return {};
-    std::vector<double> x;
-    if (info.channels == 1 && info.samplerate == samplerate) {
-        std::vector<short> s(static_cast<std::size_t>(info.frames));
-        if (sf_readf_short(sf, s.data(), info.frames) == info.frames) x.assign(s.begin(), s.end());
-    }
-    sf_close(sf);
-    return x;
-}
-
 } // namespace
 
 std::vector<std::string> haelftedateien(Haelfte h)
@@ -38,7 +23,7 @@ std::vector<std::string> haelftedateien(Haelfte h)
 std::vector<double> stimme(const std::string& name)
 {
     std::vector<double> x = sprache(name);
-    return x.empty() ? lesen(stimmenordner / (name + ".wav")) : x;
+    return x.empty() ? sprachdatei(stimmenordner / (name + ".wav")) : x;
 }
 
 std::vector<Tmaterial> haelftensatz(Haelfte h)

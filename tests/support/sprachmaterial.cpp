@@ -69,8 +69,13 @@ std::vector<std::string> sprachdateien()
 
 std::vector<double> sprache(const std::string& name)
 {
+    return sprachdatei(ordner / (name + ".wav"));
+}
+
+std::vector<double> sprachdatei(const std::filesystem::path& pfad)
+{
     SF_INFO info{};
-    SNDFILE* sf = sf_open((ordner / (name + ".wav")).c_str(), SFM_READ, &info);
+    SNDFILE* sf = sf_open(pfad.c_str(), SFM_READ, &info);
     if (!sf) return {};
     std::vector<double> x;
     if (info.channels == 1 && info.samplerate == samplerate) {

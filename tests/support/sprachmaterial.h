@@ -12,6 +12,7 @@
 // machine. All signals are on the 16-bit sample scale (full scale 32767).
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ enum class Rauschart { weiss, rosa };
 
 std::vector<std::string> sprachdateien();             // names of the clean files, sorted
 std::vector<double> sprache(const std::string& name); // one clean file; empty if unreadable
+// A mono WAV file at 11025 Hz as its samples; empty if unreadable or of another form.
+std::vector<double> sprachdatei(const std::filesystem::path& pfad);
 
 // Gaussian noise of unit RMS: white, or pink (power falling 3 dB per octave above ~10 Hz).
 std::vector<double> rauschen(Rauschart art, std::size_t n, std::uint32_t seed);
