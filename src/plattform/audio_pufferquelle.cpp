@@ -58,6 +58,7 @@ public:
     void outclose() override { wiedergabe_.outclose(); }
     double latenzms() const override { return wiedergabe_.latenzms(); }
     double taktppm() const override { return wiedergabe_.taktppm(); }
+    const Tsdlaudio& wiedergabe() const noexcept { return wiedergabe_; }
 
     bool inopen(const Twaveformat& f, Twaveincallback callback, void* instanz) override
     {
@@ -237,6 +238,8 @@ Taudiogeraet& pufferquelle(std::vector<std::int16_t> samples)
     dieeinequelle().setzen(std::move(samples));
     return dieeinequelle();
 }
+
+const Tsdlaudio& quellenwiedergabe() { return dieeinequelle().wiedergabe(); }
 
 Taudiogeraet& stromquelle(std::unique_ptr<Tsamplequelle> quelle)
 {

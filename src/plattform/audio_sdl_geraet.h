@@ -146,3 +146,6 @@ private:
     std::condition_variable waechterwecker_;
     bool waechterende_ = false;
 };
+
+// The playback behind pufferquelle and stromquelle, for its counters.
+const Tsdlaudio& quellenwiedergabe();

@@ -131,6 +131,9 @@ protected:
     {
         if (waveio.waveaktiv) wavestop();
         waveio = {};
+        // A test that stopped half-way leaves no sink "ohrwald" to the next.
+        zweitausgabe(false);
+        virtuellessenkeentladen();
         audiogeraetwaehlen(false, "");
         audiogeraetwaehlen(true, "");
         if (!dir.empty()) fs::remove_all(dir);

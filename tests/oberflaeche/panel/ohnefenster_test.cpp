@@ -194,6 +194,12 @@ protected:
                 kill(k.pid, SIGKILL);
                 k.warten();
             }
+        // A sink "ohrwald" left by a run killed above would fail the next test that counts them:
+        // it goes here, and only a test that passed so far is told of it.
+        if (pulse()) {
+            const int uebrig = senkenentladen();
+            if (uebrig > 0 && !HasFailure()) ADD_FAILURE() << uebrig << " sink(s) 'ohrwald' left on the server";
+        }
         fs::current_path(fs::temp_directory_path());
         fs::remove_all(dir);
     }
@@ -204,6 +210,21 @@ protected:
         return laufend.back();
     }
     static bool pulse() { return std::getenv("PULSE_SERVER") != nullptr; }
+    // Unloads every null sink named "ohrwald"; how many there were.
+    int senkenentladen() const
+    {
+        std::string aus;
+        laufen({"pactl", "list", "short", "modules"}, dir, &aus);
+        std::istringstream zeilen(aus);
+        std::string zeile;
+        int n = 0;
+        while (std::getline(zeilen, zeile))
+            if (zeile.find("\tmodule-null-sink\tsink_name=ohrwald ") != std::string::npos) {
+                laufen({"pactl", "unload-module", zeile.substr(0, zeile.find('\t'))}, dir);
+                ++n;
+            }
+        return n;
+    }
 
     // config.dat with a 1000 Hz low-pass of order 6 and otherwise the design values, and
     // ohrwald.toml with `mehr` ("NAME=VALUE") as the dialog would have saved them.
