@@ -76,12 +76,12 @@
         <translation>Feedback: the playback plays into the device the capture listens to.</translation>
     </message>
     <message>
-        <source>, Takt 1:1</source>
-        <translation>, clock 1:1</translation>
+        <source>Takt 1:1</source>
+        <translation>Clock 1:1</translation>
     </message>
     <message>
-        <source>, Takt %1 ppm</source>
-        <translation>, clock %1 ppm</translation>
+        <source>Takt %1 ppm</source>
+        <translation>Clock %1 ppm</translation>
     </message>
     <message>
         <source>minimal</source>

@@ -43,12 +43,13 @@ class Taudiogruppen : public QObject {
 public:
     Taudiogruppen(QWidget* seite, int y, const std::function<void(Teil, QWidget*)>& anmelden) : QObject(seite)
     {
+        constexpr int hoehe = audiogruppenhoehe;
         auto melden = [&](Teil t, QWidget* w) {
             if (anmelden) anmelden(t, w);
         };
         auto* geraete = new QGroupBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Audiogeräte")), seite);
         geraete->setObjectName(QStringLiteral("audiogeraete"));
-        geraete->setGeometry(4, y, 258, 122); // its bottom edge just inside the page
+        geraete->setGeometry(4, y, 258, hoehe); // its bottom edge just inside the page
         const char* titel[2] = {QT_TRANSLATE_NOOP("Audiogeraete", "Eingang"), QT_TRANSLATE_NOOP("Audiogeraete", "Ausgang")};
         for (int i = 0; i < 2; ++i) {
             auto* l = new QLabel(tx(titel[i]), geraete);
@@ -68,22 +69,30 @@ public:
         virtuelllatenz_ = new QLabel(geraete);
         virtuelllatenz_->setObjectName(QStringLiteral("virtuelllatenz"));
         virtuelllatenz_->setGeometry(170, 68, 82, 18);
-        hinweis_ = new QLabel(geraete);
-        hinweis_->setObjectName(QStringLiteral("geraetehinweis"));
-        hinweis_->setGeometry(8, 86, 244, 14);
+        // The delay over the clock's ratio, two lines beside the choice of reserve.
         latenz_ = new QLabel(geraete);
         latenz_->setObjectName(QStringLiteral("latenz"));
-        latenz_->setGeometry(8, 101, 140, 16);
+        latenz_->setGeometry(8, 88, 140, 30);
         // The playback's reserve: a smaller one is quicker, a larger one rides out a busy machine.
         latenzwahl_ = new QComboBox(geraete);
         latenzwahl_->setObjectName(QStringLiteral("latenzwahl"));
         latenzwahl_->addItems({tx(QT_TRANSLATE_NOOP("Audiogeraete", "niedrig")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "normal")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "sicher")), tx(QT_TRANSLATE_NOOP("Audiogeraete", "minimal"))}); // the items of latenz
-        latenzwahl_->setGeometry(150, 100, 100, 20);
+        latenzwahl_->setGeometry(150, 93, 100, 20);
         connect(latenzwahl_, &QComboBox::activated, this, [](int k) { waehlen(Teil::latenz, k); });
         melden(Teil::latenz, latenzwahl_);
+        // Warnings (a missing device, feedback) at the bottom, in two lines of a smaller font; the
+        // tooltip has them whole should they need more.
+        hinweis_ = new QLabel(geraete);
+        hinweis_->setObjectName(QStringLiteral("geraetehinweis"));
+        hinweis_->setGeometry(8, 119, 244, 26);
+        hinweis_->setWordWrap(true);
+        hinweis_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QFont klein = hinweis_->font();
+        klein.setPixelSize(10);
+        hinweis_->setFont(klein);
 
         auto* aufnahme = new QGroupBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahme")), seite);
-        aufnahme->setGeometry(266, y, 262, 122);
+        aufnahme->setGeometry(266, y, 262, hoehe);
         schalter_ = new QCheckBox(tx(QT_TRANSLATE_NOOP("Audiogeraete", "Aufnahme")), aufnahme);
         schalter_->setObjectName(QStringLiteral("aufnahme"));
         schalter_->setGeometry(8, 20, 90, 20);
@@ -245,6 +254,7 @@ private:
         if (!virtuellfehler.empty())
             hinweis << tx(QT_TRANSLATE_NOOP("Audiogeraete", "Kein Gerät „Ohrwald“: Der Soundserver lädt keine Module."));
         hinweis_->setText(hinweis.join(QStringLiteral("\n")));
+        hinweis_->setToolTip(hinweis_->text());
         const double vms = audioanschluss.virtuelllatenzms ? audioanschluss.virtuelllatenzms() : -1.0;
         virtuelllatenz_->setText(vms > 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "%1 ms")).arg(std::lround(vms)) : QString());
         const double ms = rufen(audioanschluss.latenzms);
@@ -253,8 +263,9 @@ private:
         const double ppm = audioanschluss.taktppm ? audioanschluss.taktppm() : std::nan("");
         if (!latenz.isEmpty() && std::isfinite(ppm)) {
             const long p = std::lround(ppm);
-            latenz += p == 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", ", Takt 1:1"))
-                             : tx(QT_TRANSLATE_NOOP("Audiogeraete", ", Takt %1 ppm"))
+            latenz += QStringLiteral("\n");
+            latenz += p == 0 ? tx(QT_TRANSLATE_NOOP("Audiogeraete", "Takt 1:1"))
+                             : tx(QT_TRANSLATE_NOOP("Audiogeraete", "Takt %1 ppm"))
                                    .arg(p > 0 ? QStringLiteral("+%1").arg(p) : QString::number(p));
         }
         latenz_->setText(latenz);

@@ -52,14 +52,14 @@ Toptions::Toptions(QWidget* parent, std::string path) : QDialog(parent), pfad_(s
 {
     setWindowTitle(tr("Filtereinstellungen"));
     setModal(false);
-    setFixedSize(536, 483);
+    setFixedSize(536, 511);
     // A small dialog font, as the fixed positions of the pages expect.
     QFont schrift(QStringLiteral("DejaVu Sans"));
     schrift.setPixelSize(11);
     setFont(schrift);
 
     seiten_ = new QTabWidget(this);
-    seiten_->setGeometry(0, 0, 536, 483);
+    seiten_->setGeometry(0, 0, 536, 511);
     const char* namen[] = {QT_TR_NOOP("Filter"), QT_TR_NOOP("Rauschen"), QT_TR_NOOP("Optionen"), QT_TR_NOOP("Stufen"), QT_TR_NOOP("Funkgerät")};
     QWidget* seite[5];
     for (int i = 0; i < 5; ++i) {

@@ -87,7 +87,7 @@ protected:
     void bauen()
     {
         seite = std::make_unique<QWidget>();
-        seite->resize(536, 460);
+        seite->resize(536, 488);
         ansicht = audiogruppen(seite.get(), 332, [this](Teil t, QWidget* w) { angemeldet[t] = w; });
     }
     template <class T>
@@ -167,10 +167,10 @@ TEST_F(Audioseite, TheDelayReadoutShowsTheClockCorrection)
         double ppm;
         const char* text;
     };
-    const Fall faelle[] = {{0.0, "Verzögerung: 93 ms, Takt 1:1"},
-                           {1203.6, "Verzögerung: 93 ms, Takt +1204 ppm"},
-                           {-199.4, "Verzögerung: 93 ms, Takt -199 ppm"},
-                           {0.3, "Verzögerung: 93 ms, Takt 1:1"},
+    const Fall faelle[] = {{0.0, "Verzögerung: 93 ms\nTakt 1:1"},
+                           {1203.6, "Verzögerung: 93 ms\nTakt +1204 ppm"},
+                           {-199.4, "Verzögerung: 93 ms\nTakt -199 ppm"},
+                           {0.3, "Verzögerung: 93 ms\nTakt 1:1"},
                            {std::nan(""), "Verzögerung: 93 ms"}};
     double ppm = 0;
     audioanschluss.taktppm = [&ppm] { return ppm; };
@@ -185,6 +185,47 @@ TEST_F(Audioseite, TheDelayReadoutShowsTheClockCorrection)
     f.latenz = -1;
     takt();
     EXPECT_EQ(w<QLabel>("latenz")->text(), "") << "no delay known, no clock shown";
+}
+
+// In the dialog's font, the readout at its longest (a delay of four digits, the largest
+// correction) and each warning fit their places whole: nothing is cut off.
+TEST_F(Audioseite, TheReadoutAndTheWarningsFitTheirPlaces)
+{
+    double ppm = -2000;
+    audioanschluss.taktppm = [&ppm] { return ppm; };
+    std::string warnung = "playback into 'Receiver' feeds the capture";
+    audioanschluss.rueckkopplung = [&warnung] { return warnung; };
+    f.latenz = 1234.0;
+    bauen();
+    QFont schrift(QStringLiteral("DejaVu Sans"));
+    schrift.setPixelSize(11);
+    seite->setFont(schrift);
+    auto passt = [](QLabel* l) {
+        const QRect platz = l->contentsRect();
+        const QRect noetig = l->fontMetrics().boundingRect(platz, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text());
+        return platz.contains(noetig);
+    };
+    takt();
+    QLabel* latenz = w<QLabel>("latenz");
+    EXPECT_EQ(latenz->text(), QString::fromUtf8("Verzögerung: 1234 ms\nTakt -2000 ppm"));
+    for (const QString& zeile : latenz->text().split(QLatin1Char('\n')))
+        EXPECT_LE(latenz->fontMetrics().horizontalAdvance(zeile), latenz->contentsRect().width()) << zeile.toStdString();
+    EXPECT_TRUE(passt(latenz)) << latenz->text().toStdString();
+
+    QLabel* hinweis = w<QLabel>("geraetehinweis");
+    EXPECT_TRUE(hinweis->text().startsWith(QString::fromUtf8("Rückkopplung"))) << hinweis->text().toStdString();
+    EXPECT_TRUE(passt(hinweis)) << hinweis->text().toStdString();
+    EXPECT_EQ(hinweis->toolTip(), hinweis->text());
+    warnung.clear();
+    f.ein = {"Monitor of Receiver"};
+    f.ersatzein = true;
+    ++f.stand;
+    takt();
+    EXPECT_TRUE(hinweis->text().contains(QString::fromUtf8("Nicht da"))) << hinweis->text().toStdString();
+    EXPECT_TRUE(passt(hinweis)) << hinweis->text().toStdString();
+    // Nothing of the group reaches past its frame.
+    for (QLabel* l : {latenz, hinweis})
+        EXPECT_TRUE(l->parentWidget()->contentsRect().contains(l->geometry())) << l->objectName().toStdString();
 }
 
 // A playback into the sink the capture listens to is pointed out under the lists; the server is

@@ -40,7 +40,7 @@ TEST_F(Dialog, FrameCaptionAndPages)
 {
     starten();
     EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Filtereinstellungen"));
-    EXPECT_EQ(d->size(), QSize(536, 483));
+    EXPECT_EQ(d->size(), QSize(536, 511));
     EXPECT_FALSE(d->isModal());
     ASSERT_EQ(d->seiten()->count(), 5);
     EXPECT_EQ(d->seiten()->tabText(0), "Filter");
