@@ -60,6 +60,24 @@ def bursts(s):
             i += n // 2
     return aus
 
+def feinbeginn(s, grob):
+    """A burst's onset to a fraction of a sample: where the 3000 Hz envelope over 32 samples
+    first reaches half its height, between the two samples either side."""
+    n = 32
+    w = -2j * math.pi * 3000.0 / FS
+    von, bis = max(0, grob - 256), min(len(s) - n, grob + 256)
+    e = []
+    for i in range(von, bis):
+        z = sum(s[i + k] * cmath.exp(w * k) for k in range(n))
+        e.append(abs(z))
+    if not e:
+        return float(grob)
+    halb = 0.5 * max(e)
+    for j in range(1, len(e)):
+        if e[j] >= halb > e[j - 1]:
+            return von + j - 1 + (halb - e[j - 1]) / (e[j] - e[j - 1])
+    return float(grob)
+
 def rest(s, a, n, f):
     """Residual after fitting cos, sin and a constant at f over [a, a+n), dB below the tone."""
     w = 2 * math.pi * f / FS
@@ -102,27 +120,42 @@ def main():
     if fehler:
         v = sorted(abs(p) for _, p in fehler)
         print(f"pitch out/in: median |ppm| {v[len(v)//2]:.1f}, worst {v[-1]:.1f}, windows {len(v)}")
+    # Each recording counts samples on its own sink's clock: a burst's place in the output
+    # recording, taken to the input's clock, needs the clocks' ratio, which is the output's pitch
+    # once locked (the median over the later half of the windows). Without that, a mismatch of
+    # p ppm alone would read as p * t microseconds of delay drift.
+    p = 0.0
+    if fehler:
+        spaet = sorted(q for _, q in fehler[len(fehler) // 2:])
+        p = spaet[len(spaet) // 2] * 1e-6
     m = min(len(be), len(ba))
+    fe = [feinbeginn(ein, b) for b in be[:m]]
+    fa = [feinbeginn(aus, b) for b in ba[:m]]
     if m:
-        d0 = (ba[0] - be[0]) / FS * 1000
-        print("burst  delay_ms_relative_to_first")
+        dauer = [(fa[i] - fe[i] / (1 + p)) / FS * 1000 for i in range(m)]
+        print(f"burst  delay_ms_relative_to_first (the output's clock taken as {p * 1e6:+.1f} ppm from the input's)")
         for i in range(m):
-            print(f"{i:3d}  {(ba[i] - be[i]) / FS * 1000 - d0:+.1f}")
+            print(f"{i:3d}  {dauer[i] - dauer[0]:+.2f}")
+        if m > 2:
+            spaeter = dauer[m // 2:]
+            print(f"delay drift over the later half: {max(spaeter) - min(spaeter):.2f} ms (onsets to a fraction of a sample)")
     # Residual in 23-ms windows away from the bursts, at each second's measured pitch; the
     # input's own for comparison.
     tonhoehe = {k: p for k, p in fehler}
     for name, s, bs, rel in (("input", ein, be, False), ("output", aus, ba, True)):
         rs = []
+        stumm = 0  # windows of silence: a gap, counted apart
         n = 256
         for a in range(int(2 * FS), len(s) - n, n):
             k = a // int(FS)
             if k not in tonhoehe or any(b - 600 <= a < b + 1200 for b in bs):
                 continue
             if max(abs(x) for x in s[a:a + n]) < 100:
+                stumm += 1
                 continue
             rs.append(rest(s, a, n, 500.0 * (1 + (tonhoehe[k] if rel else 0) * 1e-6)))
         rs.sort()
         if rs:
-            print(f"residual 23 ms windows, {name}: median {rs[len(rs)//2]:.1f} dB, 99% {rs[int(0.99*len(rs))]:.1f} dB, worst {rs[-1]:.1f} dB, windows {len(rs)}")
+            print(f"residual 23 ms windows, {name}: median {rs[len(rs)//2]:.1f} dB, 99% {rs[int(0.99*len(rs))]:.1f} dB, worst {rs[-1]:.1f} dB, windows {len(rs)}, silent windows {stumm}")
 
 main()
