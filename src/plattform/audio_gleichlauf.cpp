@@ -30,6 +30,25 @@ void Tgleichlaufregler::neustart() noexcept
     driftneu();
 }
 
+void Tgleichlaufregler::weiter() noexcept
+{
+    if (!umrechnen_ || !driftda_) {
+        neustart();
+        return;
+    }
+    anfang_ = true;
+    ef_ = ruhig_ = aussen_ = delle_ = dellezeit_ = 0;
+    ziel_ = ziel0_;
+    // The windows still waiting saw the dropout: they go, and the fill after it is a stretch
+    // of its own, with its own level; the slope stays.
+    wartend_ = fn_ = 0;
+    fdauer_ = 0;
+    abseits_ = vorn_ = 0;
+    versetzt_ = false;
+    abschnittneu();
+    regressionneu();
+}
+
 void Tgleichlaufregler::driftneu() noexcept
 {
     zusatz_ = 0;
@@ -591,6 +610,8 @@ void Tgleichlauf::einstellen(double rate, int anfrage, int block)
     geholt_ = direkt_ = gelesen_ = 0;
     umrechnen_ = false;
     frisch_ = true;
+    behalten_ = false;
+    vergessen_.store(false, std::memory_order_relaxed);
     ppm_.store(0, std::memory_order_relaxed);
     umrechnend_.store(false, std::memory_order_relaxed);
 }
@@ -767,7 +788,10 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
         // The target fill from the first request on: a surplus is left out before anything
         // plays, a shortfall played as silence before the first sample.
         umrechnen_ = false;
-        regler_.neustart();
+        const bool vergessen = vergessen_.exchange(false, std::memory_order_relaxed);
+        if (behalten_ && !vergessen) regler_.weiter();
+        else regler_.neustart();
+        behalten_ = false;
         stufen_.neustart();
         const double d = fuellung - zielfuer(anfrage_, block_);
         std::size_t stille = 0;
@@ -798,11 +822,13 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     const double zuviel = fuellung - zielfuer(anfrage_, block_);
     if (zuviel > std::max(512.0, 4.0 * anfrage_)) {
         springen(fifo, aus, n, zuviel);
-        regler_.neustart();
+        if (vergessen_.exchange(false, std::memory_order_relaxed)) regler_.neustart();
+        else regler_.weiter();
         stufen_.neustart();
         frisch_ = false;
-        ppm_.store(0, std::memory_order_relaxed);
-        umrechnend_.store(false, std::memory_order_relaxed);
+        if (regler_.umrechnen()) einsteigen();
+        ppm_.store(regler_.abweichung() * 1e6, std::memory_order_relaxed);
+        umrechnend_.store(umrechnen_, std::memory_order_relaxed);
         return true;
     }
     // A step the server's silence left: what it added to the delay is left out again, once,
@@ -838,6 +864,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
         direkt(aus, da);
         std::memset(aus + da, 0, (n - da) * sizeof(std::int16_t));
         frisch_ = true;
+        behalten_ = true;
         ppm_.store(0, std::memory_order_relaxed);
         umrechnend_.store(false, std::memory_order_relaxed);
         return false;

@@ -28,6 +28,11 @@ public:
     static double untenfuer(int anfrage) noexcept { return std::max(48.0, 0.5 * anfrage); }
     // Forgets what it learned: one for one, no drift known, the target as set.
     void neustart() noexcept;
+    // After a dropout on the same two clocks: the fill starts afresh at its target, as a new
+    // stretch of the drift's measure; a drift already measured stays, and the playback goes on
+    // resampling at it instead of playing one for one for the seconds a new measure takes.
+    // Without a measured drift, the same as neustart.
+    void weiter() noexcept;
 
     // Once per request of n samples: the fill (samples waiting, capture's progress included)
     // just before the request is served.
@@ -204,8 +209,12 @@ public:
     // when the queue ran dry: the rest is silence, and playback waits for a block again (the
     // caller's part).
     bool spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, std::size_t n) noexcept;
-    // The next request starts afresh: target fill first, then the loop from scratch.
+    // The next request starts afresh: target fill first, then the loop from scratch, or, after
+    // this one's own dropout, with the drift it measured (the clocks are still the same two).
     void neustart() noexcept { frisch_ = true; }
+    // Any thread: the clocks may no longer be the ones measured (another capture device): the
+    // next fresh start forgets the drift even after a dropout.
+    void vergessen() noexcept { vergessen_.store(true, std::memory_order_relaxed); }
 
     // For any thread: the ratio in use (ppm, 0 while one for one), the fill measured before the
     // latest request, and counts of cross-faded jumps and of switches between the two paths.
@@ -248,6 +257,8 @@ private:
     std::uint64_t direkt_ = 0;        // next sample to play one for one
     std::uint64_t gelesen_ = 0;       // next sample for the resampler
     bool umrechnen_ = false, frisch_ = true;
+    bool behalten_ = false; // the next fresh start follows a dropout of ours: the drift stays
+    std::atomic<bool> vergessen_{false};
     std::atomic<double> ppm_{0}, fuellung_{0};
     std::atomic<std::uint64_t> spruenge_{0}, wechsel_{0};
     std::atomic<bool> umrechnend_{false};

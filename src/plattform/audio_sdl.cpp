@@ -179,6 +179,9 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     // The new device starts paused, so its callback cannot run yet.
     if (aufnahme) {
         fuellstand_ = 0;
+        // Another capture clock: what the playbacks measured of the old one no longer holds.
+        gleichlauf_.vergessen();
+        zweit_.gleichlauf.vergessen();
     } else {
         fifo_.leeren();
         bereit_ = false;
@@ -439,6 +442,7 @@ void Tsdlaudio::outreset()
     if (out_.dev) SDL_PauseAudioDevice(out_.dev, 1);
     fifo_.leeren();
     bereit_ = false;
+    gleichlauf_.vergessen();
 }
 
 void Tsdlaudio::outclose()

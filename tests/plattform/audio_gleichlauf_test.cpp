@@ -40,9 +40,11 @@ struct Tlauf {
 // fill steps down for good.
 // `anheben`: once the playback starts resampling, the server's requests come that many s later,
 // spread over `anhebendauer` s: the fill rises faster than any drift could make it, and stays.
+// `stockenbei`: there the capture stalls for `stockdauer` s and then hands over what it held.
 Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3, unsigned seed = 1,
                  double luecke = 0, double spaet = 0, double zoegern = 0, double vorziehen = 0,
-                 double anheben = 0, double anhebendauer = 2.0, int teil = 1024, double teiljitter = -1)
+                 double anheben = 0, double anhebendauer = 2.0, int teil = 1024, double teiljitter = -1,
+                 double stockenbei = 0, double stockdauer = 0)
 {
     Tlauf l;
     const double fc = fs * (1 + ppm * 1e-6);
@@ -73,7 +75,8 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
             zoegernvon = zoegernbis + pause(gen);
             zoegernbis = zoegernvon + dauer(gen);
         }
-        return t + teilzufall(gen) + (t >= zoegernvon ? zoegern : 0.0);
+        const double gestockt = t >= stockenbei && t < stockenbei + stockdauer ? stockenbei + stockdauer - t : 0.0;
+        return t + teilzufall(gen) + (t >= zoegernvon ? zoegern : 0.0) + gestockt;
     };
     double tk = blockzeit(0), tm = anfrage / fs + zufall(gen);
     double versatz = 0, naechsteluecke = luecke > 0 ? luecke : 1e300;
@@ -424,6 +427,22 @@ TEST(GleichlaufSprung, LeavesOutAPileUpOnce)
     ASSERT_TRUE(g.spielen(fifo, double(fifo.fuellung()), aus.data(), aus.size()));
     EXPECT_NEAR(g.fuellung(), Tgleichlauf::zielfuer(256), 1024);
     EXPECT_EQ(g.spruenge(), 1u);
+}
+
+// A capture that stalls for half a second runs the playback dry, and it starts afresh at its
+// target fill. The clocks are still the same two: the loop goes on at the drift it measured,
+// within 20 ppm from two seconds after the stall, instead of one for one for the ten seconds
+// a new measure takes (a CW note a tone off by the whole mismatch meanwhile).
+TEST(GleichlaufSprung, KeepsTheDriftThroughADropout)
+{
+    for (const double ppm : {-1000.0, -370.0, 400.0, 1000.0}) {
+        SCOPED_TRACE(ppm);
+        const Tlauf l = simulieren(ppm, 256, 80, 1e-3, 3, 0, 0, 0, 0, 0, 2.0, 1024, -1, 50.0, 0.5);
+        EXPECT_GE(l.leerlaeufe, 1u) << "the stall did not run the playback dry";
+        const auto sek = static_cast<std::size_t>(fs);
+        for (std::size_t s = 53; s + 1 < l.aus.size() / sek; ++s)
+            EXPECT_NEAR(tonabweichung(l.aus, s * sek), ppm, 20) << "window at " << s << " s";
+    }
 }
 
 // A capture that now and then comes 4 ms late for a second or two: the fill dips by 44 samples
