@@ -23,10 +23,8 @@ void Tgleichlaufregler::einstellen(double rate, int anfrage, double ziel) noexce
 void Tgleichlaufregler::neustart() noexcept
 {
     umrechnen_ = false;
-    anfang_ = true;
-    ef_ = rho_ = zeit_ = ruhig_ = aussen_ = delle_ = dellezeit_ = 0;
-    ziel_ = ziel0_;
-    regressionneu();
+    rho_ = zeit_ = 0;
+    fuellungneu();
     driftneu();
 }
 
@@ -36,17 +34,27 @@ void Tgleichlaufregler::weiter() noexcept
         neustart();
         return;
     }
+    fuellungneu();
+    // The windows still waiting saw the dropout: they go, and the fill after it is a stretch
+    // of its own, with its own level; the slope stays.
+    fensterneu();
+    abschnittneu();
+}
+
+void Tgleichlaufregler::fuellungneu() noexcept
+{
     anfang_ = true;
     ef_ = ruhig_ = aussen_ = delle_ = dellezeit_ = 0;
     ziel_ = ziel0_;
-    // The windows still waiting saw the dropout: they go, and the fill after it is a stretch
-    // of its own, with its own level; the slope stays.
+    regressionneu();
+}
+
+void Tgleichlaufregler::fensterneu() noexcept
+{
     wartend_ = fn_ = 0;
     fdauer_ = 0;
     abseits_ = vorn_ = 0;
     versetzt_ = false;
-    abschnittneu();
-    regressionneu();
 }
 
 void Tgleichlaufregler::driftneu() noexcept
@@ -55,10 +63,7 @@ void Tgleichlaufregler::driftneu() noexcept
     w0_ = k0_ = sxx_ = sxy_ = syy_ = 0;
     a0_ = 0;
     abschnittneu();
-    wartend_ = fn_ = 0;
-    fdauer_ = 0;
-    abseits_ = vorn_ = 0;
-    versetzt_ = false;
+    fensterneu();
     skala_ = 0;
 }
 

@@ -68,6 +68,8 @@ public:
 
 private:
     void regressionneu() noexcept;
+    void fuellungneu() noexcept; // the fill's own state afresh, at the target as set
+    void fensterneu() noexcept;  // the quarter-second windows afresh, none waiting
 
     double rate_ = 11025, ziel0_ = 0, ziel_ = 0, unten_ = 48, oben_ = 48;
     double kp_ = 0, tauf_ = 6.0;

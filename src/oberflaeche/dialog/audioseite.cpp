@@ -43,7 +43,7 @@ class Taudiogruppen : public QObject {
 public:
     Taudiogruppen(QWidget* seite, int y, const std::function<void(Teil, QWidget*)>& anmelden) : QObject(seite)
     {
-        constexpr int hoehe = audiogruppenhoehe;
+        constexpr int hoehe = 148;
         auto melden = [&](Teil t, QWidget* w) {
             if (anmelden) anmelden(t, w);
         };

@@ -46,10 +46,7 @@ struct Taudioanschluss {
 
 extern Taudioanschluss audioanschluss;
 
-// The groups' height in pixels.
-constexpr int audiogruppenhoehe = 148;
-
-// Builds both groups on `seite` from height `y` on, 524 pixels wide and audiogruppenhoehe high. `anmelden` is told the
-// widget of each of the five controls. Returns the groups' view: shows control t as the model
-// holds it and says true, or says false for a control that is not theirs.
+// Builds both groups on `seite` from height `y` on, 524 pixels wide and 148 high. `anmelden` is
+// told the widget of each of the five controls. Returns the groups' view: shows control t as the
+// model holds it and says true, or says false for a control that is not theirs.
 std::function<bool(Teil)> audiogruppen(QWidget* seite, int y, const std::function<void(Teil, QWidget*)>& anmelden = {});
