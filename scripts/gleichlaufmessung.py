@@ -143,7 +143,7 @@ def main():
     # input's own for comparison.
     tonhoehe = {k: p for k, p in fehler}
     for name, s, bs, rel in (("input", ein, be, False), ("output", aus, ba, True)):
-        rs = []
+        rs, orte = [], []
         stumm = 0  # windows of silence: a gap, counted apart
         n = 256
         for a in range(int(2 * FS), len(s) - n, n):
@@ -154,6 +154,17 @@ def main():
                 stumm += 1
                 continue
             rs.append(rest(s, a, n, 500.0 * (1 + (tonhoehe[k] if rel else 0) * 1e-6)))
+            orte.append(a)
+        # Gaps: runs of at least 8 zero samples, which a tone never has (a sink that ran dry).
+        luecken, lauf = [], 0
+        for i, x in enumerate(s[int(2 * FS):], int(2 * FS)):
+            lauf = lauf + 1 if x == 0 else 0
+            if lauf == 8:
+                luecken.append(i / FS)
+        print(f"gaps of silence in the {name}: {len(luecken)}" + (f", at s {' '.join(f'{t:.1f}' for t in luecken[:40])}" if luecken else ""))
+        schlecht = sorted({a // int(FS) for a, r in zip(orte, rs) if r > -60})
+        if schlecht:
+            print(f"seconds with a 23 ms window of the {name} above -60 dB: {' '.join(map(str, schlecht[:60]))}")
         rs.sort()
         if rs:
             print(f"residual 23 ms windows, {name}: median {rs[len(rs)//2]:.1f} dB, 99% {rs[int(0.99*len(rs))]:.1f} dB, worst {rs[-1]:.1f} dB, windows {len(rs)}, silent windows {stumm}")

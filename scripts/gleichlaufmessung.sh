@@ -4,6 +4,7 @@
 # monitor (the default source), played into the default sink and recorded there; then pitch,
 # delay and residual (scripts/gleichlaufmessung.py).
 #   scripts/gleichlaufmessung.sh [SECONDS] [PROGRAM ARGS...]     (default 60 s; build/ first)
+# OHRWALD_MESSKOPIE=DIR keeps both recordings there (ein.raw, aus.raw).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sek=${1:-60}; shift || true
@@ -30,9 +31,10 @@ p1=$!
 parec -d ohrwald_out.monitor --rate=11025 --channels=1 --format=s16le --raw --latency-msec=20 "$dir/aus.raw" &
 p2=$!
 sleep 1
-pacat -d ohrwald_rx --rate=11025 --channels=1 --format=s16le --raw --latency-msec=20 "$dir/ton.raw"
+pacat -d ohrwald_rx --rate=11025 --channels=1 --format=s16le --raw --latency-msec=200 "$dir/ton.raw"
 sleep 1
 kill -INT $p1 $p2; wait $p1 $p2 || true
 kill -TERM $prog; wait $prog || true
 echo "program stderr:"; cat "$dir/stderr"
+[ -n "${OHRWALD_MESSKOPIE:-}" ] && cp "$dir/ein.raw" "$dir/aus.raw" "$OHRWALD_MESSKOPIE"/
 python3 scripts/gleichlaufmessung.py "$dir/ein.raw" "$dir/aus.raw"

@@ -796,7 +796,9 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
         const bool vergessen = vergessen_.exchange(false, std::memory_order_relaxed);
         if (behalten_ && !vergessen) regler_.weiter();
         else regler_.neustart();
-        behalten_ = false;
+        // A start that finds too little for its request starts again with the next one: the
+        // drift kept after a dropout stays kept until a start plays through.
+        behalten_ = behalten_ && !vergessen;
         stufen_.neustart();
         const double d = fuellung - zielfuer(anfrage_, block_);
         std::size_t stille = 0;
@@ -818,6 +820,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
         direkt(aus, da);
         std::memset(aus + da, 0, (n - da) * sizeof(std::int16_t));
         if (da < n) frisch_ = true;
+        else behalten_ = false;
         return da == n;
     }
 

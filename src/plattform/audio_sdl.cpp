@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "plattform/audio_echtzeit.h"
+#include "plattform/audio_spur.h"
 #include "plattform/audio_sdl_geraet.h"
 #include "kern/denormals.h"
 #include "lauf/latenz.h"
@@ -124,6 +126,7 @@ constexpr int wiederticksmax = 10;  // retry a lost device this often
 Tsdlaudio::Tsdlaudio()
 {
     in_.standgesehen = out_.standgesehen = geraetestand.load();
+    audiospur::an(std::getenv("OHRWALD_TAKTSPUR"));
     std::lock_guard g(sdlsteuer);
     instanzen().push_back(this);
 }
@@ -370,13 +373,15 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
     wartend_.messen(wartezeit(fifo_.fuellung()));
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     const bool ok = fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
-    blockzeit_.store(nanosekunden(), std::memory_order_relaxed);
+    const std::int64_t jetzt = nanosekunden();
+    blockzeit_.store(jetzt, std::memory_order_relaxed);
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
+    audiospur::merken(audiospur::block, jetzt, h.bufferlength / sizeof(std::int16_t));
     // The second playback gets its copy after the main one, which so waits for nothing more.
     if (zweit_.an.load(std::memory_order_acquire)) {
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
         zweit_.fifo.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
-        zweit_.blockzeit.store(nanosekunden(), std::memory_order_relaxed);
+        zweit_.blockzeit.store(jetzt, std::memory_order_relaxed);
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
     }
     return ok;
@@ -465,9 +470,11 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
     flushdenormals(); // the resampler computes in floats here
     audioechtzeit();
     s->out_.puls.fetch_add(1, std::memory_order_relaxed);
-    s->gelesen_.store(nanosekunden(), std::memory_order_relaxed);
+    const std::int64_t jetzt = nanosekunden();
+    s->gelesen_.store(jetzt, std::memory_order_relaxed);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
+    audiospur::merken(audiospur::anfrage, jetzt, static_cast<std::uint32_t>(n));
     if (!s->bereit_) {
         const std::size_t da = s->fifo_.fuellung();
         const std::size_t teil = static_cast<std::size_t>(s->wiedergabeteil.load(std::memory_order_relaxed));
@@ -483,9 +490,16 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
         return;
     }
     if (angleichen.load(std::memory_order_relaxed)) {
-        if (!s->gleichlauf_.spielen(s->fifo_, s->wartendjetzt(), out, n)) {
+        const double wartend = s->wartendjetzt();
+        const bool gespielt = s->gleichlauf_.spielen(s->fifo_, wartend, out, n);
+        if (audiospur::laeuft()) {
+            audiospur::merken(audiospur::takt, jetzt, static_cast<std::uint32_t>(s->gleichlauf_.spruenge()), wartend);
+            audiospur::merken(audiospur::takt, jetzt, static_cast<std::uint32_t>(s->gleichlauf_.wechsel()), s->gleichlauf_.ppm());
+        }
+        if (!gespielt) {
             s->bereit_ = false;
             s->leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
+            audiospur::merken(audiospur::leer, jetzt, 0);
         }
         return;
     }

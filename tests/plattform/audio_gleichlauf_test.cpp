@@ -40,11 +40,12 @@ struct Tlauf {
 // fill steps down for good.
 // `anheben`: once the playback starts resampling, the server's requests come that many s later,
 // spread over `anhebendauer` s: the fill rises faster than any drift could make it, and stays.
-// `stockenbei`: there the capture stalls for `stockdauer` s and then hands over what it held.
+// `stockenbei`: there the capture stalls for `stockdauer` s and then hands over what it held, or
+// with `stockenverloren` goes on without it.
 Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3, unsigned seed = 1,
                  double luecke = 0, double spaet = 0, double zoegern = 0, double vorziehen = 0,
                  double anheben = 0, double anhebendauer = 2.0, int teil = 1024, double teiljitter = -1,
-                 double stockenbei = 0, double stockdauer = 0)
+                 double stockenbei = 0, double stockdauer = 0, bool stockenverloren = false)
 {
     Tlauf l;
     const double fc = fs * (1 + ppm * 1e-6);
@@ -87,6 +88,13 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
     std::vector<std::int16_t> puffer(anfrage);
     while (l.aus.size() < gesamt) {
         if (tk <= tm) {
+            const double faellig = double((k + 1) * t) / fc;
+            const bool verloren = stockenverloren && faellig >= stockenbei && faellig < stockenbei + stockdauer;
+            if (verloren) {
+                ++k;
+                tk = std::max(tk, blockzeit(k));
+                continue;
+            }
             fifo.schreiben(l.ein.data() + k * t, t);
             zuletzt = tk;
             ++k;
@@ -435,9 +443,10 @@ TEST(GleichlaufSprung, LeavesOutAPileUpOnce)
 // a new measure takes (a CW note a tone off by the whole mismatch meanwhile).
 TEST(GleichlaufSprung, KeepsTheDriftThroughADropout)
 {
+    for (const bool verloren : {false, true})
     for (const double ppm : {-1000.0, -370.0, 400.0, 1000.0}) {
-        SCOPED_TRACE(ppm);
-        const Tlauf l = simulieren(ppm, 256, 80, 1e-3, 3, 0, 0, 0, 0, 0, 2.0, 1024, -1, 50.0, 0.5);
+        SCOPED_TRACE(testing::Message() << ppm << " ppm" << (verloren ? ", the stalled sound lost" : ""));
+        const Tlauf l = simulieren(ppm, 256, 80, 1e-3, 3, 0, 0, 0, 0, 0, 2.0, 1024, -1, 50.0, 0.5, verloren);
         EXPECT_GE(l.leerlaeufe, 1u) << "the stall did not run the playback dry";
         const auto sek = static_cast<std::size_t>(fs);
         for (std::size_t s = 53; s + 1 < l.aus.size() / sek; ++s)
