@@ -169,9 +169,12 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     want.freq = static_cast<int>(format_.samplespersec);
     want.format = AUDIO_S16LSB;
     want.channels = static_cast<Uint8>(format_.channels);
-    // Parts of blocks are captured in the smallest requests, so the last sample of a part
-    // comes as soon as the sound server has it.
-    want.samples = aufnahme ? (teil < 1024 ? teilblockmin : 1024) : wiedergabeblock;
+    // Capture in the smallest requests, so the last sample of a block (or of a part) comes as
+    // soon as the sound server has it: the server hands the capture over in fragments of the
+    // request's length, and a block is complete only with the fragment that holds its last
+    // sample. With requests of a whole block, blocks came 80, 100 or 120 ms apart instead of 93,
+    // and the playback's reserve ran short behind the late ones.
+    want.samples = aufnahme ? teilblockmin : wiedergabeblock;
     want.callback = aufnahme ? aufnahmecallback : wiedergabecallback;
     want.userdata = this;
     const SDL_AudioDeviceID d = geraetoeffnen(aufnahme, want);
@@ -182,6 +185,7 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     // The new device starts paused, so its callback cannot run yet.
     if (aufnahme) {
         fuellstand_ = 0;
+        blockuhr_.einstellen(static_cast<double>(format_.samplespersec), teil);
         // Another capture clock: what the playbacks measured of the old one no longer holds.
         gleichlauf_.vergessen();
         zweit_.gleichlauf.vergessen();
@@ -374,14 +378,15 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     const bool ok = fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
     const std::int64_t jetzt = nanosekunden();
-    blockzeit_.store(jetzt, std::memory_order_relaxed);
+    const std::int64_t faellig = blockuhr_.block(jetzt);
+    blockzeit_.store(faellig, std::memory_order_relaxed);
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     audiospur::merken(audiospur::block, jetzt, h.bufferlength / sizeof(std::int16_t));
     // The second playback gets its copy after the main one, which so waits for nothing more.
     if (zweit_.an.load(std::memory_order_acquire)) {
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
         zweit_.fifo.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
-        zweit_.blockzeit.store(jetzt, std::memory_order_relaxed);
+        zweit_.blockzeit.store(faellig, std::memory_order_relaxed);
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
     }
     return ok;
@@ -399,8 +404,8 @@ double Tsdlaudio::wartendjetzt() const noexcept
         const std::int64_t t = blockzeit_.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (blockfolge_.load(std::memory_order_relaxed) != vorher) continue;
-        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
-        return static_cast<double>(f) + seit;
+        const int teil = wiedergabeteil.load(std::memory_order_relaxed);
+        return static_cast<double>(f) + Tblockuhr::fortschritt(nanosekunden(), t, rate, teil);
     }
     return static_cast<double>(fifo_.fuellung());
 }
@@ -683,8 +688,8 @@ double Tsdlaudio::zweitwartend() const noexcept
         const std::int64_t t = zweit_.blockzeit.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (zweit_.blockfolge.load(std::memory_order_relaxed) != vorher) continue;
-        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
-        return static_cast<double>(f) + seit;
+        const int teil = wiedergabeteil.load(std::memory_order_relaxed);
+        return static_cast<double>(f) + Tblockuhr::fortschritt(nanosekunden(), t, rate, teil);
     }
     return static_cast<double>(zweit_.fifo.fuellung());
 }

@@ -83,7 +83,11 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
     double versatz = 0, naechsteluecke = luecke > 0 ? luecke : 1e300;
     bool vorgezogen = vorziehen <= 0;
     double angehoben = 0, anhebenab = -1; // s added so far, and since when
-    double zuletzt = 0;              // when the latest block arrived
+    // When the latest block was due, as the capture thread reckons it.
+    Tblockuhr uhr;
+    uhr.einstellen(fs, teil);
+    auto nanos = [](double s) { return static_cast<std::int64_t>(std::llround(s * 1e9)) + 1; };
+    std::int64_t zuletzt = 0;
     bool bereit = false;
     std::vector<std::int16_t> puffer(anfrage);
     while (l.aus.size() < gesamt) {
@@ -96,7 +100,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
                 continue;
             }
             fifo.schreiben(l.ein.data() + k * t, t);
-            zuletzt = tk;
+            zuletzt = uhr.block(nanos(tk));
             ++k;
             tk = std::max(tk, blockzeit(k));
             continue;
@@ -111,7 +115,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
             }
             std::fill(puffer.begin(), puffer.end(), std::int16_t{0});
         } else {
-            const double wartend = double(fifo.fuellung()) + std::clamp((tm - zuletzt) * fs, 0.0, 2048.0);
+            const double wartend = double(fifo.fuellung()) + Tblockuhr::fortschritt(nanos(tm), zuletzt, fs, teil);
             if (!g.spielen(fifo, wartend, puffer.data(), puffer.size())) {
                 bereit = false;
                 ++l.leerlaeufe;

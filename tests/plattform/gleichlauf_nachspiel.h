@@ -7,42 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "plattform/audio_gleichlauf.h"
+
 namespace gleichlaufspur {
-
-// When the capture's blocks are due. A sound server hands captured sound over in fragments of
-// its own, and a block is complete only with the fragment that holds its last sample: blocks
-// reach the queue up to a fragment late, and a fill reckoned from those moments (samples queued
-// plus the capture's progress since its latest block) jumps by a hundred samples and more from
-// block to block. A delay-locked loop on the blocks' moments, as audio bridges filter the period
-// times of their devices, gives where the capture's clock stands instead: smooth to a sample or
-// two, following the capture's true rate. A block far off its due time (a stall, blocks handed
-// over in a burst, a restart) starts it afresh from that block.
-// Tried against the blocks' moments as they come, which the live path uses: on a 10-minute run
-// across two sinks it held the ratio far steadier, but with a fill held at the centre of the
-// blocks' jitter the queue ran dry more often on other runs (the closing notes of the clock
-// work give the figures).
-class Tblockuhr {
-public:
-    // rate: samples per second; block: samples per block.
-    void einstellen(double rate, int block) noexcept;
-    void neustart() noexcept { n_ = 0; }
-    // Capture thread, as a block reaches the queue: ns on the steady clock. The due time of this
-    // block, ns.
-    std::int64_t block(std::int64_t ns) noexcept;
-    // Samples the capture has taken since the block due at `faellig` (0: none yet): negative
-    // while a block that came early is not yet due.
-    static double fortschritt(std::int64_t jetzt, std::int64_t faellig, double rate, int block) noexcept;
-
-    static constexpr double bandbreite = 0.05; // Hz
-
-private:
-    double periode_ = 0.0929; // s per block, nominal
-    double t0_ = 0, t1_ = 0, e2_ = 0; // s: this block's due time, the next one's, the period
-    std::int64_t null_ = 0;           // ns the times count from
-    int n_ = 0;                       // blocks since the start
-    int seit_ = 0;                    // ... since the latest block far off
-};
-
 
 struct Tereignis {
     std::int64_t ns = 0;
@@ -66,6 +33,9 @@ struct Tanfrage {
 struct Tnachspiel {
     std::vector<Tanfrage> anfragen;
     std::uint64_t spruenge = 0, wechsel = 0, leerlaeufe = 0;
+    // The samples truly queued before each request from 30 s on (no capture progress counted):
+    // their mean, which with the server's share makes the delay, and the fewest.
+    double schlangemittel = 0, schlangemin = 0;
     // The two clocks' rates against the steady clock, samples per second, over the whole run,
     // and the capture's ahead of the playback's in ppm.
     double aufnahmerate = 0, wiedergaberate = 0, abstandppm = 0;

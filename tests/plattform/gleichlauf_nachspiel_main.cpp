@@ -29,6 +29,7 @@ int main(int argc, char** argv)
     std::printf("# %.0f s, capture %.3f/s, playback %.3f/s, mismatch %+.1f ppm; jumps %llu, switches %llu, dry %llu\n",
                 dauer, r.aufnahmerate, r.wiedergaberate, r.abstandppm, (unsigned long long)r.spruenge,
                 (unsigned long long)r.wechsel, (unsigned long long)r.leerlaeufe);
+    std::printf("# queue before a request from 30 s on: mean %.1f, fewest %.0f samples\n", r.schlangemittel, r.schlangemin);
     std::printf("# t  ratio_ppm  mismatch_ppm(20s)  error  fill  events\n");
     std::size_t i = 0;
     double schlimmst = 0;
