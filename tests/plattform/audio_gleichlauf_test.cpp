@@ -563,4 +563,31 @@ TEST(GleichlaufStart, TakesARiseRightAfterTheSwitchForNoDrift)
     }
 }
 
+// Blocks that come a fragment late now and then, as a sound server hands over its capture:
+// their due times run on a line to well under a millisecond, and a block far off starts the
+// clock afresh from it.
+TEST(Blockuhr, SmoothsAFragmentsJitterAndStartsAfreshAfterAStall)
+{
+    Tblockuhr uhr;
+    uhr.einstellen(11025, 1024);
+    const double periode = 1024 / (11025.0 * (1 + 800e-6));
+    double schlimmst = 0;
+    std::int64_t letzte = 0;
+    for (int k = 0; k < 2000; ++k) {
+        const double wahr = 1.0 + k * periode;
+        // Complete only with the next 20-ms fragment of the server's.
+        const double ankunft = std::ceil(wahr / 0.02) * 0.02;
+        const std::int64_t faellig = uhr.block(static_cast<std::int64_t>(ankunft * 1e9));
+        if (k > 600) schlimmst = std::max(schlimmst, std::abs(double(faellig) * 1e-9 - (wahr + 0.01)));
+        letzte = faellig;
+    }
+    EXPECT_LT(schlimmst, 0.002);
+    // Half a second without blocks, then one: due when it came.
+    const auto spaet = letzte + static_cast<std::int64_t>((periode + 0.5) * 1e9);
+    EXPECT_EQ(uhr.block(spaet), spaet);
+    EXPECT_EQ(Tblockuhr::fortschritt(spaet, 0, 11025, 1024), 0.0);
+    EXPECT_NEAR(Tblockuhr::fortschritt(spaet + 10'000'000, spaet, 11025, 1024), 110.25, 1e-6);
+    EXPECT_EQ(Tblockuhr::fortschritt(spaet - 100'000'000, spaet, 11025, 1024), -512.0);
+}
+
 } // namespace

@@ -62,7 +62,7 @@ double abstand(const std::vector<Tereignis>& e, double von, double bis)
     return p > 0 ? (c / p - 1) * 1e6 : 0.0;
 }
 
-Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, bool mituhr)
+Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, bool roh)
 {
     Tnachspiel r;
     if (e.empty()) return r;
@@ -91,7 +91,7 @@ Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, b
             for (std::uint32_t i = 0; i < x.n; ++i, ++gezaehlt)
                 block[i] = static_cast<std::int16_t>(std::lround(8000 * std::sin(2 * M_PI * 500.0 / rate * double(gezaehlt % 11025))));
             fifo.schreiben(block.data(), block.size());
-            zuletzt = mituhr ? uhr.block(x.ns) : x.ns;
+            zuletzt = roh ? x.ns : uhr.block(x.ns);
             if (std::getenv("NACHSPIEL_LAUT") && x.ns - letzterblock > 120000000 && letzterblock)
                 std::fprintf(stderr, "late block at %.3f: %.1f ms after the one before\n", double(x.ns - null) * 1e-9,
                              double(x.ns - letzterblock) * 1e-6);
@@ -116,8 +116,8 @@ Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, b
                 g.neustart();
             }
         } else {
-            const double seit = mituhr ? Tblockuhr::fortschritt(x.ns, zuletzt, rate, teil)
-                                       : (zuletzt == 0 ? 0.0 : std::clamp(double(x.ns - zuletzt) * 1e-9 * rate, 0.0, 2048.0));
+            const double seit = roh ? (zuletzt == 0 ? 0.0 : std::clamp(double(x.ns - zuletzt) * 1e-9 * rate, 0.0, 2048.0))
+                                    : Tblockuhr::fortschritt(x.ns, zuletzt, rate, teil);
             const double wartend = double(fifo.fuellung()) + seit;
             if (!g.spielen(fifo, wartend, aus.data(), aus.size())) {
                 bereit = false;

@@ -42,8 +42,9 @@ struct Tnachspiel {
 };
 
 // teil: samples the playback waits for before it starts (a block).
-// uhr: the fill reckoned from the blocks' due times by Tblockuhr, not from their moments.
-Tnachspiel nachspielen(const std::vector<Tereignis>& ereignisse, double rate = 11025, int teil = 1024, bool uhr = false);
+// roh: the fill reckoned from the blocks' moments as they came, as before the capture's clock
+// (Tblockuhr), not from when they were due.
+Tnachspiel nachspielen(const std::vector<Tereignis>& ereignisse, double rate = 11025, int teil = 1024, bool roh = false);
 
 // The clocks' mismatch over [von, bis) s: capture's rate over playback's minus one, in ppm.
 double abstand(const std::vector<Tereignis>& ereignisse, double von, double bis);
