@@ -8,62 +8,6 @@
 
 #include "plattform/audio_warteschlangen.h"
 
-// --- the capture's clock ---------------------------------------------------------------------
-
-void Tblockuhr::einstellen(double rate, int block) noexcept
-{
-    periode_ = (block > 0 ? block : 1024) / (rate > 0 ? rate : 11025);
-    neustart();
-}
-
-std::int64_t Tblockuhr::block(std::int64_t ns) noexcept
-{
-    if (n_ > 0) {
-        const double t = double(ns - null_) * 1e-9;
-        const double e = t - t1_;
-        // Within half a block of its due time: a fragment's jitter; beyond: not this clock's
-        // doing, and the loop starts again from here.
-        if (std::abs(e) < 0.5 * periode_) {
-            // Wide at first, so that the blocks' phase is soon found, and the period soon the
-            // capture's own (up to a few thousand ppm off the steady clock's); then narrow. After
-            // a block far off, only the phase is sought again: the clock is the same.
-            auto weite = [&](int bloecke) {
-                return 2 * M_PI * std::max(bandbreite, 1.0 / (1.0 + 0.5 * bloecke * periode_)) * periode_;
-            };
-            const double wp = weite(seit_), wf = weite(n_);
-            t0_ = t1_;
-            t1_ += std::sqrt(2.0) * wp * e + e2_;
-            e2_ += wf * wf * e;
-            ++n_;
-            ++seit_;
-            const std::int64_t faellig = null_ + static_cast<std::int64_t>(std::llround(t0_ * 1e9));
-            if (t0_ > 1000) { // counted from nearer, so that the seconds keep their nanoseconds
-                null_ = faellig;
-                t1_ -= t0_;
-                t0_ = 0;
-            }
-            return faellig;
-        }
-    }
-    // Afresh: this block on time; the period as measured so far, or as set.
-    if (n_ == 0 || e2_ <= 0.5 * periode_ || e2_ >= 2 * periode_) {
-        e2_ = periode_;
-        n_ = 0;
-    }
-    null_ = ns;
-    t0_ = 0;
-    t1_ = e2_;
-    n_ = std::max(n_, 1);
-    seit_ = 1;
-    return ns;
-}
-
-double Tblockuhr::fortschritt(std::int64_t jetzt, std::int64_t faellig, double rate, int block) noexcept
-{
-    if (faellig == 0) return 0;
-    return std::clamp(double(jetzt - faellig) * 1e-9 * rate, -0.5 * block, 2048.0);
-}
-
 // --- the loop --------------------------------------------------------------------------------
 
 void Tgleichlaufregler::einstellen(double rate, int anfrage, double ziel) noexcept

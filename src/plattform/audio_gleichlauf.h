@@ -18,36 +18,6 @@
 class Tsamplefifo;
 class VResampler;
 
-// When the capture's blocks are due. A sound server hands captured sound over in fragments of
-// its own, and a block is complete only with the fragment that holds its last sample: blocks
-// reach the queue up to a fragment late, and a fill reckoned from those moments (samples queued
-// plus the capture's progress since its latest block) jumps by a hundred samples and more from
-// block to block. A delay-locked loop on the blocks' moments, as audio bridges filter the period
-// times of their devices, gives where the capture's clock stands instead: smooth to a sample or
-// two, following the capture's true rate. A block far off its due time (a stall, blocks handed
-// over in a burst, a restart) starts it afresh from that block.
-class Tblockuhr {
-public:
-    // rate: samples per second; block: samples per block.
-    void einstellen(double rate, int block) noexcept;
-    void neustart() noexcept { n_ = 0; }
-    // Capture thread, as a block reaches the queue: ns on the steady clock. The due time of this
-    // block, ns.
-    std::int64_t block(std::int64_t ns) noexcept;
-    // Samples the capture has taken since the block due at `faellig` (0: none yet): negative
-    // while a block that came early is not yet due.
-    static double fortschritt(std::int64_t jetzt, std::int64_t faellig, double rate, int block) noexcept;
-
-    static constexpr double bandbreite = 0.05; // Hz
-
-private:
-    double periode_ = 0.0929; // s per block, nominal
-    double t0_ = 0, t1_ = 0, e2_ = 0; // s: this block's due time, the next one's, the period
-    std::int64_t null_ = 0;           // ns the times count from
-    int n_ = 0;                       // blocks since the start
-    int seit_ = 0;                    // ... since the latest block far off
-};
-
 // The loop, free of devices and threads: fed the fill before each request, it says whether
 // to resample and at which ratio. Time is counted in played samples.
 class Tgleichlaufregler {

@@ -185,7 +185,6 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     // The new device starts paused, so its callback cannot run yet.
     if (aufnahme) {
         fuellstand_ = 0;
-        blockuhr_.einstellen(static_cast<double>(format_.samplespersec), teil);
         // Another capture clock: what the playbacks measured of the old one no longer holds.
         gleichlauf_.vergessen();
         zweit_.gleichlauf.vergessen();
@@ -378,15 +377,14 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     const bool ok = fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
     const std::int64_t jetzt = nanosekunden();
-    const std::int64_t faellig = blockuhr_.block(jetzt);
-    blockzeit_.store(faellig, std::memory_order_relaxed);
+    blockzeit_.store(jetzt, std::memory_order_relaxed);
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     audiospur::merken(audiospur::block, jetzt, h.bufferlength / sizeof(std::int16_t));
     // The second playback gets its copy after the main one, which so waits for nothing more.
     if (zweit_.an.load(std::memory_order_acquire)) {
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
         zweit_.fifo.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
-        zweit_.blockzeit.store(faellig, std::memory_order_relaxed);
+        zweit_.blockzeit.store(jetzt, std::memory_order_relaxed);
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
     }
     return ok;
@@ -404,8 +402,8 @@ double Tsdlaudio::wartendjetzt() const noexcept
         const std::int64_t t = blockzeit_.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (blockfolge_.load(std::memory_order_relaxed) != vorher) continue;
-        const int teil = wiedergabeteil.load(std::memory_order_relaxed);
-        return static_cast<double>(f) + Tblockuhr::fortschritt(nanosekunden(), t, rate, teil);
+        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
+        return static_cast<double>(f) + seit;
     }
     return static_cast<double>(fifo_.fuellung());
 }
@@ -688,8 +686,8 @@ double Tsdlaudio::zweitwartend() const noexcept
         const std::int64_t t = zweit_.blockzeit.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (zweit_.blockfolge.load(std::memory_order_relaxed) != vorher) continue;
-        const int teil = wiedergabeteil.load(std::memory_order_relaxed);
-        return static_cast<double>(f) + Tblockuhr::fortschritt(nanosekunden(), t, rate, teil);
+        const double seit = t == 0 ? 0.0 : std::clamp((nanosekunden() - t) * 1e-9 * rate, 0.0, 2048.0);
+        return static_cast<double>(f) + seit;
     }
     return static_cast<double>(zweit_.fifo.fuellung());
 }

@@ -117,10 +117,8 @@ private:
     int wartezeit(std::size_t fuellung) const noexcept; // capture thread
     std::atomic<std::uint64_t> leerlaeufe_{0}, ueberlaeufe_{0};
     Tgleichlauf gleichlauf_; // playback thread
-    // When the latest block was due by the capture's clock (Tblockuhr; the steady clock, ns),
-    // with a sequence count that is odd while a block is being written, so the playback reads
-    // queue and time together.
-    Tblockuhr blockuhr_; // capture thread
+    // The steady clock when the latest block reached the queue, with a sequence count that is
+    // odd while a block is being written, so the playback reads queue and time together.
     std::atomic<std::uint32_t> blockfolge_{0};
     std::atomic<std::int64_t> blockzeit_{0};
     double wartendjetzt() const noexcept; // playback thread

@@ -83,11 +83,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
     double versatz = 0, naechsteluecke = luecke > 0 ? luecke : 1e300;
     bool vorgezogen = vorziehen <= 0;
     double angehoben = 0, anhebenab = -1; // s added so far, and since when
-    // When the latest block was due, as the capture thread reckons it.
-    Tblockuhr uhr;
-    uhr.einstellen(fs, teil);
-    auto nanos = [](double s) { return static_cast<std::int64_t>(std::llround(s * 1e9)) + 1; };
-    std::int64_t zuletzt = 0;
+    double zuletzt = 0;              // when the latest block arrived
     bool bereit = false;
     std::vector<std::int16_t> puffer(anfrage);
     while (l.aus.size() < gesamt) {
@@ -100,7 +96,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
                 continue;
             }
             fifo.schreiben(l.ein.data() + k * t, t);
-            zuletzt = uhr.block(nanos(tk));
+            zuletzt = tk;
             ++k;
             tk = std::max(tk, blockzeit(k));
             continue;
@@ -115,7 +111,7 @@ Tlauf simulieren(double ppm, int anfrage, double sekunden, double jitter = 1e-3,
             }
             std::fill(puffer.begin(), puffer.end(), std::int16_t{0});
         } else {
-            const double wartend = double(fifo.fuellung()) + Tblockuhr::fortschritt(nanos(tm), zuletzt, fs, teil);
+            const double wartend = double(fifo.fuellung()) + std::clamp((tm - zuletzt) * fs, 0.0, 2048.0);
             if (!g.spielen(fifo, wartend, puffer.data(), puffer.size())) {
                 bereit = false;
                 ++l.leerlaeufe;
@@ -561,33 +557,6 @@ TEST(GleichlaufStart, TakesARiseRightAfterTheSwitchForNoDrift)
                   << " ppm at most, after 30 s off by at most " << schlimmste << " ppm\n";
         EXPECT_LE(weitest, 100.0);
     }
-}
-
-// Blocks that come a fragment late now and then, as a sound server hands over its capture:
-// their due times run on a line to well under a millisecond, and a block far off starts the
-// clock afresh from it.
-TEST(Blockuhr, SmoothsAFragmentsJitterAndStartsAfreshAfterAStall)
-{
-    Tblockuhr uhr;
-    uhr.einstellen(11025, 1024);
-    const double periode = 1024 / (11025.0 * (1 + 800e-6));
-    double schlimmst = 0;
-    std::int64_t letzte = 0;
-    for (int k = 0; k < 2000; ++k) {
-        const double wahr = 1.0 + k * periode;
-        // Complete only with the next 20-ms fragment of the server's.
-        const double ankunft = std::ceil(wahr / 0.02) * 0.02;
-        const std::int64_t faellig = uhr.block(static_cast<std::int64_t>(ankunft * 1e9));
-        if (k > 600) schlimmst = std::max(schlimmst, std::abs(double(faellig) * 1e-9 - (wahr + 0.01)));
-        letzte = faellig;
-    }
-    EXPECT_LT(schlimmst, 0.002);
-    // Half a second without blocks, then one: due when it came.
-    const auto spaet = letzte + static_cast<std::int64_t>((periode + 0.5) * 1e9);
-    EXPECT_EQ(uhr.block(spaet), spaet);
-    EXPECT_EQ(Tblockuhr::fortschritt(spaet, 0, 11025, 1024), 0.0);
-    EXPECT_NEAR(Tblockuhr::fortschritt(spaet + 10'000'000, spaet, 11025, 1024), 110.25, 1e-6);
-    EXPECT_EQ(Tblockuhr::fortschritt(spaet - 100'000'000, spaet, 11025, 1024), -512.0);
 }
 
 } // namespace

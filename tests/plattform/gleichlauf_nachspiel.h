@@ -7,9 +7,41 @@
 #include <string>
 #include <vector>
 
-#include "plattform/audio_gleichlauf.h"
-
 namespace gleichlaufspur {
+
+// When the capture's blocks are due. A sound server hands captured sound over in fragments of
+// its own, and a block is complete only with the fragment that holds its last sample: blocks
+// reach the queue up to a fragment late, and a fill reckoned from those moments (samples queued
+// plus the capture's progress since its latest block) jumps by a hundred samples and more from
+// block to block. A delay-locked loop on the blocks' moments, as audio bridges filter the period
+// times of their devices, gives where the capture's clock stands instead: smooth to a sample or
+// two, following the capture's true rate. A block far off its due time (a stall, blocks handed
+// over in a burst, a restart) starts it afresh from that block.
+// Tried in the live path: on a ten-minute run across two sinks it held the ratio far steadier,
+// but with it the delay of some runs on one clock came out 7 to 30 ms longer; it stays here, for
+// replays, until that is understood.
+class Tblockuhr {
+public:
+    // rate: samples per second; block: samples per block.
+    void einstellen(double rate, int block) noexcept;
+    void neustart() noexcept { n_ = 0; }
+    // Capture thread, as a block reaches the queue: ns on the steady clock. The due time of this
+    // block, ns.
+    std::int64_t block(std::int64_t ns) noexcept;
+    // Samples the capture has taken since the block due at `faellig` (0: none yet): negative
+    // while a block that came early is not yet due.
+    static double fortschritt(std::int64_t jetzt, std::int64_t faellig, double rate, int block) noexcept;
+
+    static constexpr double bandbreite = 0.05; // Hz
+
+private:
+    double periode_ = 0.0929; // s per block, nominal
+    double t0_ = 0, t1_ = 0, e2_ = 0; // s: this block's due time, the next one's, the period
+    std::int64_t null_ = 0;           // ns the times count from
+    int n_ = 0;                       // blocks since the start
+    int seit_ = 0;                    // ... since the latest block far off
+};
+
 
 struct Tereignis {
     std::int64_t ns = 0;
@@ -42,9 +74,8 @@ struct Tnachspiel {
 };
 
 // teil: samples the playback waits for before it starts (a block).
-// roh: the fill reckoned from the blocks' moments as they came, as before the capture's clock
-// (Tblockuhr), not from when they were due.
-Tnachspiel nachspielen(const std::vector<Tereignis>& ereignisse, double rate = 11025, int teil = 1024, bool roh = false);
+// uhr: the fill reckoned from the blocks' due times by Tblockuhr, not from their moments.
+Tnachspiel nachspielen(const std::vector<Tereignis>& ereignisse, double rate = 11025, int teil = 1024, bool uhr = false);
 
 // The clocks' mismatch over [von, bis) s: capture's rate over playback's minus one, in ppm.
 double abstand(const std::vector<Tereignis>& ereignisse, double von, double bis);

@@ -1,6 +1,6 @@
 // Replays a live run's device timing (OHRWALD_TAKTSPUR=file) through the clock loop and prints,
 // second by second, the loop's ratio against the clocks' mismatch measured from the timing.
-//   gleichlaufnachspiel SPUR [TEIL [roh]]   (roh: the fill from the blocks' moments, as before Tblockuhr)
+//   gleichlaufnachspiel SPUR [TEIL [uhr]]   (uhr: the fill from the blocks' due times, Tblockuhr)
 // NACHSPIEL_LAUT=1 also names each time the queue ran dry and each block more than 120 ms late.
 #include <cmath>
 #include <cstdio>
@@ -23,8 +23,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const int teil = argc > 2 ? std::atoi(argv[2]) : 1024;
-    const bool roh = argc > 3 && std::string(argv[3]) == "roh";
-    const Tnachspiel r = nachspielen(e, 11025, teil, roh);
+    const bool uhr = argc > 3 && std::string(argv[3]) == "uhr";
+    const Tnachspiel r = nachspielen(e, 11025, teil, uhr);
     const double dauer = r.anfragen.empty() ? 0 : r.anfragen.back().t;
     std::printf("# %.0f s, capture %.3f/s, playback %.3f/s, mismatch %+.1f ppm; jumps %llu, switches %llu, dry %llu\n",
                 dauer, r.aufnahmerate, r.wiedergaberate, r.abstandppm, (unsigned long long)r.spruenge,

@@ -2,6 +2,7 @@
 // played through the loop, gives the loop's behaviour on that timing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,7 @@ TEST_F(Nachspiel, ReadsOnlyBlocksAndRequestsInTimeOrder)
 }
 
 // The mismatch read from the timing, and the loop locked onto it in the replay, as in the live
-// path; the same with the fill reckoned from the blocks' moments, as before the capture's clock.
+// path; the same with the fill reckoned from the blocks' due times.
 TEST_F(Nachspiel, TheLoopLocksOntoTheRecordedMismatch)
 {
     for (const double ppm : {600.0, -600.0}) {
@@ -77,9 +78,9 @@ TEST_F(Nachspiel, TheLoopLocksOntoTheRecordedMismatch)
         std::vector<Tereignis> e;
         ASSERT_TRUE(lesen(schreiben(ppm, 60), e));
         EXPECT_NEAR(abstand(e, 5, 55), ppm, 5);
-        for (const bool roh : {false, true}) {
-            SCOPED_TRACE(roh ? "moments" : "due times");
-            const Tnachspiel r = nachspielen(e, 11025, 1024, roh);
+        for (const bool uhr : {false, true}) {
+            SCOPED_TRACE(uhr ? "due times" : "moments");
+            const Tnachspiel r = nachspielen(e, 11025, 1024, uhr);
             EXPECT_NEAR(r.abstandppm, ppm, 5);
             EXPECT_EQ(r.leerlaeufe, 0u);
             EXPECT_EQ(r.wechsel, 1u);
@@ -95,6 +96,33 @@ TEST_F(Nachspiel, TheLoopLocksOntoTheRecordedMismatch)
             EXPECT_NEAR(summe / n, ppm, 20);
         }
     }
+}
+
+// Blocks that come a fragment late now and then, as a sound server hands over its capture:
+// their due times run on a line to well under a millisecond, and a block far off starts the
+// clock afresh from it.
+TEST(Blockuhr, SmoothsAFragmentsJitterAndStartsAfreshAfterAStall)
+{
+    Tblockuhr uhr;
+    uhr.einstellen(11025, 1024);
+    const double periode = 1024 / (11025.0 * (1 + 800e-6));
+    double schlimmst = 0;
+    std::int64_t letzte = 0;
+    for (int k = 0; k < 2000; ++k) {
+        const double wahr = 1.0 + k * periode;
+        // Complete only with the next 20-ms fragment of the server's.
+        const double ankunft = std::ceil(wahr / 0.02) * 0.02;
+        const std::int64_t faellig = uhr.block(static_cast<std::int64_t>(ankunft * 1e9));
+        if (k > 600) schlimmst = std::max(schlimmst, std::abs(double(faellig) * 1e-9 - (wahr + 0.01)));
+        letzte = faellig;
+    }
+    EXPECT_LT(schlimmst, 0.002);
+    // Half a second without blocks, then one: due when it came.
+    const auto spaet = letzte + static_cast<std::int64_t>((periode + 0.5) * 1e9);
+    EXPECT_EQ(uhr.block(spaet), spaet);
+    EXPECT_EQ(Tblockuhr::fortschritt(spaet, 0, 11025, 1024), 0.0);
+    EXPECT_NEAR(Tblockuhr::fortschritt(spaet + 10'000'000, spaet, 11025, 1024), 110.25, 1e-6);
+    EXPECT_EQ(Tblockuhr::fortschritt(spaet - 100'000'000, spaet, 11025, 1024), -512.0);
 }
 
 } // namespace
