@@ -169,12 +169,11 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     want.freq = static_cast<int>(format_.samplespersec);
     want.format = AUDIO_S16LSB;
     want.channels = static_cast<Uint8>(format_.channels);
-    // Capture in the smallest requests, so the last sample of a block (or of a part) comes as
-    // soon as the sound server has it: the server hands the capture over in fragments of the
-    // request's length, and a block is complete only with the fragment that holds its last
-    // sample. With requests of a whole block, blocks came 80, 100 or 120 ms apart instead of 93,
-    // and the playback's reserve ran short behind the late ones.
-    want.samples = aufnahme ? teilblockmin : wiedergabeblock;
+    // Parts of blocks are captured in the smallest requests, so the last sample of a part
+    // comes as soon as the sound server has it. Whole blocks keep requests of a block: in
+    // smaller ones blocks came more evenly but earlier, and the playback, holding the same fill,
+    // kept less in its queue and ran dry every few seconds on one clock.
+    want.samples = aufnahme ? (teil < 1024 ? teilblockmin : 1024) : wiedergabeblock;
     want.callback = aufnahme ? aufnahmecallback : wiedergabecallback;
     want.userdata = this;
     const SDL_AudioDeviceID d = geraetoeffnen(aufnahme, want);

@@ -15,11 +15,13 @@ struct Teintrag {
     std::uint8_t art;
 };
 
-// Two hours of requests of 128 samples with their blocks.
-constexpr std::size_t groesse = 1u << 23;
+// About four hours at 128 samples a request (three entries each, and the blocks').
+constexpr std::size_t groesse = 1u << 22;
 
 struct Tspur {
-    std::unique_ptr<Teintrag[]> eintraege{new Teintrag[groesse]};
+    // Written through once here, so the audio threads meet no fresh page: the record must not
+    // change the timing it records.
+    std::unique_ptr<Teintrag[]> eintraege{new Teintrag[groesse]()};
     std::atomic<std::size_t> zahl{0};
     std::string datei;
     ~Tspur()

@@ -66,7 +66,6 @@ double Tblockuhr::fortschritt(std::int64_t jetzt, std::int64_t faellig, double r
     return std::clamp(double(jetzt - faellig) * 1e-9 * rate, -0.5 * block, 2048.0);
 }
 
-
 bool lesen(const std::string& datei, std::vector<Tereignis>& ereignisse)
 {
     std::ifstream f(datei);
