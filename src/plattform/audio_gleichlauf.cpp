@@ -596,12 +596,13 @@ void blenden(const std::int16_t* a, const std::int16_t* b, std::int16_t* aus, st
 Tgleichlauf::Tgleichlauf() = default;
 Tgleichlauf::~Tgleichlauf() = default;
 
-void Tgleichlauf::einstellen(double rate, int anfrage, int block)
+void Tgleichlauf::einstellen(double rate, int anfrage, int block, int reserve)
 {
     rate_ = rate > 0 ? rate : 11025;
     anfrage_ = anfrage > 0 ? anfrage : 256;
     block_ = block > 0 ? block : 1024;
-    regler_.einstellen(rate_, anfrage_, zielfuer(anfrage_, block_));
+    reserve_ = reserve >= 0 ? reserve : anfrage_;
+    regler_.einstellen(rate_, anfrage_, sollfuellung());
     stufen_.einstellen(rate_, anfrage_);
     if (!resampler_) {
         resampler_ = std::make_unique<VResampler>();
@@ -774,6 +775,13 @@ std::uint64_t Tgleichlauf::anschluss(std::uint64_t von, std::uint64_t ab, std::u
     return beste;
 }
 
+bool Tgleichlauf::reicht(const Tsamplefifo& fifo, std::size_t n) const noexcept
+{
+    if (frisch_) return fifo.fuellung() + (geholt_ - direkt_) >= n;
+    const double noetig = n * (1.0 + Tgleichlaufregler::grenze) + halb + 2;
+    return double(geholt_ - (umrechnen_ ? gelesen_ : direkt_)) + double(fifo.fuellung()) >= noetig;
+}
+
 bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, std::size_t n) noexcept
 {
     if (n == 0) return true;
@@ -800,7 +808,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
         // drift kept after a dropout stays kept until a start plays through.
         behalten_ = behalten_ && !vergessen;
         stufen_.neustart();
-        const double d = fuellung - zielfuer(anfrage_, block_);
+        const double d = fuellung - sollfuellung();
         std::size_t stille = 0;
         if (d >= 1) {
             const auto weg = static_cast<std::uint64_t>(d);
@@ -827,7 +835,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     // A pile-up far beyond anything the loop could wear down soon: a stall of the server.
     // Resampling that away would take tens of seconds at the ratio's limit; one cross-fade
     // does it, and the loop starts afresh.
-    const double zuviel = fuellung - zielfuer(anfrage_, block_);
+    const double zuviel = fuellung - sollfuellung();
     if (zuviel > std::max(512.0, 4.0 * anfrage_)) {
         springen(fifo, aus, n, zuviel);
         if (vergessen_.exchange(false, std::memory_order_relaxed)) regler_.neustart();
@@ -847,7 +855,7 @@ bool Tgleichlauf::spielen(Tsamplefifo& fifo, double wartend, std::int16_t* aus, 
     if (stufen_.gesehen() != 0) regler_.stufe(stufen_.gesehen(), stufen_.delle());
     if (weg >= 1) {
         stufen_.nachgesprungen(springen(fifo, aus, n, weg));
-        regler_.versetzen(stufen_.stand() + zielfuer(anfrage_, block_) - regler_.ziel());
+        regler_.versetzen(stufen_.stand() + sollfuellung() - regler_.ziel());
         if (regler_.umrechnen()) einsteigen();
         ppm_.store(regler_.abweichung() * 1e6, std::memory_order_relaxed);
         umrechnend_.store(umrechnen_, std::memory_order_relaxed);

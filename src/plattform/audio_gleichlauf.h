@@ -195,7 +195,10 @@ public:
     // Outside the audio thread, with playback stopped: everything the sound path will need
     // is allocated here. anfrage: samples per playback request; block: samples the capture
     // delivers at once (a block, or a part of one in the low-delay mode).
-    void einstellen(double rate, int anfrage, int block = 1024);
+    // reserve: samples kept beyond the request read now against a late block; negative: one
+    // request, as a device that plays silence when the queue runs dry needs. A playback that
+    // waits for the block instead (the sound server's own buffer covering the wait) keeps none.
+    void einstellen(double rate, int anfrage, int block = 1024, int reserve = -1);
     // The fill to hold before a request: a block (capture delivers whole blocks), two requests
     // (one read now, one in reserve against a late block) and what the resampler reads ahead.
     // In parts of a block, the reserve holds at the bottom of the loop's band too: a part comes
@@ -205,6 +208,16 @@ public:
     {
         return block + 2.0 * anfrage + halb + (block < 1024 ? Tgleichlaufregler::untenfuer(anfrage) : 0.0);
     }
+
+    // The fill this playback holds: as zielfuer, with its own reserve.
+    double sollfuellung() const noexcept
+    {
+        return block_ + anfrage_ + reserve_ + halb + (block_ < 1024 ? Tgleichlaufregler::untenfuer(anfrage_) : 0.0);
+    }
+    // Playback thread: whether n samples can be played now without running dry (with the
+    // resampler's look-ahead at the ratio's limit), so a caller that may wait for the next block
+    // asks before it plays.
+    bool reicht(const Tsamplefifo& fifo, std::size_t n) const noexcept;
 
     // Playback thread: n samples into `aus`. `wartend`: the samples in the queue plus those
     // the capture has taken since its last block reached it (0..1024), read together. False
@@ -249,6 +262,7 @@ private:
     double rate_ = 11025;
     int anfrage_ = 256;
     int block_ = 1024;
+    int reserve_ = 256;
     Tgleichlaufregler regler_;
     Tstufenwaechter stufen_;
     std::unique_ptr<VResampler> resampler_;

@@ -99,6 +99,24 @@ bool geraetda(bool aufnahme, const std::string& name) { return !sdlname(aufnahme
 
 const char* richtung(bool aufnahme) { return aufnahme ? "capture" : "playback"; }
 
+// The main playback's device when it plays straight into PulseAudio; SDL never hands out so high
+// an id.
+constexpr SDL_AudioDeviceID pulsegeraet = 0xFFFFFF00u;
+// Requests there are small, so the server's buffer is filled in fine steps and its sink takes
+// little at a time; the buffer holds SDL's request size and 72 samples more (18 ms at the
+// default latency, where a request waits for a late block). The queue keeps its reserve of one
+// request of SDL's size on top: with half of it, a two-minute run had six gaps.
+constexpr int pulseanfrage = 32;
+int pulsepolster(int sdlanfrage) { return sdlanfrage + 72; }
+
+// Whether the main playback goes straight to the sound server rather than through SDL: with
+// PulseAudio, unless OHRWALD_PULSEWIEDERGABE=0 asks for SDL's way (to compare the two).
+bool pulsewiedergabe()
+{
+    const char* w = std::getenv("OHRWALD_PULSEWIEDERGABE");
+    return pulseserver() && !(w && std::string_view(w) == "0");
+}
+
 // Every device object alive, for the questions about all of them.
 std::vector<const Tsdlaudio*>& instanzen()
 {
@@ -176,9 +194,16 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     want.samples = aufnahme ? (teil < 1024 ? teilblockmin : 1024) : wiedergabeblock;
     want.callback = aufnahme ? aufnahmecallback : wiedergabecallback;
     want.userdata = this;
-    const SDL_AudioDeviceID d = geraetoeffnen(aufnahme, want);
+    SDL_AudioDeviceID d = 0;
+    std::string fehler;
+    if (!aufnahme && pulsewiedergabe()) {
+        if (pulseoeffnen(pulseanfrage, pulsepolster(wiedergabeblock), fehler)) d = pulsegeraet;
+    } else {
+        d = geraetoeffnen(aufnahme, want);
+        if (!d) fehler = SDL_GetError();
+    }
     if (!d) {
-        melden(aufnahme, SDL_GetError());
+        melden(aufnahme, fehler.c_str());
         return false;
     }
     // The new device starts paused, so its callback cannot run yet.
@@ -191,8 +216,12 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
         fifo_.leeren();
         bereit_ = false;
         blockzeit_.store(0, std::memory_order_relaxed);
+        // Straight into the server, a request waits for a late block, and the server's buffer
+        // is the reserve; through SDL the queue keeps one request more.
         gleichlauf_.einstellen(static_cast<double>(format_.samplespersec), r.puffer.load(std::memory_order_relaxed),
-                               teil);
+                               teil, d == pulsegeraet ? wiedergabeblock : -1);
+        nachpuffer_.store(d == pulsegeraet ? static_cast<int>(pulse_.ueblich()) : r.puffer.load(std::memory_order_relaxed),
+                          std::memory_order_relaxed);
     }
     r.dev = d;
     r.letzterpuls = r.puls.load(std::memory_order_relaxed);
@@ -202,7 +231,47 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
         r.gemeldet = false;
         std::fprintf(stderr, "ohrwald: sound %s is back\n", aufnahme ? "capture" : "playback");
     }
-    if (r.laeuft) SDL_PauseAudioDevice(d, 0);
+    if (r.laeuft) pausieren(r, false);
+    return true;
+}
+
+void Tsdlaudio::pausieren(Trichtung& r, bool pause)
+{
+    if (r.dev == pulsegeraet) pulse_.laufen(!pause);
+    else if (r.dev) SDL_PauseAudioDevice(r.dev, pause ? 1 : 0);
+}
+
+// The main playback straight into the server: the chosen sink when it is there, else the default.
+bool Tsdlaudio::pulseoeffnen(int anfrage, int polster, std::string& fehler)
+{
+    Trichtung& r = out_;
+    const std::string& wunsch = gewuenscht[0];
+    r.wahlgesehen = wahlstand;
+    r.standgesehen = geraetestand.load();
+    std::string senke;
+    if (!wunsch.empty()) {
+        const Tserverliste server = serverliste();
+        for (const auto& e : eintraege(false, &server))
+            if (e.anzeige == wunsch || e.sdlname == wunsch || (!e.servername.empty() && e.servername == wunsch)) {
+                senke = e.servername;
+                break;
+            }
+    }
+    const double rate = format_.samplespersec ? format_.samplespersec : 11025;
+    const int puffer = polster + anfrage;
+    bool ok = !senke.empty() && pulse_.oeffnen(senke, static_cast<int>(rate), anfrage, puffer, "Filtered output",
+                                               pulseliefern, this, fehler);
+    const bool ersatz = !wunsch.empty() && !ok;
+    if (ersatz && !r.ersatz)
+        std::fprintf(stderr, "ohrwald: sound playback device '%s' is not there; using the default until it is\n",
+                     wunsch.c_str());
+    if (!ok) ok = pulse_.oeffnen({}, static_cast<int>(rate), anfrage, puffer, "Filtered output", pulseliefern, this, fehler);
+    if (!ok) return false;
+    if (r.ersatz && !ersatz && !wunsch.empty())
+        std::fprintf(stderr, "ohrwald: sound playback device '%s' is there now\n", wunsch.c_str());
+    r.ersatz = ersatz;
+    r.geoeffnet = ersatz ? std::string() : wunsch;
+    r.puffer.store(anfrage, std::memory_order_relaxed);
     return true;
 }
 
@@ -237,7 +306,8 @@ void Tsdlaudio::schliessen(bool aufnahme)
 {
     Trichtung& r = aufnahme ? in_ : out_;
     if (!r.dev) return;
-    SDL_CloseAudioDevice(r.dev); // waits for the device's thread
+    if (r.dev == pulsegeraet) pulse_.schliessen(); // waits for the stream's thread
+    else SDL_CloseAudioDevice(r.dev); // waits for the device's thread
     r.dev = 0;
 }
 
@@ -434,7 +504,7 @@ double Tsdlaudio::latenzms() const
     if (!out_.dev && !in_.dev) return -1.0;
     const int teil = wiedergabeteil.load(std::memory_order_relaxed);
     const int ein = in_.dev ? std::max(0, in_.puffer.load(std::memory_order_relaxed) - teil) : 0;
-    const int aus = out_.puffer.load(std::memory_order_relaxed);
+    const int aus = nachpuffer_.load(std::memory_order_relaxed);
     // Following the capture clock: the newest captured sample plays after all that waits
     // before it, as measured at the latest request.
     const double samples = angleichen.load(std::memory_order_relaxed) ? gleichlauf_.fuellung() + ein + aus
@@ -446,7 +516,7 @@ void Tsdlaudio::outreset()
 {
     std::lock_guard g(sdlsteuer);
     out_.laeuft = false;
-    if (out_.dev) SDL_PauseAudioDevice(out_.dev, 1);
+    pausieren(out_, true);
     fifo_.leeren();
     bereit_ = false;
     gleichlauf_.vergessen();
@@ -507,6 +577,48 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
     }
     const std::size_t da = s->fifo_.lesen(out, n);
     if (da < n) s->leerlauf(out, da, n);
+}
+
+// Straight into PulseAudio: as the callback above, but a request whose samples are not there
+// yet waits for them (the server plays on from its buffer) instead of playing silence.
+bool Tsdlaudio::pulseliefern(void* self, std::int16_t* out, std::size_t n, double imserver) noexcept
+{
+    auto* s = static_cast<Tsdlaudio*>(self);
+    flushdenormals();
+    audioechtzeit();
+    s->out_.puls.fetch_add(1, std::memory_order_relaxed);
+    const bool folgen = angleichen.load(std::memory_order_relaxed);
+    if (!s->bereit_) {
+        const std::size_t da = s->fifo_.fuellung();
+        const std::size_t teil = static_cast<std::size_t>(s->wiedergabeteil.load(std::memory_order_relaxed));
+        if (da < teil) return false;
+        s->bereit_ = true;
+        if (da > teil && folgen) s->fifo_.verwerfen(da - teil);
+        s->wartend_.neustart();
+        s->gleichlauf_.neustart();
+    }
+    if (folgen ? !s->gleichlauf_.reicht(s->fifo_, n) : s->fifo_.fuellung() < n) return false;
+    const std::int64_t jetzt = nanosekunden();
+    s->gelesen_.store(jetzt, std::memory_order_relaxed);
+    audiospur::merken(audiospur::anfrage, jetzt, static_cast<std::uint32_t>(n));
+    if (folgen) {
+        // The server's buffer is the reserve: what it holds beyond its usual share counts with
+        // the queue, what it is short of (a request that waited, a playback clock ahead) against.
+        const double wartend = s->wartendjetzt() + imserver - s->nachpuffer_.load(std::memory_order_relaxed);
+        const bool gespielt = s->gleichlauf_.spielen(s->fifo_, wartend, out, n);
+        if (audiospur::laeuft()) {
+            audiospur::merken(audiospur::takt, jetzt, static_cast<std::uint32_t>(s->gleichlauf_.spruenge()), wartend);
+            audiospur::merken(audiospur::takt, jetzt, static_cast<std::uint32_t>(s->gleichlauf_.wechsel()), s->gleichlauf_.ppm());
+        }
+        if (!gespielt) {
+            s->bereit_ = false;
+            s->leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
+            audiospur::merken(audiospur::leer, jetzt, 0);
+        }
+        return true;
+    }
+    s->fifo_.lesen(out, n);
+    return true;
 }
 
 // The queue ran dry after `da` samples: silence for the rest, and wait for the reserve again.
@@ -603,7 +715,8 @@ void Tsdlaudio::pruefen()
         r.stilleticks = (r.laeuft && p == r.letzterpuls) ? r.stilleticks + 1 : 0;
         r.letzterpuls = p;
         const char* grund = nullptr;
-        if (SDL_GetAudioDeviceStatus(r.dev) == SDL_AUDIO_STOPPED) grund = "the device went away";
+        if (r.dev == pulsegeraet ? pulse_.verloren() : SDL_GetAudioDeviceStatus(r.dev) == SDL_AUDIO_STOPPED)
+            grund = "the device went away";
         else if (r.stilleticks >= (p == r.geoeffnetpuls ? ersteticksmax : stilleticksmax))
             grund = p == r.geoeffnetpuls ? "no sound from the device for ten seconds after opening it"
                                           : "no sound from the device for two seconds";

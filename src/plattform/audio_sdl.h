@@ -6,7 +6,9 @@
 //   wavestart(); ... wavestop();
 //
 // Capture and playback run in the program's own format (mono, 16 bit, 11025 Hz); SDL converts
-// where a device cannot do that itself. A device that is missing, cannot be opened or goes away
+// where a device cannot do that itself. With a PulseAudio server (or PipeWire's stand-in), the
+// main playback goes to the server directly (audio_pulsewiedergabe.h), for a buffer SDL cannot
+// ask for; OHRWALD_PULSEWIEDERGABE=0 keeps it on SDL. A device that is missing, cannot be opened or goes away
 // is reported on stderr once; the program runs on silent, and the devices are opened again as
 // soon as they can be.
 //

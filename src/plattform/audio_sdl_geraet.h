@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "plattform/audio_gleichlauf.h"
+#include "plattform/audio_pulsewiedergabe.h"
 #include "plattform/audio_warteschlangen.h"
 #include "lauf/audiogeraet.h"
 
@@ -42,7 +43,8 @@ public:
     bool ersatz(bool aufnahme) const { return (aufnahme ? in_ : out_).offen && (aufnahme ? in_ : out_).ersatz; }
 
     // Samples per playback request, from the latency setting at each open; the playback side
-    // keeps one request in reserve.
+    // keeps one request in reserve. Playing straight into PulseAudio, the requests are smaller,
+    // and this is the reserve and the size of the server's buffer beyond its minimum.
     int wiedergabeblock = 512;
     // Samples per cycle (a block, or a part of one in the low-delay mode), from the latency
     // setting at each open of a direction: capture requests that many at most, and playback
@@ -51,7 +53,10 @@ public:
 
     // Playback requests that found nothing to play after playing had begun; capture requests
     // that found no buffer queued. Both mean a gap in the sound.
-    std::uint64_t leerlaeufe() const noexcept { return leerlaeufe_.load(std::memory_order_relaxed); }
+    std::uint64_t leerlaeufe() const noexcept
+    {
+        return leerlaeufe_.load(std::memory_order_relaxed) + pulse_.unterlaeufe();
+    }
     std::uint64_t ueberlaeufe() const noexcept { return ueberlaeufe_.load(std::memory_order_relaxed); }
     // Cross-faded jumps over a pile-up and switches between one-for-one and resampling.
     std::uint64_t angleiche() const noexcept { return gleichlauf_.spruenge() + gleichlauf_.wechsel(); }
@@ -91,11 +96,15 @@ private:
 
     static void SDLCALL aufnahmecallback(void* self, Uint8* stream, int len);
     static void SDLCALL wiedergabecallback(void* self, Uint8* stream, int len);
+    // The same for the playback straight into PulseAudio, which may wait for a late block.
+    static bool pulseliefern(void* self, std::int16_t* aus, std::size_t n, double imserver) noexcept;
     void leerlauf(std::int16_t* out, std::size_t da, std::size_t n) noexcept; // playback thread
 
     // These run with the control lock held (program thread or watchdog, never an audio thread).
     bool oeffnen(bool aufnahme);
     SDL_AudioDeviceID geraetoeffnen(bool aufnahme, const SDL_AudioSpec& want);
+    bool pulseoeffnen(int anfrage, int polster, std::string& fehler);
+    void pausieren(Trichtung& r, bool pause);
     void schliessen(bool aufnahme);
     void melden(bool aufnahme, const char* grund);
     void pruefen();
@@ -107,6 +116,9 @@ private:
     Twaveincallback callback_ = nullptr;
     void* instanz_ = nullptr;
     Trichtung in_, out_;
+    // The main playback straight into PulseAudio: out_.dev then holds `pulsegeraet`.
+    Tpulsewiedergabe pulse_;
+    std::atomic<int> nachpuffer_{0}; // samples a request's first one waits after leaving the queue
 
     Theaderqueue queue_;
     std::uint32_t fuellstand_ = 0; // bytes already in the first queued buffer; capture thread

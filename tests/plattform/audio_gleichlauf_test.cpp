@@ -559,4 +559,62 @@ TEST(GleichlaufStart, TakesARiseRightAfterTheSwitchForNoDrift)
     }
 }
 
+// A playback that may let a request wait for its block (the sound server playing on from its
+// buffer meanwhile) keeps a reserve of its own size and asks before it plays. On one clock it
+// plays every captured sample once, in order, untouched; a block that comes late makes requests
+// wait and never plays silence or leaves a sample out.
+TEST(GleichlaufWarten, ARequestWaitsForALateBlockAndNothingIsLost)
+{
+    Tgleichlauf standard;
+    standard.einstellen(fs, 32);
+    EXPECT_EQ(standard.sollfuellung(), Tgleichlauf::zielfuer(32));
+
+    constexpr int anfrage = 32, reserve = 128;
+    Tgleichlauf g;
+    g.einstellen(fs, anfrage, 1024, reserve);
+    EXPECT_EQ(g.sollfuellung(), Tgleichlauf::zielfuer(anfrage) - anfrage + reserve);
+
+    Tsamplefifo fifo;
+    EXPECT_FALSE(g.reicht(fifo, anfrage));
+
+    // Time in samples on the one clock; block k is complete at 1024 (k + 1), late by `spaet`
+    // for the block late in the run. Requests are due every 32 samples and wait while they
+    // cannot be served.
+    constexpr std::int64_t spaetblock = 40, spaet = 300;
+    auto blockda = [&](std::int64_t k) { return 1024 * (k + 1) + (k == spaetblock ? spaet : 0); };
+    std::vector<std::int16_t> aus;
+    std::int16_t naechster = 1; // the captured samples count up
+    std::int64_t k = 0, letzterblock = 0, gewartet = 0, gewartetspaet = 0;
+    for (std::int64_t faellig = 1024; faellig < 1024 * 80; faellig += anfrage) {
+        std::int64_t jetzt = faellig;
+        for (;;) {
+            while (blockda(k) <= jetzt) {
+                std::int16_t block[1024];
+                for (auto& x : block) x = naechster++;
+                ASSERT_TRUE(fifo.schreiben(block, 1024));
+                letzterblock = blockda(k);
+                ++k;
+            }
+            if (g.reicht(fifo, anfrage)) break;
+            ++gewartet;
+            if (k == spaetblock) ++gewartetspaet;
+            jetzt = blockda(k); // the next block
+        }
+        std::int16_t teil[anfrage];
+        const double wartend = double(fifo.fuellung()) + double(jetzt - letzterblock);
+        ASSERT_TRUE(g.spielen(fifo, wartend, teil, anfrage)) << "at " << faellig;
+        aus.insert(aus.end(), teil, teil + anfrage);
+    }
+    EXPECT_GT(gewartetspaet, 0) << "no request waited for the late block";
+    EXPECT_EQ(gewartet, gewartetspaet) << "requests waited with the blocks on time";
+    EXPECT_EQ(g.spruenge(), 0u);
+    EXPECT_EQ(g.wechsel(), 0u);
+    // Silence while the start fills up to the target, then every sample in order.
+    std::size_t i = 0;
+    while (i < aus.size() && aus[i] == 0) ++i;
+    ASSERT_LT(i, aus.size());
+    for (std::size_t j = i + 1; j < aus.size(); ++j)
+        ASSERT_EQ(aus[j], static_cast<std::int16_t>(aus[j - 1] + 1)) << "at output sample " << j;
+}
+
 } // namespace

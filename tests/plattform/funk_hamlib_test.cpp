@@ -40,11 +40,12 @@ struct Tprotokoll {
         while (std::fgets(buf, sizeof buf, f)) s += buf;
         return s;
     }
-    int zeilen(const std::string& teil) const
+    // In what was written from character `ab` on.
+    int zeilen(const std::string& teil, std::size_t ab = 0) const
     {
         const std::string s = text();
         int n = 0;
-        for (auto i = s.find(teil); i != std::string::npos; i = s.find(teil, i + 1)) ++n;
+        for (auto i = s.find(teil, ab); i != std::string::npos; i = s.find(teil, i + 1)) ++n;
         return n;
     }
 };
@@ -86,6 +87,9 @@ TEST(Funkverbindung, KilledRigctldIsSaidOnceAndARestartReconnects)
     Tprotokoll p;
     Tfunkverbindung v(rig.adresse(), schnell, p.f);
     ASSERT_TRUE(warten([&] { return ist(v, Funkzustand::verbunden); }, 20s)) << v.stand().meldung;
+    // On a busy machine the first attempt may come before rigctld listens; that retry is not
+    // the kill's.
+    const std::size_t ab = p.text().size();
     rig.beenden();
     ASSERT_TRUE(warten([&] { return ist(v, Funkzustand::getrennt); }, 10s));
     EXPECT_FALSE(v.stand().meldung.empty());
@@ -94,8 +98,8 @@ TEST(Funkverbindung, KilledRigctldIsSaidOnceAndARestartReconnects)
     const auto folge = v.stand().folge;
     ASSERT_TRUE(warten([&] { return v.stand().wartems == schnell.hoechstwartems; }, 10s)) << "no back-off";
     EXPECT_GT(v.stand().folge, folge);
-    EXPECT_LE(p.zeilen("retrying"), 2) << p.text();
-    EXPECT_GE(p.zeilen("retrying"), 1) << p.text();
+    EXPECT_LE(p.zeilen("retrying", ab), 2) << p.text();
+    EXPECT_GE(p.zeilen("retrying", ab), 1) << p.text();
 
     ASSERT_TRUE(rig.starten());
     ASSERT_TRUE(warten([&] { return ist(v, Funkzustand::verbunden); }, 20s)) << v.stand().meldung;
