@@ -2,8 +2,8 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <algorithm>
 #include <chrono>
+
 #include "plattform/audio_spur.h"
 
 Tpulsewiedergabe::~Tpulsewiedergabe() { schliessen(); }
@@ -52,12 +52,12 @@ void Tpulsewiedergabe::nachliefern() noexcept
     std::size_t platz = pa_stream_writable_size(strom_);
     if (platz == static_cast<std::size_t>(-1)) return;
     const std::size_t bytes = static_cast<std::size_t>(anfrage_) * sizeof(std::int16_t);
+    // What the server's buffer holds, as of its latest request: its target less what it asked
+    // for. A request that waited finds it lower.
+    const pa_buffer_attr* a = pa_stream_get_buffer_attr(strom_);
+    const double ziel = a ? static_cast<double>(a->tlength) : 0.0;
     while (platz >= bytes) {
-        // What the server's buffer holds, as of its latest request: its target less what it
-        // asked for. A request that waited finds it lower.
-        const pa_buffer_attr* a = pa_stream_get_buffer_attr(strom_);
-        const double imserver = a ? (static_cast<double>(a->tlength) - static_cast<double>(platz)) / sizeof(std::int16_t)
-                                  : 0.0;
+        const double imserver = a ? (ziel - static_cast<double>(platz)) / sizeof(std::int16_t) : 0.0;
         if (!lieferant_(user_, daten_, static_cast<std::size_t>(anfrage_), imserver)) {
             pa_context_rttime_restart(ctx_, wecker_, pa_rtclock_now() + wartemikros);
             return;
@@ -79,7 +79,6 @@ bool Tpulsewiedergabe::oeffnen(const std::string& senke, int rate, int anfrage, 
         return false;
     }
     anfrage_ = anfrage;
-    puffer_ = puffer;
 
     lieferant_ = lieferant;
     user_ = user;

@@ -44,7 +44,6 @@ public:
     bool verloren() const noexcept { return verloren_.load(std::memory_order_relaxed); }
     // Times the server found nothing to play after playing had begun: a gap in the sound.
     std::uint64_t unterlaeufe() const noexcept { return unterlaeufe_.load(std::memory_order_relaxed); }
-    int puffer() const noexcept { return puffer_; }
     // The samples the server's buffer usually holds when it asks for a request.
     double ueblich() const noexcept { return ueblich_; }
 
@@ -66,7 +65,7 @@ private:
     pa_time_event* wecker_ = nullptr;
     Tlieferant lieferant_ = nullptr;
     void* user_ = nullptr;
-    int anfrage_ = 128, puffer_ = 0;
+    int anfrage_ = 128;
     double ueblich_ = 0;
     bool laeuft_ = false; // on the stream's thread, or with its lock held
     bool fristum_ = false;

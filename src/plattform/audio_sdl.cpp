@@ -83,16 +83,23 @@ std::vector<Tgeraeteeintrag> eintraege(bool aufnahme, const Tserverliste* server
                                                         : std::vector<Tservergeraet>{});
 }
 
+// The entry a chosen name stands for, by its listed text, SDL's name or the server's; empty
+// names when the server lists none such.
+Tgeraeteeintrag gewaehlt(bool aufnahme, const std::string& name)
+{
+    const Tserverliste server = serverliste();
+    for (const auto& e : eintraege(aufnahme, &server))
+        if (e.anzeige == name || e.sdlname == name || (!e.servername.empty() && e.servername == name)) return e;
+    return {};
+}
+
 // SDL's name for a chosen device: itself when SDL knows it, else the entry listed or named so by
 // the server; empty when it is not there.
 std::string sdlname(bool aufnahme, const std::string& name)
 {
     if (sdlgeraetda(aufnahme, name)) return name;
     if (!pulseserver()) return {};
-    const Tserverliste server = serverliste();
-    for (const auto& e : eintraege(aufnahme, &server))
-        if (e.anzeige == name || (!e.servername.empty() && e.servername == name)) return e.sdlname;
-    return {};
+    return gewaehlt(aufnahme, name).sdlname;
 }
 
 bool geraetda(bool aufnahme, const std::string& name) { return !sdlname(aufnahme, name).empty(); }
@@ -248,15 +255,7 @@ bool Tsdlaudio::pulseoeffnen(int anfrage, int polster, std::string& fehler)
     const std::string& wunsch = gewuenscht[0];
     r.wahlgesehen = wahlstand;
     r.standgesehen = geraetestand.load();
-    std::string senke;
-    if (!wunsch.empty()) {
-        const Tserverliste server = serverliste();
-        for (const auto& e : eintraege(false, &server))
-            if (e.anzeige == wunsch || e.sdlname == wunsch || (!e.servername.empty() && e.servername == wunsch)) {
-                senke = e.servername;
-                break;
-            }
-    }
+    const std::string senke = wunsch.empty() ? std::string() : gewaehlt(false, wunsch).servername;
     const double rate = format_.samplespersec ? format_.samplespersec : 11025;
     const int puffer = polster + anfrage;
     bool ok = !senke.empty() && pulse_.oeffnen(senke, static_cast<int>(rate), anfrage, puffer, "Filtered output",
@@ -548,35 +547,48 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
     audiospur::merken(audiospur::anfrage, jetzt, static_cast<std::uint32_t>(n));
     if (!s->bereit_) {
-        const std::size_t da = s->fifo_.fuellung();
-        const std::size_t teil = static_cast<std::size_t>(s->wiedergabeteil.load(std::memory_order_relaxed));
-        s->bereit_ = da >= teil;
-        if (s->bereit_) {
-            // Blocks that piled up while the device opened would stay as delay until the
-            // adjustment wore them off a sample a request; only the newest block is kept.
-            if (da > teil && angleichen.load(std::memory_order_relaxed)) s->fifo_.verwerfen(da - teil);
-            s->wartend_.neustart();
-            s->gleichlauf_.neustart();
-        }
+        s->anfangen();
         std::memset(stream, 0, static_cast<std::size_t>(len));
         return;
     }
     if (angleichen.load(std::memory_order_relaxed)) {
-        const double wartend = s->wartendjetzt();
-        const bool gespielt = s->gleichlauf_.spielen(s->fifo_, wartend, out, n);
-        if (audiospur::laeuft()) {
-            audiospur::merken(audiospur::takt, jetzt, static_cast<std::uint32_t>(s->gleichlauf_.spruenge()), wartend);
-            audiospur::merken(audiospur::takt, jetzt, static_cast<std::uint32_t>(s->gleichlauf_.wechsel()), s->gleichlauf_.ppm());
-        }
-        if (!gespielt) {
-            s->bereit_ = false;
-            s->leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
-            audiospur::merken(audiospur::leer, jetzt, 0);
-        }
+        s->folgen(jetzt, s->wartendjetzt(), out, n);
         return;
     }
     const std::size_t da = s->fifo_.lesen(out, n);
     if (da < n) s->leerlauf(out, da, n);
+}
+
+// The first block is there (a part of one in the low-delay mode): playing starts. False while
+// it is not.
+bool Tsdlaudio::anfangen() noexcept
+{
+    const std::size_t da = fifo_.fuellung();
+    const std::size_t teil = static_cast<std::size_t>(wiedergabeteil.load(std::memory_order_relaxed));
+    if (da < teil) return false;
+    bereit_ = true;
+    // Blocks that piled up while the device opened would stay as delay until the adjustment
+    // wore them off a sample a request; only the newest block is kept.
+    if (da > teil && angleichen.load(std::memory_order_relaxed)) fifo_.verwerfen(da - teil);
+    wartend_.neustart();
+    gleichlauf_.neustart();
+    return true;
+}
+
+// One request through the clock loop, given the fill; after running dry, playing waits for a
+// block again.
+void Tsdlaudio::folgen(std::int64_t jetzt, double wartend, std::int16_t* out, std::size_t n) noexcept
+{
+    const bool gespielt = gleichlauf_.spielen(fifo_, wartend, out, n);
+    if (audiospur::laeuft()) {
+        audiospur::merken(audiospur::takt, jetzt, static_cast<std::uint32_t>(gleichlauf_.spruenge()), wartend);
+        audiospur::merken(audiospur::takt, jetzt, static_cast<std::uint32_t>(gleichlauf_.wechsel()), gleichlauf_.ppm());
+    }
+    if (!gespielt) {
+        bereit_ = false;
+        leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
+        audiospur::merken(audiospur::leer, jetzt, 0);
+    }
 }
 
 // Straight into PulseAudio: as the callback above, but a request whose samples are not there
@@ -587,34 +599,16 @@ bool Tsdlaudio::pulseliefern(void* self, std::int16_t* out, std::size_t n, doubl
     flushdenormals();
     audioechtzeit();
     s->out_.puls.fetch_add(1, std::memory_order_relaxed);
-    const bool folgen = angleichen.load(std::memory_order_relaxed);
-    if (!s->bereit_) {
-        const std::size_t da = s->fifo_.fuellung();
-        const std::size_t teil = static_cast<std::size_t>(s->wiedergabeteil.load(std::memory_order_relaxed));
-        if (da < teil) return false;
-        s->bereit_ = true;
-        if (da > teil && folgen) s->fifo_.verwerfen(da - teil);
-        s->wartend_.neustart();
-        s->gleichlauf_.neustart();
-    }
-    if (folgen ? !s->gleichlauf_.reicht(s->fifo_, n) : s->fifo_.fuellung() < n) return false;
+    const bool angleichend = angleichen.load(std::memory_order_relaxed);
+    if (!s->bereit_ && !s->anfangen()) return false;
+    if (angleichend ? !s->gleichlauf_.reicht(s->fifo_, n) : s->fifo_.fuellung() < n) return false;
     const std::int64_t jetzt = nanosekunden();
     s->gelesen_.store(jetzt, std::memory_order_relaxed);
     audiospur::merken(audiospur::anfrage, jetzt, static_cast<std::uint32_t>(n));
-    if (folgen) {
+    if (angleichend) {
         // The server's buffer is the reserve: what it holds beyond its usual share counts with
         // the queue, what it is short of (a request that waited, a playback clock ahead) against.
-        const double wartend = s->wartendjetzt() + imserver - s->nachpuffer_.load(std::memory_order_relaxed);
-        const bool gespielt = s->gleichlauf_.spielen(s->fifo_, wartend, out, n);
-        if (audiospur::laeuft()) {
-            audiospur::merken(audiospur::takt, jetzt, static_cast<std::uint32_t>(s->gleichlauf_.spruenge()), wartend);
-            audiospur::merken(audiospur::takt, jetzt, static_cast<std::uint32_t>(s->gleichlauf_.wechsel()), s->gleichlauf_.ppm());
-        }
-        if (!gespielt) {
-            s->bereit_ = false;
-            s->leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
-            audiospur::merken(audiospur::leer, jetzt, 0);
-        }
+        s->folgen(jetzt, s->wartendjetzt() + imserver - s->nachpuffer_.load(std::memory_order_relaxed), out, n);
         return true;
     }
     s->fifo_.lesen(out, n);

@@ -99,6 +99,8 @@ private:
     // The same for the playback straight into PulseAudio, which may wait for a late block.
     static bool pulseliefern(void* self, std::int16_t* aus, std::size_t n, double imserver) noexcept;
     void leerlauf(std::int16_t* out, std::size_t da, std::size_t n) noexcept; // playback thread
+    bool anfangen() noexcept;                                                  // playback thread
+    void folgen(std::int64_t jetzt, double wartend, std::int16_t* out, std::size_t n) noexcept; // playback thread
 
     // These run with the control lock held (program thread or watchdog, never an audio thread).
     bool oeffnen(bool aufnahme);
