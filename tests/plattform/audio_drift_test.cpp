@@ -209,9 +209,9 @@ TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
         });
     }
 
-    // The null sink runs on the system clock only roughly (tens of ppm off, as its timer
-    // rounds): its own rate is measured from the recording's growth against the clock, and the
-    // true mismatch is the source's rate against that.
+    // The fixture's null sink keeps to the system clock (its frames last whole microseconds); its
+    // rate is measured all the same, from the recording's growth against the clock, and the true
+    // mismatch is the source's rate against that: a sink at another rate would show here.
     std::vector<std::pair<double, double>> wachstum; // s since the start, samples recorded
     std::jthread zaehlen([&](std::stop_token halt) {
         while (!halt.stop_requested()) {

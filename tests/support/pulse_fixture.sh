@@ -2,7 +2,10 @@
 # A private PulseAudio daemon for tests: works as root and without a desktop session.
 #   pulse_fixture.sh start DIR   starts it with its socket at DIR/native
 #   pulse_fixture.sh stop DIR    ends the daemon started for DIR
-# Clients reach it with PULSE_SERVER=unix:DIR/native. Two null sinks:
+# Clients reach it with PULSE_SERVER=unix:DIR/native. Two null sinks at 40000 Hz: a null sink
+# advances its time by each piece it renders, rounded down to a whole microsecond, so at 44100 Hz
+# it runs fast by what its streams' piece sizes make of that (hundreds of ppm with small pieces);
+# at 40000 Hz a frame is exactly 25 us and the sink keeps to the system clock:
 #   ohrwald_rx  stands for the receiver: a tone played into it reaches the default source,
 #               its monitor "ohrwald_rx.monitor";
 #   ohrwald_out the default sink, the program's playback; record it from "ohrwald_out.monitor".
@@ -35,8 +38,8 @@ case "$cmd" in
     setsid pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
       --log-target=file:"$dir/daemon.log" --log-level=notice \
       -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
-      -L "module-null-sink sink_name=ohrwald_rx sink_properties=device.description=Receiver" \
-      -L "module-null-sink sink_name=ohrwald_out sink_properties=device.description=Speaker" \
+      -L "module-null-sink sink_name=ohrwald_rx rate=40000 sink_properties=device.description=Receiver" \
+      -L "module-null-sink sink_name=ohrwald_out rate=40000 sink_properties=device.description=Speaker" \
       </dev/null >>"$dir/daemon.log" 2>&1 &
     echo $! >"$dir/daemon.pid"
     for _ in $(seq 100); do
