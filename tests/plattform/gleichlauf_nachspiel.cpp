@@ -116,7 +116,7 @@ double abstand(const std::vector<Tereignis>& e, double von, double bis)
     return p > 0 ? (c / p - 1) * 1e6 : 0.0;
 }
 
-Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, Tuhrart art, int reserve)
+Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, bool mituhr)
 {
     Tnachspiel r;
     if (e.empty()) return r;
@@ -130,11 +130,9 @@ Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, T
     if (anfrage <= 0) return r;
     Tsamplefifo fifo;
     Tgleichlauf g;
-    g.einstellen(rate, anfrage, teil, reserve);
+    g.einstellen(rate, anfrage, teil);
     Tblockuhr uhr;
     uhr.einstellen(rate, teil);
-    Taufnahmeuhr auhr;
-    auhr.einstellen(rate, teil);
     std::vector<std::int16_t> block, aus;
     std::int64_t zuletzt = 0, letzterblock = 0;
     double summe = 0;
@@ -147,7 +145,7 @@ Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, T
             for (std::uint32_t i = 0; i < x.n; ++i, ++gezaehlt)
                 block[i] = static_cast<std::int16_t>(std::lround(8000 * std::sin(2 * M_PI * 500.0 / rate * double(gezaehlt % 11025))));
             fifo.schreiben(block.data(), block.size());
-            zuletzt = art == Tuhrart::huelle ? auhr.block(x.ns) : art == Tuhrart::mittel ? uhr.block(x.ns) : x.ns;
+            zuletzt = mituhr ? uhr.block(x.ns) : x.ns;
             if (std::getenv("NACHSPIEL_LAUT") && x.ns - letzterblock > 120000000 && letzterblock)
                 std::fprintf(stderr, "late block at %.3f: %.1f ms after the one before\n", double(x.ns - null) * 1e-9,
                              double(x.ns - letzterblock) * 1e-6);
@@ -172,7 +170,7 @@ Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, T
                 g.neustart();
             }
         } else {
-            const double seit = art != Tuhrart::roh ? Tblockuhr::fortschritt(x.ns, zuletzt, rate, teil)
+            const double seit = mituhr ? Tblockuhr::fortschritt(x.ns, zuletzt, rate, teil)
                                        : (zuletzt == 0 ? 0.0 : std::clamp(double(x.ns - zuletzt) * 1e-9 * rate, 0.0, 2048.0));
             const double wartend = double(fifo.fuellung()) + seit;
             if (!g.spielen(fifo, wartend, aus.data(), aus.size())) {

@@ -18,9 +18,8 @@ namespace gleichlaufspur {
 // two, following the capture's true rate. A block far off its due time (a stall, blocks handed
 // over in a burst, a restart) starts it afresh from that block.
 // Tried in the live path: on a ten-minute run across two sinks it held the ratio far steadier,
-// but with it the delay of some runs on one clock came out 7 to 30 ms longer: it follows the
-// blocks' middle, whose phase wobbles by milliseconds. The live path counts from the line of the
-// earliest blocks instead (Taufnahmeuhr); this stays for comparison.
+// but with it the delay of some runs on one clock came out 7 to 30 ms longer; it stays here, for
+// replays, until that is understood.
 class Tblockuhr {
 public:
     // rate: samples per second; block: samples per block.
@@ -74,16 +73,9 @@ struct Tnachspiel {
     double aufnahmerate = 0, wiedergaberate = 0, abstandppm = 0;
 };
 
-// Where the fill counts the capture's progress from: the capture's clock, as the live path
-// (Taufnahmeuhr); the blocks' due times on a loop through their moments (Tblockuhr); the
-// blocks' moments themselves.
-enum class Tuhrart { huelle, mittel, roh };
-
-// teil: samples the playback waits for before it starts (a block). reserve: as
-// Tgleichlauf::einstellen (negative: one request; playing straight into the server, the live
-// path keeps 128).
-Tnachspiel nachspielen(const std::vector<Tereignis>& ereignisse, double rate = 11025, int teil = 1024,
-                       Tuhrart uhr = Tuhrart::huelle, int reserve = -1);
+// teil: samples the playback waits for before it starts (a block).
+// uhr: the fill reckoned from the blocks' due times by Tblockuhr, not from their moments.
+Tnachspiel nachspielen(const std::vector<Tereignis>& ereignisse, double rate = 11025, int teil = 1024, bool uhr = false);
 
 // The clocks' mismatch over [von, bis) s: capture's rate over playback's minus one, in ppm.
 double abstand(const std::vector<Tereignis>& ereignisse, double von, double bis);

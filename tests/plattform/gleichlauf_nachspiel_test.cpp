@@ -70,7 +70,7 @@ TEST_F(Nachspiel, ReadsOnlyBlocksAndRequestsInTimeOrder)
 }
 
 // The mismatch read from the timing, and the loop locked onto it in the replay, as in the live
-// path; the same with the fill reckoned from the blocks' due times or their moments.
+// path; the same with the fill reckoned from the blocks' due times.
 TEST_F(Nachspiel, TheLoopLocksOntoTheRecordedMismatch)
 {
     for (const double ppm : {600.0, -600.0}) {
@@ -78,8 +78,8 @@ TEST_F(Nachspiel, TheLoopLocksOntoTheRecordedMismatch)
         std::vector<Tereignis> e;
         ASSERT_TRUE(lesen(schreiben(ppm, 60), e));
         EXPECT_NEAR(abstand(e, 5, 55), ppm, 5);
-        for (const Tuhrart uhr : {Tuhrart::huelle, Tuhrart::mittel, Tuhrart::roh}) {
-            SCOPED_TRACE(uhr == Tuhrart::huelle ? "capture's clock" : uhr == Tuhrart::mittel ? "due times" : "moments");
+        for (const bool uhr : {false, true}) {
+            SCOPED_TRACE(uhr ? "due times" : "moments");
             const Tnachspiel r = nachspielen(e, 11025, 1024, uhr);
             EXPECT_NEAR(r.abstandppm, ppm, 5);
             EXPECT_EQ(r.leerlaeufe, 0u);
