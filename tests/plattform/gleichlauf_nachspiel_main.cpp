@@ -1,6 +1,9 @@
 // Replays a live run's device timing (OHRWALD_TAKTSPUR=file) through the clock loop and prints,
 // second by second, the loop's ratio against the clocks' mismatch measured from the timing.
-//   gleichlaufnachspiel SPUR [TEIL [uhr]]   (uhr: the fill from the blocks' due times, Tblockuhr)
+//   gleichlaufnachspiel SPUR [TEIL [roh|uhr|huelle [RESERVE]]]
+//   (roh, the default: the fill from the blocks' moments, as the live path; uhr: from their due
+//   times by Tblockuhr; huelle: from the capture's clock from below, Taufnahmeuhr. RESERVE as the
+//   live path keeps it: 128 playing straight into the server.)
 // NACHSPIEL_LAUT=1 also names each time the queue ran dry and each block more than 120 ms late.
 #include <cmath>
 #include <cstdio>
@@ -14,7 +17,7 @@ int main(int argc, char** argv)
 {
     using namespace gleichlaufspur;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SPUR [TEIL]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SPUR [TEIL [roh|uhr|huelle [RESERVE]]]\n", argv[0]);
         return 2;
     }
     std::vector<Tereignis> e;
@@ -23,8 +26,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const int teil = argc > 2 ? std::atoi(argv[2]) : 1024;
-    const bool uhr = argc > 3 && std::string(argv[3]) == "uhr";
-    const Tnachspiel r = nachspielen(e, 11025, teil, uhr);
+    const std::string art = argc > 3 ? argv[3] : "roh";
+    const Tuhrart uhr = art == "uhr" ? Tuhrart::mittel : art == "huelle" ? Tuhrart::huelle : Tuhrart::roh;
+    const int reserve = argc > 4 ? std::atoi(argv[4]) : -1;
+    const Tnachspiel r = nachspielen(e, 11025, teil, uhr, reserve);
     const double dauer = r.anfragen.empty() ? 0 : r.anfragen.back().t;
     std::printf("# %.0f s, capture %.3f/s, playback %.3f/s, mismatch %+.1f ppm; jumps %llu, switches %llu, dry %llu\n",
                 dauer, r.aufnahmerate, r.wiedergaberate, r.abstandppm, (unsigned long long)r.spruenge,
