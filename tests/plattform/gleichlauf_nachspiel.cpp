@@ -136,7 +136,6 @@ std::int64_t Taufnahmeuhr::block(std::int64_t ns) noexcept
     // restart, another device): afresh from this block.
     if (linie_ && x < soll(k) - frueh) {
         neustart();
-        null_ = ns;
         return block(ns);
     }
     if (gn_ == 0 || x < gmin_) {

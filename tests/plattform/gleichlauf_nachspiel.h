@@ -44,21 +44,26 @@ private:
 
 
 // Where the capture's clock stands, from below. A sound server hands captured sound over in
-// pieces of its own, and a block reaches the queue only with the piece that holds its last sample: blocks
-// come up to a piece late (here up to 12 ms, in a pattern of 80 and 100 ms apart), and a fill
+// pieces of its own, and a block reaches the queue only with the piece that holds its last
+// sample: blocks come up to a piece late (here up to 28 ms, 80 or 100 ms apart), and a fill
 // reckoned from their moments jitters by a hundred samples. The earliest blocks, though, keep
 // to one line to half a millisecond: that line is the capture's clock, fitted to the last
 // seconds' blocks from below (the edge of their lower hull across the middle). A block far
 // before its line, every block of a second and a half far after it (the capture restarted, lost
 // sound, or the server hands it over later now, as when another stream changes its pieces), or
 // a second without a block starts the line afresh.
+// Tried in the live path: the drift test's pipe source at +-200 and +-1000 ppm was then followed
+// to a few ppm with no cross-faded jump, where the blocks' moments leave the ratio hundreds of
+// ppm off; but in one clean run of the whole suite the playback left one for one on one clock
+// (not seen in thirteen runs of that test alone, idle or loaded). It stays here, for replays
+// and trials, until that is understood.
 class Taufnahmeuhr {
 public:
     // rate: samples per second; block: samples per block.
     void einstellen(double rate, int block) noexcept;
     void neustart() noexcept;
-    // Capture thread, as a block reaches the queue: ns on the steady clock. Its due time, ns:
-    // never after the moment given.
+    // As a block reaches the queue: ns on the steady clock. Its due time, ns: never after the
+    // moment given.
     std::int64_t block(std::int64_t ns) noexcept;
 
     static constexpr int punktegroesst = 256;  // points on the line: about 24 s of whole blocks
@@ -83,11 +88,6 @@ private:
     double a_ = 0, b_ = 0, k0_ = 0; // the line: its value at block k0_, its slope per block
     bool linie_ = false;
 };
-// Tried in the live path: the drift test's pipe source at +-200 and +-1000 ppm was then followed
-// to a few ppm with no cross-faded jump, where the blocks' moments leave the ratio hundreds of
-// ppm off; but in one clean run of the whole suite the playback left one for one on one clock
-// (not seen in thirteen runs of that test alone, idle or loaded). It stays here, for replays
-// and trials, until that is understood.
 
 struct Tereignis {
     std::int64_t ns = 0;
