@@ -18,6 +18,50 @@
 class Tsamplefifo;
 class VResampler;
 
+// Where the capture's clock stands, from below. A sound server hands captured sound over in
+// pieces of its own, and a block reaches the queue only with the piece that holds its last
+// sample: blocks come up to a piece late (here up to 28 ms, 80 or 100 ms apart), and a fill
+// reckoned from their moments jitters by a hundred samples. The earliest blocks, though, keep
+// to one line to half a millisecond: that line is the capture's clock, fitted to the last
+// seconds' blocks from below (the edge of their lower hull across the middle). A block far
+// before its line, every block of a second and a half far after it (the capture restarted, lost
+// sound, or the server hands it over later now, as when another stream changes its pieces), or
+// a second without a block starts the line afresh. The slope stays through that (the clock is
+// the same), and until the points span some seconds: over a second or two the earliest blocks'
+// scatter alone makes a slope of a thousand ppm, which the loop would follow.
+class Taufnahmeuhr {
+public:
+    // rate: samples per second; block: samples per block. Another device: no slope yet.
+    void einstellen(double rate, int block) noexcept;
+    void neustart() noexcept; // afresh from the next block, with the slope so far
+    // As a block reaches the queue: ns on the steady clock. Its due time, ns: never after the
+    // moment given.
+    std::int64_t block(std::int64_t ns) noexcept;
+
+    static constexpr int punktegroesst = 256;  // points on the line: about 24 s of whole blocks
+    static constexpr double frueh = 0.005;     // s before the line that start it afresh
+    static constexpr double spaet = 0.015;     // s after it, every block for ...
+    static constexpr double spaetzeit = 1.5;   // ... this long (s), that start it afresh
+    static constexpr double steigungszeit = 5; // s the points span before they give the slope
+
+private:
+    void gerade() noexcept; // the line through the points
+    double soll(double k) const noexcept { return a_ + b_ * (k - k0_); }
+    double periode_ = 1024 / 11025.0;
+    int je_ = 1;              // blocks per point: a point is the earliest of about 1024 samples' blocks
+    std::int64_t null_ = 0;   // ns of the first block: times count from there
+    std::int64_t letzte_ = 0; // ns of the latest block
+    std::int64_t k_ = 0;      // blocks since then
+    // Per block, its moment minus k nominal periods: a capture on another clock drifts in it.
+    double gmin_ = 0, gk_ = 0; // the point being gathered: its earliest, and that block
+    int gn_ = 0;
+    double pk_[punktegroesst] = {}, px_[punktegroesst] = {};
+    int pn_ = 0, pa_ = 0; // points held, index of the oldest
+    int spaet_ = 0;       // points in a row far after the line
+    double a_ = 0, b_ = 0, k0_ = 0; // the line: its value at block k0_, its slope per block
+    bool linie_ = false;
+};
+
 // The loop, free of devices and threads: fed the fill before each request, it says whether
 // to resample and at which ratio. Time is counted in played samples.
 class Tgleichlaufregler {

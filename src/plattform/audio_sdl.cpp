@@ -217,6 +217,7 @@ bool Tsdlaudio::oeffnen(bool aufnahme)
     if (aufnahme) {
         fuellstand_ = 0;
         // Another capture clock: what the playbacks measured of the old one no longer holds.
+        uhrneu_.store(true, std::memory_order_relaxed);
         gleichlauf_.vergessen();
         zweit_.gleichlauf.vergessen();
     } else {
@@ -445,14 +446,22 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     const bool ok = fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
     const std::int64_t jetzt = nanosekunden();
-    blockzeit_.store(jetzt, std::memory_order_relaxed);
+    // The fill counts from when the block was due on the capture's clock, not from when the
+    // server happened to hand it over: that jitters by its pieces.
+    const auto n = static_cast<std::uint32_t>(h.bufferlength / sizeof(std::int16_t));
+    if (uhrneu_.exchange(false, std::memory_order_relaxed) || n != uhrblock_) {
+        aufnahmeuhr_.einstellen(format_.samplespersec ? format_.samplespersec : 11025, static_cast<int>(n));
+        uhrblock_ = n;
+    }
+    const std::int64_t faellig = aufnahmeuhr_.block(jetzt);
+    blockzeit_.store(faellig, std::memory_order_relaxed);
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
-    audiospur::merken(audiospur::block, jetzt, h.bufferlength / sizeof(std::int16_t));
+    audiospur::merken(audiospur::block, jetzt, n);
     // The second playback gets its copy after the main one, which so waits for nothing more.
     if (zweit_.an.load(std::memory_order_acquire)) {
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
         zweit_.fifo.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
-        zweit_.blockzeit.store(jetzt, std::memory_order_relaxed);
+        zweit_.blockzeit.store(faellig, std::memory_order_relaxed);
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
     }
     return ok;

@@ -136,6 +136,11 @@ private:
     std::atomic<std::uint32_t> blockfolge_{0};
     std::atomic<std::int64_t> blockzeit_{0};
     double wartendjetzt() const noexcept; // playback thread
+    // The capture's clock, which the blocks' due times come from (blockzeit_): capture thread.
+    // Started afresh with another capture device.
+    Taufnahmeuhr aufnahmeuhr_;
+    std::uint32_t uhrblock_ = 0;
+    std::atomic<bool> uhrneu_{true};
 
     // The second playback: fed the same blocks by outwrite, played on a device thread of its
     // own and following the capture's clock on its own, so the main playback waits for nothing.

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace audiospur {
 namespace {
 
@@ -44,6 +46,8 @@ void an(const char* datei)
     if (!datei || !*datei || spur.load()) return;
     static Tspur s;
     s.datei = datei;
+    // "%p" takes the process id: each test of a suite run keeps its own record.
+    if (const auto p = s.datei.find("%p"); p != std::string::npos) s.datei.replace(p, 2, std::to_string(getpid()));
     spur.store(&s);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A record of the sound devices' timing, for finding out offline what a live run's clock loop
 // saw: when each block reached the playback queue and when each playback request came.
-// Switched on by OHRWALD_TAKTSPUR=file before the devices open; written when the program ends.
+// Switched on by OHRWALD_TAKTSPUR=file before the devices open (a "%p" in it becomes the process
+// id); written when the program ends.
 // The audio threads only store into memory taken at start, and stop storing when it is full.
 // A line per entry: kind (0 a block, 1 a request, 2 the queue ran dry (count 1: the sound
 // server's buffer, playing straight into PulseAudio), 3 the loop after a

@@ -617,4 +617,101 @@ TEST(GleichlaufWarten, ARequestWaitsForALateBlockAndNothingIsLost)
         ASSERT_EQ(aus[j], static_cast<std::int16_t>(aus[j - 1] + 1)) << "at output sample " << j;
 }
 
+// The capture's clock from its blocks' moments: the server hands them over in 20-ms pieces (a
+// block comes with the piece that holds its last sample), a little later still now and then.
+// Per case: the capture's clock against the steady clock.
+struct Tuhrfall {
+    double ppm;
+    const char* name;
+};
+
+class Aufnahmeuhr : public ::testing::TestWithParam<Tuhrfall> {
+protected:
+    static constexpr double periode = 1024 / 11025.0;
+    static constexpr double stueck = 0.020;
+    std::mt19937 zufall{7};
+    // The moment block k is complete, and when it comes: at the next piece's end, plus up to
+    // half a millisecond; one in twenty up to 3 ms more.
+    double fertig(int k, double ppm, double versatz = 0) const { return 1.0 + versatz + (k + 1) * periode / (1 + ppm * 1e-6); }
+    double kommt(double t)
+    {
+        const double stueckende = std::ceil((t - 0.0037) / stueck) * stueck + 0.0037;
+        std::uniform_real_distribution<double> klein(0, 0.0005), gross(0, 0.003);
+        return stueckende + klein(zufall) + (zufall() % 20 == 0 ? gross(zufall) : 0.0);
+    }
+    static std::int64_t ns(double s) { return static_cast<std::int64_t>(std::llround(s * 1e9)); }
+};
+
+TEST_P(Aufnahmeuhr, GivesEachBlockItsDueTimeOnTheCapturesClock)
+{
+    const double ppm = GetParam().ppm;
+    Taufnahmeuhr uhr;
+    uhr.einstellen(11025, 1024);
+    // After ten seconds: never after the block itself, and at one distance from the moment it
+    // was complete, within 2 ms (the moments themselves spread over 20), over ten minutes:
+    // no drift of its own.
+    double lo = 1e9, hi = -1e9, frueh = 0, spaet = 0;
+    int nfrueh = 0, nspaet = 0;
+    const int bloecke = static_cast<int>(600 / periode);
+    for (int k = 0; k < bloecke; ++k) {
+        const double t = kommt(fertig(k, ppm));
+        const double faellig = double(uhr.block(ns(t))) * 1e-9;
+        ASSERT_LE(faellig, t + 1e-9) << "block " << k;
+        if (k * periode < 10) continue;
+        const double d = faellig - fertig(k, ppm);
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+        if (k < bloecke / 2) {
+            frueh += d;
+            ++nfrueh;
+        } else {
+            spaet += d;
+            ++nspaet;
+        }
+    }
+    EXPECT_LE(hi - lo, 0.002) << "due times spread from " << lo * 1e3 << " to " << hi * 1e3 << " ms";
+    EXPECT_NEAR(frueh / nfrueh, spaet / nspaet, 0.0002) << "the line drifts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Takt, Aufnahmeuhr,
+                         ::testing::Values(Tuhrfall{0, "same"}, Tuhrfall{1000, "fast1000"}, Tuhrfall{-1000, "slow1000"},
+                                           Tuhrfall{2000, "fast2000"}, Tuhrfall{-2000, "slow2000"}),
+                         [](const ::testing::TestParamInfo<Tuhrfall>& i) { return std::string(i.param.name); });
+
+// The capture restarts (the server's stall): its blocks come 50 ms later, or 30 ms earlier,
+// from then on. The due times follow within a few seconds, never come after the blocks
+// meanwhile, and hold the clock's rate from the start: the few points after a restart give no
+// slope of their own.
+TEST_F(Aufnahmeuhr, FollowsTheCaptureWhenItRestartsLaterOrEarlier)
+{
+    for (const double versatz : {0.050, -0.030}) {
+        SCOPED_TRACE(versatz);
+        Taufnahmeuhr uhr;
+        uhr.einstellen(11025, 1024);
+        const int wechsel = 300, bloecke = 700;
+        double weitest = 0;
+        // The due times' distance from the truth over the seconds after the restart: its slope
+        // is what the loop would take for a drift.
+        double s0 = 0, st = 0, sd = 0, stt = 0, std_ = 0;
+        for (int k = 0; k < bloecke; ++k) {
+            const double ab = k >= wechsel ? versatz : 0.0;
+            const double t = kommt(fertig(k, 300, ab));
+            const double faellig = double(uhr.block(ns(t))) * 1e-9;
+            ASSERT_LE(faellig, t + 1e-9) << "block " << k;
+            const double d = faellig - fertig(k, 300, ab), s = (k - wechsel) * periode;
+            if (s >= 3.0) weitest = std::max(weitest, std::abs(d));
+            if (s >= 2.0 && s < 6.0) {
+                s0 += 1;
+                st += s;
+                sd += d;
+                stt += s * s;
+                std_ += s * d;
+            }
+        }
+        EXPECT_LE(weitest, 0.002) << "due times off by " << weitest * 1e3 << " ms, from 3 s after the restart";
+        const double steigung = (std_ - st * sd / s0) / (stt - st * st / s0);
+        EXPECT_LE(std::abs(steigung), 100e-6) << "due times drift by " << steigung * 1e6 << " ppm after the restart";
+    }
+}
+
 } // namespace

@@ -66,105 +66,6 @@ double Tblockuhr::fortschritt(std::int64_t jetzt, std::int64_t faellig, double r
     return std::clamp(double(jetzt - faellig) * 1e-9 * rate, -0.5 * block, 2048.0);
 }
 
-void Taufnahmeuhr::einstellen(double rate, int block) noexcept
-{
-    const int b = block > 0 ? block : 1024;
-    periode_ = b / (rate > 0 ? rate : 11025);
-    je_ = std::max(1, 1024 / b);
-    neustart();
-}
-
-void Taufnahmeuhr::neustart() noexcept
-{
-    k_ = 0;
-    gn_ = pn_ = pa_ = spaet_ = 0;
-    linie_ = false;
-    a_ = b_ = k0_ = 0;
-}
-
-void Taufnahmeuhr::gerade() noexcept
-{
-    // The points' lower hull, oldest first; the line is its edge across the points' middle: it
-    // lies below every point, through the earliest blocks on either side of the middle.
-    int huelle[punktegroesst];
-    int h = 0;
-    double kmitte = 0;
-    for (int n = 0; n < pn_; ++n) {
-        const int i = (pa_ + n) % punktegroesst;
-        kmitte += pk_[i];
-        while (h >= 2) {
-            const int o = huelle[h - 2], a = huelle[h - 1];
-            const double kreuz = (pk_[a] - pk_[o]) * (px_[i] - px_[o]) - (px_[a] - px_[o]) * (pk_[i] - pk_[o]);
-            if (kreuz > 0) break;
-            --h;
-        }
-        huelle[h++] = i;
-    }
-    kmitte /= pn_;
-    double b = b_; // with a single point, the slope so far
-    int l = huelle[0];
-    for (int e = 0; e + 1 < h; ++e) {
-        l = huelle[e];
-        const int r = huelle[e + 1];
-        if (pk_[r] >= kmitte || e + 2 == h) {
-            b = (px_[r] - px_[l]) / (pk_[r] - pk_[l]);
-            break;
-        }
-    }
-    // No clock the loop follows is further off than its limit; a slope beyond that is the
-    // few points of a start.
-    const double grenze = 2.5e-3 * periode_;
-    b_ = std::clamp(b, -grenze, grenze);
-    // Down to the last few seconds' earliest block: a slope a little off then errs over those
-    // seconds only, not over the half minute back to the middle.
-    const int neueste = (pa_ + pn_ - 1) % punktegroesst;
-    k0_ = pk_[neueste];
-    a_ = px_[neueste];
-    for (int n = 0; n < pn_; ++n)
-        if (pk_[neueste] - pk_[n] <= 5.0 / periode_) a_ = std::min(a_, px_[n] - b_ * (pk_[n] - k0_));
-    linie_ = true;
-}
-
-std::int64_t Taufnahmeuhr::block(std::int64_t ns) noexcept
-{
-    if (k_ > 0 && ns - letzte_ > 1'000'000'000) neustart(); // the capture stopped and started
-    letzte_ = ns;
-    if (k_ == 0) null_ = ns;
-    const double k = double(k_);
-    const double x = double(ns - null_) * 1e-9 - k * periode_;
-    // Far before its line: no block comes before its sound is there, so the line is wrong (a
-    // restart, another device): afresh from this block.
-    if (linie_ && x < soll(k) - frueh) {
-        neustart();
-        return block(ns);
-    }
-    if (gn_ == 0 || x < gmin_) {
-        gmin_ = x;
-        gk_ = k;
-    }
-    if (++gn_ >= je_) {
-        // Every point far after the line for a while: the capture lost sound, restarted late,
-        // or comes later now; the line starts afresh from here, with the slope it had (the
-        // clock is the same).
-        spaet_ = linie_ && gmin_ > soll(gk_) + spaet ? spaet_ + 1 : 0;
-        if (spaet_ * je_ * periode_ >= spaetzeit) pn_ = pa_ = spaet_ = 0;
-        int i = pn_;
-        if (pn_ < punktegroesst) ++pn_;
-        else { // the oldest point goes
-            i = pa_;
-            pa_ = (pa_ + 1) % punktegroesst;
-        }
-        pk_[i] = gk_;
-        px_[i] = gmin_;
-        gn_ = 0;
-        gerade();
-    }
-    ++k_;
-    if (!linie_) return ns;
-    const double faellig = std::min(soll(k), x) + k * periode_;
-    return null_ + static_cast<std::int64_t>(std::llround(faellig * 1e9));
-}
-
 bool lesen(const std::string& datei, std::vector<Tereignis>& ereignisse)
 {
     std::ifstream f(datei);
@@ -250,6 +151,8 @@ Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, T
             if (std::getenv("NACHSPIEL_LAUT") && x.ns - letzterblock > 120000000 && letzterblock)
                 std::fprintf(stderr, "late block at %.3f: %.1f ms after the one before\n", double(x.ns - null) * 1e-9,
                              double(x.ns - letzterblock) * 1e-6);
+            if (std::getenv("NACHSPIEL_UHR"))
+                std::fprintf(stderr, "U %.4f %.3f\n", double(x.ns - null) * 1e-9, double(x.ns - zuletzt) * 1e-6);
             letzterblock = x.ns;
             continue;
         }

@@ -18,8 +18,9 @@ namespace gleichlaufspur {
 // two, following the capture's true rate. A block far off its due time (a stall, blocks handed
 // over in a burst, a restart) starts it afresh from that block.
 // Tried in the live path: on a ten-minute run across two sinks it held the ratio far steadier,
-// but with it the delay of some runs on one clock came out 7 to 30 ms longer; it stays here, for
-// replays, until that is understood.
+// but with it the delay of some runs on one clock came out 7 to 30 ms longer: it follows the
+// blocks' middle, whose phase wobbles by milliseconds. The live path counts from the line of the
+// earliest blocks instead (Taufnahmeuhr); this stays for comparison.
 class Tblockuhr {
 public:
     // rate: samples per second; block: samples per block.
@@ -40,53 +41,6 @@ private:
     std::int64_t null_ = 0;           // ns the times count from
     int n_ = 0;                       // blocks since the start
     int seit_ = 0;                    // ... since the latest block far off
-};
-
-
-// Where the capture's clock stands, from below. A sound server hands captured sound over in
-// pieces of its own, and a block reaches the queue only with the piece that holds its last
-// sample: blocks come up to a piece late (here up to 28 ms, 80 or 100 ms apart), and a fill
-// reckoned from their moments jitters by a hundred samples. The earliest blocks, though, keep
-// to one line to half a millisecond: that line is the capture's clock, fitted to the last
-// seconds' blocks from below (the edge of their lower hull across the middle). A block far
-// before its line, every block of a second and a half far after it (the capture restarted, lost
-// sound, or the server hands it over later now, as when another stream changes its pieces), or
-// a second without a block starts the line afresh.
-// Tried in the live path: the drift test's pipe source at +-200 and +-1000 ppm was then followed
-// to a few ppm with no cross-faded jump, where the blocks' moments leave the ratio hundreds of
-// ppm off; but in one clean run of the whole suite the playback left one for one on one clock
-// (not seen in thirteen runs of that test alone, idle or loaded). It stays here, for replays
-// and trials, until that is understood.
-class Taufnahmeuhr {
-public:
-    // rate: samples per second; block: samples per block.
-    void einstellen(double rate, int block) noexcept;
-    void neustart() noexcept;
-    // As a block reaches the queue: ns on the steady clock. Its due time, ns: never after the
-    // moment given.
-    std::int64_t block(std::int64_t ns) noexcept;
-
-    static constexpr int punktegroesst = 256;  // points on the line: about 24 s of whole blocks
-    static constexpr double frueh = 0.005;     // s before the line that start it afresh
-    static constexpr double spaet = 0.015;     // s after it, every block for ...
-    static constexpr double spaetzeit = 1.5;   // ... this long (s), that start it afresh
-
-private:
-    void gerade() noexcept; // the line through the points
-    double soll(double k) const noexcept { return a_ + b_ * (k - k0_); }
-    double periode_ = 1024 / 11025.0;
-    int je_ = 1;              // blocks per point: a point is the earliest of about 1024 samples' blocks
-    std::int64_t null_ = 0;   // ns of the first block: times count from there
-    std::int64_t letzte_ = 0; // ns of the latest block
-    std::int64_t k_ = 0;      // blocks since then
-    // Per block, its moment minus k nominal periods: a capture on another clock drifts in it.
-    double gmin_ = 0, gk_ = 0; // the point being gathered: its earliest, and that block
-    int gn_ = 0;
-    double pk_[punktegroesst] = {}, px_[punktegroesst] = {};
-    int pn_ = 0, pa_ = 0; // points held, index of the oldest
-    int spaet_ = 0;       // points in a row far after the line
-    double a_ = 0, b_ = 0, k0_ = 0; // the line: its value at block k0_, its slope per block
-    bool linie_ = false;
 };
 
 struct Tereignis {
@@ -119,16 +73,16 @@ struct Tnachspiel {
     double aufnahmerate = 0, wiedergaberate = 0, abstandppm = 0;
 };
 
-// Where the fill counts the capture's progress from: the blocks' moments, as the live path; the
-// blocks' due times on a loop through their moments (Tblockuhr); the capture's clock from below
-// (Taufnahmeuhr).
-enum class Tuhrart { roh, mittel, huelle };
+// Where the fill counts the capture's progress from: the capture's clock, as the live path
+// (Taufnahmeuhr); the blocks' due times on a loop through their moments (Tblockuhr); the
+// blocks' moments themselves.
+enum class Tuhrart { huelle, mittel, roh };
 
 // teil: samples the playback waits for before it starts (a block). reserve: as
 // Tgleichlauf::einstellen (negative: one request; playing straight into the server, the live
 // path keeps 128).
 Tnachspiel nachspielen(const std::vector<Tereignis>& ereignisse, double rate = 11025, int teil = 1024,
-                       Tuhrart uhr = Tuhrart::roh, int reserve = -1);
+                       Tuhrart uhr = Tuhrart::huelle, int reserve = -1);
 
 // The clocks' mismatch over [von, bis) s: capture's rate over playback's minus one, in ppm.
 double abstand(const std::vector<Tereignis>& ereignisse, double von, double bis);

@@ -1,10 +1,11 @@
 // Replays a live run's device timing (OHRWALD_TAKTSPUR=file) through the clock loop and prints,
 // second by second, the loop's ratio against the clocks' mismatch measured from the timing.
-//   gleichlaufnachspiel SPUR [TEIL [roh|uhr|huelle [RESERVE]]]
-//   (roh, the default: the fill from the blocks' moments, as the live path; uhr: from their due
-//   times by Tblockuhr; huelle: from the capture's clock from below, Taufnahmeuhr. RESERVE as the
-//   live path keeps it: 128 playing straight into the server.)
-// NACHSPIEL_LAUT=1 also names each time the queue ran dry and each block more than 120 ms late.
+//   gleichlaufnachspiel SPUR [TEIL [huelle|uhr|roh [RESERVE]]]
+//   (huelle, the default: the fill from the capture's clock, as the live path reckons it
+//   (Taufnahmeuhr); uhr: from the blocks' due times by Tblockuhr; roh: from the blocks' moments.
+//   RESERVE as the live path keeps it: 128 playing straight into the server.)
+// NACHSPIEL_LAUT=1 also names each time the queue ran dry and each block more than 120 ms late;
+// NACHSPIEL_UHR=1 prints each block as "U seconds ms", how far after its due time it came.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
 {
     using namespace gleichlaufspur;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SPUR [TEIL [roh|uhr|huelle [RESERVE]]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SPUR [TEIL [huelle|uhr|roh [RESERVE]]]\n", argv[0]);
         return 2;
     }
     std::vector<Tereignis> e;
@@ -26,8 +27,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const int teil = argc > 2 ? std::atoi(argv[2]) : 1024;
-    const std::string art = argc > 3 ? argv[3] : "roh";
-    const Tuhrart uhr = art == "uhr" ? Tuhrart::mittel : art == "huelle" ? Tuhrart::huelle : Tuhrart::roh;
+    const std::string art = argc > 3 ? argv[3] : "huelle";
+    const Tuhrart uhr = art == "uhr" ? Tuhrart::mittel : art == "roh" ? Tuhrart::roh : Tuhrart::huelle;
     const int reserve = argc > 4 ? std::atoi(argv[4]) : -1;
     const Tnachspiel r = nachspielen(e, 11025, teil, uhr, reserve);
     const double dauer = r.anfragen.empty() ? 0 : r.anfragen.back().t;
