@@ -16,6 +16,7 @@ void Taufnahmeuhr::einstellen(double rate, int block) noexcept
     periode_ = b / (rate > 0 ? rate : 11025);
     je_ = std::max(1, 1024 / b);
     b_ = 0;
+    steigung_ = false;
     neustart();
 }
 
@@ -56,6 +57,7 @@ void Taufnahmeuhr::gerade() noexcept
         const int r = huelle[e + 1];
         if (pk_[r] >= kmitte || e + 2 == h) {
             b = (px_[r] - px_[l]) / (pk_[r] - pk_[l]);
+            steigung_ = true;
             break;
         }
     }
@@ -64,11 +66,14 @@ void Taufnahmeuhr::gerade() noexcept
     const double grenze = 2.5e-3 * periode_;
     b_ = std::clamp(b, -grenze, grenze);
     // Down to the last few seconds' earliest block: a slope a little off then errs over those
-    // seconds only, not over the half minute back to the middle.
+    // seconds only, not over the half minute back to the middle. With no slope measured yet,
+    // the last two seconds': over five, a slower capture's blocks would stay on the old level,
+    // and the fill would hide the drift, then show it all at once when the slope comes.
+    const double fenster = steigung_ ? 5.0 : 2.0;
     k0_ = pk_[neueste];
     a_ = px_[neueste];
     for (int n = 0; n < pn_; ++n)
-        if (pk_[neueste] - pk_[n] <= 5.0 / periode_) a_ = std::min(a_, px_[n] - b_ * (pk_[n] - k0_));
+        if (pk_[neueste] - pk_[n] <= fenster / periode_) a_ = std::min(a_, px_[n] - b_ * (pk_[n] - k0_));
     linie_ = true;
 }
 

@@ -60,6 +60,7 @@ private:
     int spaet_ = 0;       // points in a row far after the line
     double a_ = 0, b_ = 0, k0_ = 0; // the line: its value at block k0_, its slope per block
     bool linie_ = false;
+    bool steigung_ = false; // the slope measured on this device
 };
 
 // The loop, free of devices and threads: fed the fill before each request, it says whether

@@ -649,16 +649,19 @@ TEST_P(Aufnahmeuhr, GivesEachBlockItsDueTimeOnTheCapturesClock)
     uhr.einstellen(11025, 1024);
     // After ten seconds: never after the block itself, and at one distance from the moment it
     // was complete, within 2 ms (the moments themselves spread over 20), over ten minutes:
-    // no drift of its own.
+    // no drift of its own. From the first second on, before the slope is known, near that
+    // distance already: a fill that hid the drift for seconds would show it all at once.
     double lo = 1e9, hi = -1e9, frueh = 0, spaet = 0;
     int nfrueh = 0, nspaet = 0;
+    std::vector<double> anfang;
     const int bloecke = static_cast<int>(600 / periode);
     for (int k = 0; k < bloecke; ++k) {
         const double t = kommt(fertig(k, ppm));
         const double faellig = double(uhr.block(ns(t))) * 1e-9;
         ASSERT_LE(faellig, t + 1e-9) << "block " << k;
-        if (k * periode < 10) continue;
         const double d = faellig - fertig(k, ppm);
+        if (k * periode >= 1 && k * periode < 10) anfang.push_back(d);
+        if (k * periode < 10) continue;
         lo = std::min(lo, d);
         hi = std::max(hi, d);
         if (k < bloecke / 2) {
@@ -671,6 +674,7 @@ TEST_P(Aufnahmeuhr, GivesEachBlockItsDueTimeOnTheCapturesClock)
     }
     EXPECT_LE(hi - lo, 0.002) << "due times spread from " << lo * 1e3 << " to " << hi * 1e3 << " ms";
     EXPECT_NEAR(frueh / nfrueh, spaet / nspaet, 0.0002) << "the line drifts";
+    for (const double d : anfang) EXPECT_NEAR(d, frueh / nfrueh, 0.004) << "in the first ten seconds";
 }
 
 INSTANTIATE_TEST_SUITE_P(Takt, Aufnahmeuhr,
