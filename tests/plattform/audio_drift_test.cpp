@@ -126,14 +126,13 @@ protected:
 // windows within -60 dB of a pure tone, the delay steady to 1 ms, and the readout showing the
 // correction.
 // Not yet reliably so, and so not part of the suite (scripts/driftmessung.sh runs it). At
-// "sicher", 60 s a case: 8 of the latest 9 runs met every figure (pitch error after 30 s 5 to
-// 17 ppm, locked from 13 to 23 s, residual 99% at -77 to -80 dB, delay drift 0.02 to 0.3 ms),
-// one of them beside a busy loop; in the ninth the server left a gap at 36 s and the ratio then
-// stood 100 ppm off the run's mean mismatch for 20 s (the null sink's own rate seems to move
-// after such a gap; it wanders by tens of ppm anyway). Under two busy loops and a compiler the
-// server left gaps, the capture stalled past the reserve (an underrun, the loop starts afresh)
-// or the first estimate of the drift was 150 ppm off and took 40 s to come near. At "minimal"
-// not yet judged: one run under load locked only at 57 s (that null sink ran 430 ppm fast).
+// "sicher", 75 s a case, with the fill counted from the capture's clock: of nine case runs five
+// met every figure (locked from 13 to 25 s, pitch error after 30 s 4.5 to 13.4 ppm, no jump, no
+// underrun, residual 99% at -78.6 to -78.7 dB, delay drift 0.09 to 0.30 ms); one at +200 ppm
+// locked only at 40 s; all three at -1000 ppm locked at once but near -1100 ppm, and came near
+// the mismatch only over a minute (pitch error 87 to 94 ppm, delay drift 2.3 to 2.6 ms): over
+// the first seconds the fill falls twice as fast as the clocks part, and the drift's first
+// measure keeps that.
 TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
 {
     const double ppm = GetParam();
