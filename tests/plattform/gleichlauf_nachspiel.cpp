@@ -152,7 +152,7 @@ Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, T
                 std::fprintf(stderr, "late block at %.3f: %.1f ms after the one before\n", double(x.ns - null) * 1e-9,
                              double(x.ns - letzterblock) * 1e-6);
             if (std::getenv("NACHSPIEL_UHR"))
-                std::fprintf(stderr, "U %.4f %.3f\n", double(x.ns - null) * 1e-9, double(x.ns - zuletzt) * 1e-6);
+                std::fprintf(stderr, "U %.4f %.3f %lld\n", double(x.ns - null) * 1e-9, double(x.ns - zuletzt) * 1e-6, static_cast<long long>(zuletzt));
             letzterblock = x.ns;
             continue;
         }

@@ -5,7 +5,8 @@
 //   (Taufnahmeuhr); uhr: from the blocks' due times by Tblockuhr; roh: from the blocks' moments.
 //   RESERVE as the live path keeps it: 128 playing straight into the server.)
 // NACHSPIEL_LAUT=1 also names each time the queue ran dry and each block more than 120 ms late;
-// NACHSPIEL_UHR=1 prints each block as "U seconds ms", how far after its due time it came.
+// NACHSPIEL_UHR=1 prints each block as "U seconds ms ns": how far after its due time it came,
+// and that due time.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
