@@ -25,7 +25,7 @@ void Taufnahmeuhr::neustart() noexcept
     k_ = 0;
     gn_ = pn_ = pa_ = spaet_ = 0;
     linie_ = false;
-    a_ = k0_ = 0;
+    a_ = k0_ = versatz_ = 0;
 }
 
 void Taufnahmeuhr::gerade() noexcept
@@ -109,11 +109,18 @@ std::int64_t Taufnahmeuhr::block(std::int64_t ns) noexcept
         pk_[i] = gk_;
         px_[i] = gmin_;
         gn_ = 0;
+        // Before its slope, the line lags a slower capture by what it drifts in two seconds;
+        // the slope's coming would take that lag away at once, a step the loop's first measure
+        // of the drift would read as hundreds of ppm. The due times keep the lag instead: a
+        // constant offset is no drift.
+        const bool ohne = !steigung_;
+        const double vorher = linie_ ? std::min(a_, gmin_) : gmin_;
         gerade();
+        if (ohne && steigung_) versatz_ = std::min(0.0, vorher - soll(k));
     }
     ++k_;
     if (!linie_) return ns;
-    const double faellig = std::min(soll(k), x) + k * periode_;
+    const double faellig = std::min(soll(k) + versatz_, x) + k * periode_;
     return null_ + static_cast<std::int64_t>(std::llround(faellig * 1e9));
 }
 

@@ -61,6 +61,7 @@ private:
     double a_ = 0, b_ = 0, k0_ = 0; // the line: its value at block k0_, its slope per block
     bool linie_ = false;
     bool steigung_ = false; // the slope measured on this device
+    double versatz_ = 0;    // s the due times keep below the line: its lag before the slope came
 };
 
 // The loop, free of devices and threads: fed the fill before each request, it says whether

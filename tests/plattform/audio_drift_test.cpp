@@ -126,13 +126,12 @@ protected:
 // windows within -60 dB of a pure tone, the delay steady to 1 ms, and the readout showing the
 // correction.
 // Not yet reliably so, and so not part of the suite (scripts/driftmessung.sh runs it). At
-// "sicher", 75 s a case, with the fill counted from the capture's clock: of nine case runs five
-// met every figure (locked from 13 to 25 s, pitch error after 30 s 4.5 to 13.4 ppm, no jump, no
-// underrun, residual 99% at -78.6 to -78.7 dB, delay drift 0.09 to 0.30 ms); one at +200 ppm
-// locked only at 40 s; all three at -1000 ppm locked at once but near -1100 ppm, and came near
-// the mismatch only over a minute (pitch error 87 to 94 ppm, delay drift 2.3 to 2.6 ms): over
-// the first seconds the fill falls twice as fast as the clocks part, and the drift's first
-// measure keeps that.
+// "sicher", 75 s a case, with the fill counted from the capture's clock: of nine case runs seven
+// met every figure (locked from 10 to 21 s, pitch error after 30 s 3.4 to 9.3 ppm, no jump, no
+// underrun, residual 99% at -78.3 to -78.7 dB, delay drift 0.03 to 0.17 ms), among them one of
+// three at -1000 ppm; the other two locked only at 42 and 73 s (pitch error 22.7 and 48.3 ppm):
+// the drift's first measure came out 30 to 100 ppm beyond the mismatch and took a minute to
+// come near.
 TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
 {
     const double ppm = GetParam();

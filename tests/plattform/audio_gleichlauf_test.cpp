@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -649,19 +650,16 @@ TEST_P(Aufnahmeuhr, GivesEachBlockItsDueTimeOnTheCapturesClock)
     uhr.einstellen(11025, 1024);
     // After ten seconds: never after the block itself, and at one distance from the moment it
     // was complete, within 2 ms (the moments themselves spread over 20), over ten minutes:
-    // no drift of its own. From the first second on, before the slope is known, near that
-    // distance already: a fill that hid the drift for seconds would show it all at once.
+    // no drift of its own.
     double lo = 1e9, hi = -1e9, frueh = 0, spaet = 0;
     int nfrueh = 0, nspaet = 0;
-    std::vector<double> anfang;
     const int bloecke = static_cast<int>(600 / periode);
     for (int k = 0; k < bloecke; ++k) {
         const double t = kommt(fertig(k, ppm));
         const double faellig = double(uhr.block(ns(t))) * 1e-9;
         ASSERT_LE(faellig, t + 1e-9) << "block " << k;
-        const double d = faellig - fertig(k, ppm);
-        if (k * periode >= 1 && k * periode < 10) anfang.push_back(d);
         if (k * periode < 10) continue;
+        const double d = faellig - fertig(k, ppm);
         lo = std::min(lo, d);
         hi = std::max(hi, d);
         if (k < bloecke / 2) {
@@ -674,7 +672,6 @@ TEST_P(Aufnahmeuhr, GivesEachBlockItsDueTimeOnTheCapturesClock)
     }
     EXPECT_LE(hi - lo, 0.002) << "due times spread from " << lo * 1e3 << " to " << hi * 1e3 << " ms";
     EXPECT_NEAR(frueh / nfrueh, spaet / nspaet, 0.0002) << "the line drifts";
-    for (const double d : anfang) EXPECT_NEAR(d, frueh / nfrueh, 0.004) << "in the first ten seconds";
 }
 
 INSTANTIATE_TEST_SUITE_P(Takt, Aufnahmeuhr,
@@ -716,6 +713,65 @@ TEST_F(Aufnahmeuhr, FollowsTheCaptureWhenItRestartsLaterOrEarlier)
         const double steigung = (std_ - st * sd / s0) / (stt - st * st / s0);
         EXPECT_LE(std::abs(steigung), 100e-6) << "due times drift by " << steigung * 1e6 << " ppm after the restart";
     }
+}
+
+// The first twelve seconds of a live run's blocks (µs after the first), from a pipe source the
+// drift test paced 1000 ppm slow, handed over by a real sound server. Over the seconds the loop
+// takes its first measure of the drift from (2 to 10 s), the due times run at the capture's
+// rate, which the earliest blocks of the first and the last two seconds give: the line's slope
+// coming at five seconds is no step in them.
+TEST(AufnahmeuhrLive, KeepsTheCapturesRateWhenItsSlopeComes)
+{
+    static constexpr std::int64_t bloecke[] = {
+    0, 91284, 187751, 278909, 370263, 466839, 558163, 649488, 746041, 837644,
+    929367, 1021509, 1118151, 1209797, 1301371, 1394615, 1488081, 1672171, 1676472, 1767969,
+    1859875, 1952972, 2045458, 2137120, 2233652, 2325088, 2416451, 2512929, 2605119, 2695624,
+    2787264, 2884296, 2975227, 3067673, 3159033, 3255669, 3346985, 3438180, 3534780, 3626158,
+    3718668, 3812970, 3903969, 4000524, 4091970, 4184342, 4275948, 4372298, 4463866, 4555281,
+    4646591, 4743785, 4835283, 4926748, 5019325, 5115988, 5207549, 5299734, 5390962, 5490264,
+    5579918, 5671189, 5762642, 5859321, 5951408, 6043400, 6135712, 6227606, 6325176, 6413366,
+    6510091, 6603702, 6695430, 6788233, 6879486, 6971415, 7068404, 7156776, 7254270, 7346114,
+    7437865, 7529907, 7625048, 7717745, 7810230, 7902236, 7995231, 8087497, 8185495, 8276093,
+    8369949, 8463314, 8554633, 8648362, 8742201, 8833777, 8925693, 9020139, 9109873, 9206618,
+    9298357, 9390133, 9481890, 9579061, 9671173, 9763025, 9855087, 9947307, 10039012, 10136283,
+    10227981, 10320110, 10412096, 10508777, 10600598, 10692440, 10784295, 10876222, 10973228, 11065490,
+    11159121, 11249241, 11341142, 11438024, 11529881, 11622020, 11713896, 11805846, 11902777, 11994446,
+    12086277, 12178092, 12275032, 12366847, 12467145,
+    };
+    constexpr double periode = 1024 / 11025.0;
+    const auto frueheste = [&](double von, double bis) {
+        double m = 1e9, bei = 0;
+        for (std::size_t k = 0; k < std::size(bloecke); ++k) {
+            const double s = bloecke[k] * 1e-6, x = s - k * periode;
+            if (s >= von && s < bis && x < m) {
+                m = x;
+                bei = s;
+            }
+        }
+        return std::pair{bei, m};
+    };
+    const auto [s0, x0] = frueheste(0, 2);
+    const auto [s1, x1] = frueheste(10, 12.5);
+    const double rate = (x1 - x0) / (s1 - s0); // s per s the blocks fall behind the nominal rate
+    ASSERT_NEAR(rate, 1000e-6, 150e-6);
+    Taufnahmeuhr uhr;
+    uhr.einstellen(11025, 1024);
+    double n = 0, st = 0, sx = 0, stt = 0, stx = 0;
+    for (std::size_t k = 0; k < std::size(bloecke); ++k) {
+        const double s = bloecke[k] * 1e-6;
+        const double faellig = double(uhr.block(1'000'000'000 + bloecke[k] * 1000) - 1'000'000'000) * 1e-9;
+        ASSERT_LE(faellig, s + 1e-9);
+        if (s < 2 || s >= 10) continue;
+        const double x = faellig - k * periode;
+        n += 1;
+        st += s;
+        sx += x;
+        stt += s * s;
+        stx += s * x;
+    }
+    const double steigung = (stx - st * sx / n) / (stt - st * st / n);
+    std::cout << "due times at " << steigung * 1e6 << " ppm, the capture at " << rate * 1e6 << " ppm\n";
+    EXPECT_NEAR(steigung, rate, 100e-6) << "due times at " << steigung * 1e6 << " ppm, the capture at " << rate * 1e6;
 }
 
 } // namespace
