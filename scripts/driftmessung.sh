@@ -7,7 +7,8 @@
 #   scripts/driftmessung.sh [SECONDS [CASES [LATENZ]]]
 # SECONDS per case (default 75), CASES a gtest filter on the case names (default all four:
 # plus200ppm, minus200ppm, plus1000ppm, minus1000ppm; for example '*minus1000ppm'), LATENZ
-# niedrig, normal or sicher (default sicher). Build first:
+# niedrig, normal or sicher (default sicher). The fill counts from the capture's clock unless
+# OHRWALD_AUFNAHMEUHR=0. Build first:
 #   cmake --build build --target audio_drift_test
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,5 +20,6 @@ dir=$(mktemp -d /tmp/ohrwald_drift.XXXXXX)
 trap 'bash tests/support/pulse_fixture.sh stop "$dir/pulse"; rm -rf "$dir"' EXIT
 bash tests/support/pulse_fixture.sh start "$dir/pulse" >/dev/null
 PULSE_SERVER="unix:$dir/pulse/native" OHRWALD_DRIFT_S="$sek" OHRWALD_LATENZ="$latenz" \
+  OHRWALD_AUFNAHMEUHR="${OHRWALD_AUFNAHMEUHR:-1}" \
   build/tests/plattform/audio_drift_test --gtest_also_run_disabled_tests --gtest_filter="Takt/AudioDrift.*/$faelle" 2>&1 |
   grep -E '^(after [0-9]+0 s|[+-][0-9]+ ppm |too busy|\[ +(OK|FAILED) +\])' || true

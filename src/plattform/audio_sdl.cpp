@@ -124,6 +124,16 @@ bool pulsewiedergabe()
     return pulseserver() && !(w && std::string_view(w) == "0");
 }
 
+// Whether the fill counts from the capture's clock (OHRWALD_AUFNAHMEUHR=1) rather than from
+// when each block came. It follows another clock far more steadily, but the queue it keeps is
+// about the blocks' mean lateness thinner: one suite run in four saw a server underrun while
+// the virtual device came or went. Off until that margin is given back.
+bool aufnahmeuhran()
+{
+    const char* w = std::getenv("OHRWALD_AUFNAHMEUHR");
+    return w && std::string_view(w) == "1";
+}
+
 // Every device object alive, for the questions about all of them.
 std::vector<const Tsdlaudio*>& instanzen()
 {
@@ -148,7 +158,7 @@ constexpr int wiederticksmax = 10;  // retry a lost device this often
 
 } // namespace
 
-Tsdlaudio::Tsdlaudio()
+Tsdlaudio::Tsdlaudio() : uhran_(aufnahmeuhran())
 {
     in_.standgesehen = out_.standgesehen = geraetestand.load();
     audiospur::an(std::getenv("OHRWALD_TAKTSPUR"));
@@ -453,7 +463,7 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
         aufnahmeuhr_.einstellen(format_.samplespersec ? format_.samplespersec : 11025, static_cast<int>(n));
         uhrblock_ = n;
     }
-    const std::int64_t faellig = aufnahmeuhr_.block(jetzt);
+    const std::int64_t faellig = uhran_ ? aufnahmeuhr_.block(jetzt) : jetzt;
     blockzeit_.store(faellig, std::memory_order_relaxed);
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     audiospur::merken(audiospur::block, jetzt, n);

@@ -73,8 +73,8 @@ struct Tnachspiel {
     double aufnahmerate = 0, wiedergaberate = 0, abstandppm = 0;
 };
 
-// Where the fill counts the capture's progress from: the capture's clock, as the live path
-// (Taufnahmeuhr); the blocks' due times on a loop through their moments (Tblockuhr); the
+// Where the fill counts the capture's progress from: the capture's clock, as the live path with
+// OHRWALD_AUFNAHMEUHR=1 (Taufnahmeuhr); the blocks' due times on a loop through their moments (Tblockuhr); the
 // blocks' moments themselves.
 enum class Tuhrart { huelle, mittel, roh };
 
