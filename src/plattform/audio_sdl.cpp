@@ -456,14 +456,17 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     const bool ok = fifo_.schreiben(h.data, h.bufferlength / sizeof(std::int16_t));
     const std::int64_t jetzt = nanosekunden();
-    // The fill counts from when the block was due on the capture's clock, not from when the
-    // server happened to hand it over: that jitters by its pieces.
+    // With the capture's clock on, the fill counts from when the block was due on it, not from
+    // when the server happened to hand it over: that jitters by its pieces.
     const auto n = static_cast<std::uint32_t>(h.bufferlength / sizeof(std::int16_t));
-    if (uhrneu_.exchange(false, std::memory_order_relaxed) || n != uhrblock_) {
-        aufnahmeuhr_.einstellen(format_.samplespersec ? format_.samplespersec : 11025, static_cast<int>(n));
-        uhrblock_ = n;
+    std::int64_t faellig = jetzt;
+    if (uhran_) {
+        if (uhrneu_.exchange(false, std::memory_order_relaxed) || n != uhrblock_) {
+            aufnahmeuhr_.einstellen(format_.samplespersec ? format_.samplespersec : 11025, static_cast<int>(n));
+            uhrblock_ = n;
+        }
+        faellig = aufnahmeuhr_.block(jetzt);
     }
-    const std::int64_t faellig = uhran_ ? aufnahmeuhr_.block(jetzt) : jetzt;
     blockzeit_.store(faellig, std::memory_order_relaxed);
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
     audiospur::merken(audiospur::block, jetzt, n);
