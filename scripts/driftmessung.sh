@@ -20,6 +20,5 @@ dir=$(mktemp -d /tmp/ohrwald_drift.XXXXXX)
 trap 'bash tests/support/pulse_fixture.sh stop "$dir/pulse"; rm -rf "$dir"' EXIT
 bash tests/support/pulse_fixture.sh start "$dir/pulse" >/dev/null
 PULSE_SERVER="unix:$dir/pulse/native" OHRWALD_DRIFT_S="$sek" OHRWALD_LATENZ="$latenz" \
-  OHRWALD_AUFNAHMEUHR="${OHRWALD_AUFNAHMEUHR:-1}" \
   build/tests/plattform/audio_drift_test --gtest_also_run_disabled_tests --gtest_filter="Takt/AudioDrift.*/$faelle" 2>&1 |
   grep -E '^(after [0-9]+0 s|[+-][0-9]+ ppm |too busy|\[ +(OK|FAILED) +\])' || true

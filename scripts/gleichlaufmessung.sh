@@ -13,7 +13,6 @@ trap 'kill $(jobs -p) 2>/dev/null || true; bash tests/support/pulse_fixture.sh s
 bash tests/support/pulse_fixture.sh start "$dir/pulse" >/dev/null
 export PULSE_SERVER="unix:$dir/pulse/native" SDL_AUDIODRIVER=pulseaudio XDG_CONFIG_HOME="$dir/xdg"
 # The fill counts from the capture's clock unless OHRWALD_AUFNAHMEUHR=0.
-export OHRWALD_AUFNAHMEUHR="${OHRWALD_AUFNAHMEUHR:-1}"
 python3 - "$dir/ton.raw" "$sek" <<'PY'
 import array, math, sys
 fs = 11025; n = int(float(sys.argv[2]) * fs)

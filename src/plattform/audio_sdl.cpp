@@ -124,14 +124,13 @@ bool pulsewiedergabe()
     return pulseserver() && !(w && std::string_view(w) == "0");
 }
 
-// Whether the fill counts from the capture's clock (OHRWALD_AUFNAHMEUHR=1) rather than from
-// when each block came. It follows another clock far more steadily, but the queue it keeps is
-// about the blocks' mean lateness thinner: one suite run in four saw a server underrun while
-// the virtual device came or went. Off until that margin is given back.
+// Whether the fill counts from the capture's clock rather than from when each block came
+// (OHRWALD_AUFNAHMEUHR=0, to compare the two): the blocks' moments jitter by the sound server's
+// pieces, and the loop would read that as drift.
 bool aufnahmeuhran()
 {
     const char* w = std::getenv("OHRWALD_AUFNAHMEUHR");
-    return w && std::string_view(w) == "1";
+    return !(w && std::string_view(w) == "0");
 }
 
 // Every device object alive, for the questions about all of them.
@@ -469,7 +468,7 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
     }
     blockzeit_.store(faellig, std::memory_order_relaxed);
     blockfolge_.fetch_add(1, std::memory_order_acq_rel);
-    audiospur::merken(audiospur::block, jetzt, n);
+    audiospur::merken(audiospur::block, jetzt, n, double(jetzt - faellig) * 1e-6); // ms after its due time
     // The second playback gets its copy after the main one, which so waits for nothing more.
     if (zweit_.an.load(std::memory_order_acquire)) {
         zweit_.blockfolge.fetch_add(1, std::memory_order_acq_rel);
@@ -567,7 +566,7 @@ void SDLCALL Tsdlaudio::wiedergabecallback(void* self, Uint8* stream, int len)
     s->gelesen_.store(jetzt, std::memory_order_relaxed);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
-    audiospur::merken(audiospur::anfrage, jetzt, static_cast<std::uint32_t>(n));
+    audiospur::merken(audiospur::anfrage, jetzt, static_cast<std::uint32_t>(n), double(s->fifo_.fuellung()));
     if (!s->bereit_) {
         s->anfangen();
         std::memset(stream, 0, static_cast<std::size_t>(len));
@@ -626,7 +625,7 @@ bool Tsdlaudio::pulseliefern(void* self, std::int16_t* out, std::size_t n, doubl
     if (angleichend ? !s->gleichlauf_.reicht(s->fifo_, n) : s->fifo_.fuellung() < n) return false;
     const std::int64_t jetzt = nanosekunden();
     s->gelesen_.store(jetzt, std::memory_order_relaxed);
-    audiospur::merken(audiospur::anfrage, jetzt, static_cast<std::uint32_t>(n));
+    audiospur::merken(audiospur::anfrage, jetzt, static_cast<std::uint32_t>(n), double(s->fifo_.fuellung()));
     if (angleichend) {
         // The server's buffer is the reserve: what it holds beyond its usual share counts with
         // the queue, what it is short of (a request that waited, a playback clock ahead) against.

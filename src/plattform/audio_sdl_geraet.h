@@ -141,7 +141,7 @@ private:
     Taufnahmeuhr aufnahmeuhr_;
     std::uint32_t uhrblock_ = 0;
     std::atomic<bool> uhrneu_{true};
-    const bool uhran_; // OHRWALD_AUFNAHMEUHR=1
+    const bool uhran_; // unless OHRWALD_AUFNAHMEUHR=0
 
     // The second playback: fed the same blocks by outwrite, played on a device thread of its
     // own and following the capture's clock on its own, so the main playback waits for nothing.

@@ -4,10 +4,11 @@
 // Switched on by OHRWALD_TAKTSPUR=file before the devices open (a "%p" in it becomes the process
 // id); written when the program ends.
 // The audio threads only store into memory taken at start, and stop storing when it is full.
-// A line per entry: kind (0 a block, 1 a request, 2 the queue ran dry (count 1: the sound
-// server's buffer, playing straight into PulseAudio), 3 the loop after a
-// request: first its jumps so far and the fill it was given, then its switches and its ratio in
-// ppm), ns, samples or count, value.
+// A line per entry: kind (0 a block, its value how many ms after its due time on the capture's
+// clock it came; 1 a request, its value the samples queued then; 2 the queue ran dry (count 1:
+// the sound server's buffer, playing straight into PulseAudio); 3 the loop after a request:
+// first its jumps so far and the fill it was given, then its switches and its ratio in ppm),
+// ns, samples or count, value.
 #include <cstdint>
 
 namespace audiospur {

@@ -126,8 +126,7 @@ protected:
 // windows within -60 dB of a pure tone, the delay steady to 1 ms, and the readout showing the
 // correction.
 // Not yet reliably so, and so not part of the suite (scripts/driftmessung.sh runs it). At
-// "sicher", 75 s a case, with the fill counted from the capture's clock (OHRWALD_AUFNAHMEUHR=1,
-// which scripts/driftmessung.sh sets): of nine case runs seven
+// "sicher", 75 s a case, with the fill counted from the capture's clock: of nine case runs seven
 // met every figure (locked from 10 to 21 s, pitch error after 30 s 3.4 to 9.3 ppm, no jump, no
 // underrun, residual 99% at -78.3 to -78.7 dB, delay drift 0.03 to 0.17 ms), among them one of
 // three at -1000 ppm; the other two locked only at 42 and 73 s (pitch error 22.7 and 48.3 ppm):

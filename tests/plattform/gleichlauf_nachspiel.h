@@ -73,9 +73,9 @@ struct Tnachspiel {
     double aufnahmerate = 0, wiedergaberate = 0, abstandppm = 0;
 };
 
-// Where the fill counts the capture's progress from: the capture's clock, as the live path with
-// OHRWALD_AUFNAHMEUHR=1 (Taufnahmeuhr); the blocks' due times on a loop through their moments (Tblockuhr); the
-// blocks' moments themselves.
+// Where the fill counts the capture's progress from: the capture's clock, as the live path
+// (Taufnahmeuhr); the blocks' due times on a loop through their moments (Tblockuhr); the blocks'
+// moments themselves, as the live path with OHRWALD_AUFNAHMEUHR=0.
 enum class Tuhrart { huelle, mittel, roh };
 
 // teil: samples the playback waits for before it starts (a block). reserve: as

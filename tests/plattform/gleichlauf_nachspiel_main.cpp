@@ -1,9 +1,9 @@
 // Replays a live run's device timing (OHRWALD_TAKTSPUR=file) through the clock loop and prints,
 // second by second, the loop's ratio against the clocks' mismatch measured from the timing.
 //   gleichlaufnachspiel SPUR [TEIL [huelle|uhr|roh [RESERVE]]]
-//   (huelle, the default: the fill from the capture's clock, as the live path reckons it with
-//   OHRWALD_AUFNAHMEUHR=1 (Taufnahmeuhr); uhr: from the blocks' due times by Tblockuhr; roh: from
-//   the blocks' moments, as the live path by default.
+//   (huelle, the default: the fill from the capture's clock, as the live path reckons it
+//   (Taufnahmeuhr); uhr: from the blocks' due times by Tblockuhr; roh: from the blocks' moments,
+//   as the live path with OHRWALD_AUFNAHMEUHR=0.
 //   RESERVE as the live path keeps it: 128 playing straight into the server.)
 // NACHSPIEL_LAUT=1 also names each time the queue ran dry and each block more than 120 ms late;
 // NACHSPIEL_UHR=1 prints each block as "U seconds ms ns": how far after its due time it came,
