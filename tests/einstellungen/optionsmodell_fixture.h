@@ -1,5 +1,6 @@
 #pragma once
 // A clean settings model with counting hooks and a private directory for "config.dat".
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,8 +63,10 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() / ("ohrwald-optionen-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder, not a folder inside another left behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir = fs::temp_directory_path() / ("ohrwald-optionen-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = (dir / "config.dat").string();

@@ -177,7 +177,12 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
     long ausgangsumme = 0;
 
     // Short recordings one after the other, of every kind, the first begun before the cycles.
-    const auto datei = std::filesystem::temp_directory_path() / ("ohrwald_stress_" + std::to_string(getpid()) + ".flac");
+    // A recording never replaces a file: each one after the first gets a numbered name beside it,
+    // so they all go into a folder of their own, which goes afterwards.
+    const auto ordner = std::filesystem::temp_directory_path() / ("ohrwald_stress_" + std::to_string(getpid()));
+    std::filesystem::remove_all(ordner);
+    std::filesystem::create_directories(ordner);
+    const auto datei = ordner / "stress.flac";
     std::atomic<long> aufnahmen{0};
     Taufnahmeschreiber schreiber;
     std::string startfehler;
@@ -238,7 +243,7 @@ TEST(Stress, CycleSettingsAndDisplayRunTogetherWithoutRacesOrAllocation)
     anzeige.join();
     aufnehmen.join();
     wavestop();
-    std::filesystem::remove(datei);
+    std::filesystem::remove_all(ordner);
 
     std::cout << zyklen << " cycles, " << aenderungen << " changes with redesign, " << lesungen
               << " reads of the copies, " << aufnahmen << " recordings\n";

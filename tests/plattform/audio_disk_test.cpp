@@ -66,8 +66,10 @@ protected:
 
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("ohrwald_disk_" + std::to_string(getpid()) + "_"
-                                           + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder, not a folder inside another left behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir = fs::temp_directory_path() / ("ohrwald_disk_" + std::to_string(getpid()) + "_" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         setenv("SDL_AUDIODRIVER", "disk", 1);
