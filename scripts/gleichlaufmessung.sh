@@ -4,7 +4,8 @@
 # monitor (the default source), played into the default sink and recorded there; then pitch,
 # delay and residual (scripts/gleichlaufmessung.py).
 #   scripts/gleichlaufmessung.sh [SECONDS] [PROGRAM ARGS...]     (default 60 s; build/ first)
-# OHRWALD_MESSKOPIE=DIR keeps both recordings there (ein.raw, aus.raw).
+# OHRWALD_MESSKOPIE=DIR keeps both recordings there (ein.raw, aus.raw). LATENZ=niedrig, normal,
+# sicher or minimal sets the program's latency (default: its own, "niedrig").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sek=${1:-60}; shift || true
@@ -12,6 +13,10 @@ dir=$(mktemp -d /tmp/ohrwald_gleichlauf.XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null || true; bash tests/support/pulse_fixture.sh stop "$dir/pulse"; rm -rf "$dir"' EXIT
 bash tests/support/pulse_fixture.sh start "$dir/pulse" >/dev/null
 export PULSE_SERVER="unix:$dir/pulse/native" SDL_AUDIODRIVER=pulseaudio XDG_CONFIG_HOME="$dir/xdg"
+if [ -n "${LATENZ:-}" ]; then
+  mkdir -p "$dir/xdg/ohrwald"
+  printf '[geraete]\nlatenz = "%s"\n' "$LATENZ" > "$dir/xdg/ohrwald/ohrwald.toml"
+fi
 # The fill counts from the capture's clock unless OHRWALD_AUFNAHMEUHR=0.
 python3 - "$dir/ton.raw" "$sek" <<'PY'
 import array, math, sys

@@ -561,7 +561,11 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
 
     // The target back to where it was set, at 2 ppm: a pitch offset far below hearing.
     // The resampler reads that much faster or slower meanwhile, so the fill keeps up with it.
-    constexpr double wandern = 2e-6;
+    // With no drift to follow (one clock, and the fill fell below its band: the reserve against
+    // a late block to win back), at 100 ppm, still far below hearing: at 2 ppm the way home from
+    // the band's edge takes half an hour, all of it resampled for no drift.
+    const bool eintakt = driftda_ && std::abs(gemessenedrift()) < ruheppm;
+    const double wandern = eintakt ? heimwandern : 2e-6;
     const double schritt = wandern * rate_ * dt;
     const double richtung = ziel_ > ziel0_ ? 1.0 : ziel_ < ziel0_ ? -1.0 : 0.0;
     if (ziel_ > ziel0_) ziel_ = std::max(ziel0_, ziel_ - schritt);
@@ -575,7 +579,11 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
     const double zug = ef_ - std::clamp(ef_, -freifuellung, freifuellung);
     rho_ = std::clamp(gemessenedrift() + kp_ * zug + richtung * wandern, -grenze, grenze);
     zusatz_ += rho_ * n;
-    const bool ruhe = std::abs(rho_) < ruheppm && std::abs(ef_) < ruhefuellung && std::abs(ziel_ - ziel0_) < 1;
+    // With no drift, one for one again once the fill stands well inside its band: there it
+    // keeps the reserve, and one for one leaves it alone. (The fill follows the walking target
+    // only slowly; waiting for it to come home too would take minutes more.)
+    const double stand = ziel_ + ef_ - ziel0_;
+    const bool ruhe = eintakt && stand > -0.5 * unten_ && stand < 0.5 * oben_;
     ruhig_ = ruhe ? ruhig_ + dt : 0;
     if (ruhig_ >= ruhezeit) {
         umrechnen_ = false;

@@ -108,9 +108,9 @@ public:
     // least 48 samples): up to there a late block is still covered, and the sound is untouched.
     double fuellschwelle(bool unten) const noexcept { return unten ? unten_ : oben_; }
     static constexpr double aussenzeit = 1.5;     // s the fill stays off before that counts
-    static constexpr double ruheppm = 15e-6;       // back to one-for-one below this ...
-    static constexpr double ruhefuellung = 4;      // ... this close to the target ...
-    static constexpr double ruhezeit = 10.0;       // ... for this long, s
+    static constexpr double ruheppm = 15e-6;       // back to one-for-one with a drift below this ...
+    static constexpr double ruhezeit = 10.0;       // ... and the fill well inside its band, for this long, s
+    static constexpr double heimwandern = 100e-6;  // the target's way home with no drift
 
 private:
     void regressionneu() noexcept;

@@ -486,7 +486,8 @@ TEST(GleichlaufDelle, TakesTheCapturesDipsForNeitherStepNorDrift)
 // steep drift, once sent the ratio to its limit for ten seconds. A step within the reserve is
 // borne as a dip first and then as the fill's new level; one beyond it (9 ms at 128 samples a
 // request) costs some tens of ppm (up to about 65 by the seed) while the fill is pulled back
-// into its band, no more.
+// into its band, no more. On one clock the reserve is won back faster, at up to about 140 ppm
+// for a minute, and then the path is one for one again (GoesBackToOneForOneAfterWinningItsReserveBack).
 TEST(GleichlaufStart, TakesAStepDownAfterTheStartForNoDrift)
 {
     struct Fall {
@@ -510,7 +511,34 @@ TEST(GleichlaufStart, TakesAStepDownAfterTheStartForNoDrift)
         std::cout << ppm << " ppm, the server " << vorziehen * 1000 << " ms ahead: beyond 1:1 and the mismatch by "
                   << weitest << " ppm at most, after 30 s off by at most " << schlimmste << " ppm\n";
         EXPECT_LE(weitest, 400.0);
-        EXPECT_LE(schlimmste, 75.0);
+        EXPECT_LE(schlimmste, ppm == 0 ? 150.0 : 75.0);
+    }
+}
+
+// One clock, and the server takes more into its buffer for good, beyond the reserve: the loop
+// resamples to win the reserve back, then plays one for one again, where the fill stands then.
+// Before, it went back only once its target had walked home at 2 ppm, which from the band's
+// edge takes half an hour: all that time every sample was resampled, at a few ppm, for no drift.
+TEST(GleichlaufEinTakt, GoesBackToOneForOneAfterWinningItsReserveBack)
+{
+    for (const double vorziehen : {0.007, 0.009}) {
+        SCOPED_TRACE(testing::Message() << "the server " << vorziehen * 1000 << " ms ahead");
+        const Tlauf l = simulieren(0, 128, 150, 1e-3, 1, 0, 0, 0, vorziehen);
+        EXPECT_EQ(l.leerlaeufe, 0u);
+        EXPECT_EQ(l.spruenge, 0u);
+        EXPECT_GE(l.wechsel, 1u) << "the fill fell below its band: resampled to win the reserve back";
+        // The last minute one for one, untouched.
+        const std::size_t ab = static_cast<std::size_t>(90 * fs / 128);
+        ASSERT_GT(l.ppm.size(), ab);
+        const auto resampelt = std::count_if(l.ppm.begin() + static_cast<long>(ab), l.ppm.end(), [](double p) { return p != 0.0; });
+        EXPECT_EQ(resampelt, 0) << "requests resampled in the last minute";
+        long d = -1;
+        int gleich = 0, fenster = 0;
+        for (std::size_t s = 90; s + 1 < l.aus.size() / static_cast<std::size_t>(fs); ++s, ++fenster) {
+            d = einsfuereins(l, s * static_cast<std::size_t>(fs), static_cast<std::size_t>(fs), d);
+            gleich += d >= 0;
+        }
+        EXPECT_EQ(gleich, fenster) << "windows one for one in the last minute";
     }
 }
 
