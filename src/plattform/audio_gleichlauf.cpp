@@ -536,7 +536,7 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
             ziel_ += rand;
             ef_ = jetzt - rand;
             ruhig_ = 0;
-            rho_ = std::clamp(gemessenedrift() + kp_ * ef_, -grenze, grenze);
+            rho_ = std::clamp(gemessenedrift() + zug(ef_), -grenze, grenze);
             zusatz_ += rho_ * n;
             return;
         }
@@ -577,7 +577,7 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
     // measure's error early on) it is pulled back, so the delay stays within a millisecond or
     // so; where the server moved it (a step, a new level), the target moved with it.
     const double zug = ef_ - std::clamp(ef_, -freifuellung, freifuellung);
-    rho_ = std::clamp(gemessenedrift() + kp_ * zug + richtung * wandern, -grenze, grenze);
+    rho_ = std::clamp(gemessenedrift() + this->zug(zug) + richtung * wandern, -grenze, grenze);
     zusatz_ += rho_ * n;
     // With no drift, one for one again once the fill stands well inside its band: there it
     // keeps the reserve, and one for one leaves it alone. (The fill follows the walking target

@@ -170,7 +170,12 @@ private:
     double skala_ = 0;           // the windows' mean distance from the line; 0: not known yet
     static constexpr double versetztzeit = 2.0; // s
     static constexpr double gedaechtnis = 60.0; // s
-    static constexpr double zugzeit = 60.0;     // s: a fill off its target comes back in about this
+    static constexpr double zugzeit = 60.0;     // s: a fill off its target comes back in about this,
+    static constexpr double zuggrenze = 10e-6;  // ... at this much beside the drift at the most
+    // The pull of a fill `ab` samples off, as a ratio: a fill far off (below the band, as a
+    // slower capture leaves it before the drift is known) comes back over minutes instead of
+    // putting the pitch tens of ppm beside the clocks' mismatch for one.
+    double zug(double ab) const noexcept { return std::clamp(kp_ * ab, -zuggrenze, zuggrenze); }
     static constexpr double freifuellung = 8.0; // samples off the target that are not pulled
     double gemessenedrift() const noexcept;     // input samples per played sample, minus one
     // Samples per second; false: too few yet.
