@@ -126,12 +126,12 @@ protected:
 // windows within -60 dB of a pure tone, the delay steady to 1 ms, and the readout showing the
 // correction.
 // Not yet reliably so, and so not part of the suite (scripts/driftmessung.sh runs it). At
-// "sicher", 75 s a case, with the fill counted from the capture's clock: of nine case runs seven
-// met every figure (locked from 10 to 21 s, pitch error after 30 s 3.4 to 9.3 ppm, no jump, no
-// underrun, residual 99% at -78.3 to -78.7 dB, delay drift 0.03 to 0.17 ms), among them one of
-// three at -1000 ppm; the other two locked only at 42 and 73 s (pitch error 22.7 and 48.3 ppm):
-// the drift's first measure came out 30 to 100 ppm beyond the mismatch and took a minute to
-// come near.
+// "sicher", 75 s a case: the loop's own figures were met in all four cases of the latest run
+// (locked from 11 to 26 s, pitch error after 30 s 1.7 to 13.4 ppm, residual 99% at -78.3 to
+// -79.0 dB, delay drift 0.03 to 0.28 ms); before the pull of a fill far off its target was
+// bounded, -1000 ppm stayed 20 to 40 ppm beside the mismatch for a minute. What still fails
+// is the machine: now and then neither blocks nor requests come for 60 to 110 ms, the server
+// plays silence, and that counts as an underrun.
 TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
 {
     const double ppm = GetParam();
