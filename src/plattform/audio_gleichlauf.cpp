@@ -564,7 +564,8 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
     // With no drift to follow (one clock, and the fill fell below its band: the reserve against
     // a late block to win back), at 100 ppm, still far below hearing: at 2 ppm the way home from
     // the band's edge takes half an hour, all of it resampled for no drift.
-    const bool eintakt = driftda_ && std::abs(gemessenedrift()) < ruheppm;
+    const double drift = gemessenedrift();
+    const bool eintakt = driftda_ && std::abs(drift) < ruheppm;
     const double wandern = eintakt ? heimwandern : 2e-6;
     const double schritt = wandern * rate_ * dt;
     const double richtung = ziel_ > ziel0_ ? 1.0 : ziel_ < ziel0_ ? -1.0 : 0.0;
@@ -576,8 +577,8 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
     // the fill as it would stand without the resampler, keeps it there. Further off (the
     // measure's error early on) it is pulled back, so the delay stays within a millisecond or
     // so; where the server moved it (a step, a new level), the target moved with it.
-    const double zug = ef_ - std::clamp(ef_, -freifuellung, freifuellung);
-    rho_ = std::clamp(gemessenedrift() + this->zug(zug) + richtung * wandern, -grenze, grenze);
+    const double aussen = ef_ - std::clamp(ef_, -freifuellung, freifuellung);
+    rho_ = std::clamp(drift + zug(aussen) + richtung * wandern, -grenze, grenze);
     zusatz_ += rho_ * n;
     // With no drift, one for one again once the fill stands well inside its band: there it
     // keeps the reserve, and one for one leaves it alone. (The fill follows the walking target

@@ -1,8 +1,8 @@
 #pragma once
 // A clean settings model with counting hooks and a private directory for "config.dat".
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
