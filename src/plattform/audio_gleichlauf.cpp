@@ -32,10 +32,11 @@ void Taufnahmeuhr::gerade() noexcept
 {
     // The points' lower hull, oldest first; the line is its edge across the points' middle: it
     // lies below every point, through the earliest blocks on either side of the middle.
-    int huelle[punktegroesst];
+    int huelle[huellegroesst];
     int h = 0;
     double kmitte = 0;
-    for (int n = 0; n < pn_; ++n) {
+    const int erst = std::max(0, pn_ - huellegroesst);
+    for (int n = erst; n < pn_; ++n) {
         const int i = (pa_ + n) % punktegroesst;
         kmitte += pk_[i];
         while (h >= 2) {
@@ -46,13 +47,15 @@ void Taufnahmeuhr::gerade() noexcept
         }
         huelle[h++] = i;
     }
-    kmitte /= pn_;
+    kmitte /= pn_ - erst;
     // Over a few seconds the earliest blocks' scatter still makes hundreds of ppm: until the
     // points span more, the slope so far stands (none on a new device: one clock).
     double b = b_;
     const int neueste = (pa_ + pn_ - 1) % punktegroesst;
-    const bool lang = (pk_[neueste] - pk_[pa_]) * periode_ >= steigungszeit;
-    for (int e = 0; lang && e + 1 < h; ++e) {
+    const bool lang = (pk_[neueste] - pk_[(pa_ + erst) % punktegroesst]) * periode_ >= steigungszeit;
+    const bool boden = lang && bodengerade(b);
+    if (boden) steigung_ = true;
+    for (int e = 0; lang && !boden && e + 1 < h; ++e) {
         const int l = huelle[e];
         const int r = huelle[e + 1];
         if (pk_[r] >= kmitte || e + 2 == h) {
@@ -69,12 +72,54 @@ void Taufnahmeuhr::gerade() noexcept
     // seconds only, not over the half minute back to the middle. With no slope measured yet,
     // the last two seconds': over five, a slower capture's blocks would stay on the old level,
     // and the fill would hide the drift, then show it all at once when the slope comes.
-    const double fenster = steigung_ ? 5.0 : 2.0;
+    // With the slope through the sawtooth's bottoms, down to the earliest block of two of its
+    // stretches: the last five seconds may hold no bottom, and the line would ride up the teeth.
+    const double fenster = boden ? 2 * stueckzeit : steigung_ ? 5.0 : 2.0;
     k0_ = pk_[neueste];
     a_ = px_[neueste];
     for (int n = 0; n < pn_; ++n)
         if (pk_[neueste] - pk_[n] <= fenster / periode_) a_ = std::min(a_, px_[n] - b_ * (pk_[n] - k0_));
     linie_ = true;
+}
+
+bool Taufnahmeuhr::bodengerade(double& b) const noexcept
+{
+    // The earliest point of each whole stretch, as the slope so far sees it, then least squares
+    // through those points as they are.
+    const double je = stueckzeit / periode_;
+    const double kalt = pk_[pa_], kneu = pk_[(pa_ + pn_ - 1) % punktegroesst];
+    double s0 = 0, sk = 0, sx = 0, skk = 0, skx = 0;
+    double stueck = -1, mk = 0, mx = 0, tief = 0;
+    auto nehmen = [&] {
+        if (stueck < 0 || stueck * je < kalt || (stueck + 1) * je > kneu) return; // not whole
+        const double k = mk - kalt;
+        s0 += 1;
+        sk += k;
+        sx += mx;
+        skk += k * k;
+        skx += k * mx;
+    };
+    for (int n = 0; n < pn_; ++n) {
+        const int i = (pa_ + n) % punktegroesst;
+        const double s = std::floor(pk_[i] / je);
+        const double w = px_[i] - b_ * pk_[i];
+        if (s != stueck) {
+            nehmen();
+            stueck = s;
+            tief = w;
+            mk = pk_[i];
+            mx = px_[i];
+        } else if (w < tief) {
+            tief = w;
+            mk = pk_[i];
+            mx = px_[i];
+        }
+    }
+    nehmen();
+    const double sxx = s0 > 0 ? skk - sk * sk / s0 : 0;
+    if (s0 < stueckemin || sxx <= 0) return false;
+    b = (skx - sk * sx / s0) / sxx;
+    return true;
 }
 
 std::int64_t Taufnahmeuhr::block(std::int64_t ns) noexcept
@@ -175,7 +220,7 @@ void Tgleichlaufregler::fensterneu() noexcept
 
 void Tgleichlaufregler::driftneu() noexcept
 {
-    zusatz_ = 0;
+    zusatz_ = liniendrift_ = 0;
     w0_ = k0_ = sxx_ = sxy_ = syy_ = 0;
     a0_ = 0;
     abschnittneu();
@@ -230,7 +275,7 @@ bool Tgleichlaufregler::driftmass(double& b, double& sigma, bool mitwartenden) c
 double Tgleichlaufregler::gemessenedrift() const noexcept
 {
     double b = 0, sigma = 0;
-    if (!driftmass(b, sigma)) return 0;
+    if (!driftmass(b, sigma)) return liniendrift_;
     // Taken in as far as it stands clear of its uncertainty.
     return b * (b * b / (b * b + sigma * sigma + 1e-30)) / rate_;
 }
@@ -442,7 +487,14 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         ef_ += (e - ef_) * std::min(1.0, dt / tauf_);
     }
 
-    if (zeit_ < anlauf) driftneu();
+    // The measure starts afresh once the capture's clock has its slope. Resampling that began
+    // before goes on at the drift measured so far until the new measure has its seconds.
+    if (zeit_ < anlauf || (zeit_ - dt < messbeginn && zeit_ >= messbeginn)) {
+        const double bisher = umrechnen_ ? gemessenedrift() : 0.0;
+        driftneu();
+        liniendrift_ = bisher;
+        messab_ = zeit_;
+    }
     fenster(fuellung + zusatz_, dt);
     if (versetzt_) {
         // The fill stands at a new level: held there while resampling, as after a step. While
@@ -491,6 +543,11 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         // The fill's line over the window: its slope is the drift, its end the fill now.
         // Nothing is decided on the first two seconds: a sound server's callbacks come in
         // bursts, and single measures stray by hundreds of samples.
+        // A drift must stand out the more, the shorter it was measured: for the first half
+        // minute the capture's clock is itself known only to tens of ppm (its slope comes from
+        // few of its earliest blocks), and the fill wanders with it as if the clocks drifted.
+        const double spanne = zeit_ - messab_;
+        auto schwelle = [](double s) { return std::max(driftschwelle, fruehdrift / std::max(s, 1.0)); };
         double drift = 0, jetzt = 0;
         bool gemessen = false, bekannt = false, genau = false;
         if (t >= 2.0 && s0_ >= 10) {
@@ -507,7 +564,7 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
                 // Believed only when well clear of what the jitter alone could show, and when
                 // the seconds' means lie on a line better than on a step: a small step makes a
                 // line too.
-                bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > driftschwelle && !eherstufe();
+                bekannt = std::abs(b) > 5 * sigma && std::abs(drift) > schwelle(t) && !eherstufe();
                 // Good to a few ppm: acted on at once. Else only after a longer watch: on one
                 // clock a sound server's timing now and then makes a line of its own for a while.
                 genau = sigma / rate_ < 4e-6;
@@ -520,9 +577,13 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         // Or the drift's measure, which bears the server's steps and the capture's dips that
         // restart the watch above, tells as clearly.
         double bw = 0, sw = 0;
-        const double spanne = zeit_ - anlauf;
-        const bool wbekannt = driftmass(bw, sw) && spanne >= einschaetzen && std::abs(bw) > 8 * sw &&
-                              std::abs(bw) / rate_ > driftschwelle;
+        const bool wgemessen = driftmass(bw, sw);
+        const bool wbekannt = wgemessen && spanne >= einschaetzen && std::abs(bw) > 8 * sw &&
+                              std::abs(bw) / rate_ > schwelle(spanne);
+        // Once that measure has some seconds and stands to a few ppm, it alone tells: the fill's
+        // line over the last seconds follows the server's wander as well, which on one clock
+        // makes a line of 50 to 100 ppm every few minutes.
+        if (wgemessen && spanne >= 2.5 * einschaetzen && sw / rate_ < 10e-6) bekannt = false;
         if (gemessen && ((bekannt && t >= einschaetzen && (genau || t >= 2.5 * einschaetzen)) || wbekannt ||
                          jetzt < -unten_ || aussen_ >= aussenzeit)) {
             umrechnen_ = true;
@@ -536,6 +597,9 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
             ziel_ += rand;
             ef_ = jetzt - rand;
             ruhig_ = 0;
+            // A fill far off soon after the start, with the drift's measure begun afresh: the
+            // fill's line gives the drift until that measure has its seconds.
+            if (!wgemessen && bekannt) liniendrift_ = drift;
             rho_ = std::clamp(gemessenedrift() + zug(ef_), -grenze, grenze);
             zusatz_ += rho_ * n;
             return;
@@ -551,7 +615,7 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
     // ppm off for a minute.
     if (!driftda_) {
         double b = 0, sigma = 0;
-        if (driftmass(b, sigma) && (std::abs(b) > 3 * sigma || zeit_ - anlauf >= einschaetzen)) {
+        if (driftmass(b, sigma) && (std::abs(b) > 3 * sigma || zeit_ - messab_ >= einschaetzen)) {
             driftda_ = true;
             const double fuellungjetzt = ziel_ + ef_;
             ziel_ = std::clamp(fuellungjetzt, ziel0_ - unten_, ziel0_ + oben_);
@@ -668,9 +732,14 @@ double Tstufenwaechter::messen(double abstand) noexcept
         --dipfenster_;
         boden = std::max(boden, vordip_);
     }
-    const bool stufe = zwischen - vor > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2;
+    // For the first seconds after a start the capture's clock has no slope yet, and a drifting
+    // capture's fill climbs in stairs: flat between its earliest blocks, then up by what it
+    // drifted meanwhile; at 1000 ppm two stairs made 19 samples in half a second. Only higher
+    // steps count then.
+    const double hoch = fenster_gezaehlt_ <= anfangsfenster ? std::max(schwelle_, anfangsschwelle) : schwelle_;
+    const bool stufe = zwischen - vor > hoch && std::abs(m - zwischen) < schwelle_ / 2;
     const bool runter = vor - zwischen > schwelle_ && std::abs(m - zwischen) < schwelle_ / 2;
-    if (stufe && m - boden > schwelle_) weg = std::floor(m - boden);
+    if (stufe && m - boden > hoch) weg = std::floor(m - boden);
     // A start sets the fill by a single measure; where its windows settle is the delay to keep,
     // unless that is a step above the target already.
     if (fenster_gezaehlt_ == 2 && weg < 1) heim_ = std::min(m, schwelle_);

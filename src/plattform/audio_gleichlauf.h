@@ -29,6 +29,16 @@ class VResampler;
 // a second without a block starts the line afresh. The slope stays through that (the clock is
 // the same), and until the points span some seconds: over a second or two the earliest blocks'
 // scatter alone makes a slope of a thousand ppm, which the loop would follow.
+//
+// The earliest blocks do not lie on a line, though, but on a sawtooth: a block's lateness is
+// where its end falls in the server's piece, and with blocks of 92.9 ms and pieces of 20 ms
+// that phase creeps by a fixed step, so the earliest blocks come later and later for some six
+// seconds (at about 250 ppm), then one comes on time again. The hull's edge joins two such
+// bottoms a few seconds apart, and their scatter makes its slope wander by 40 ppm (rms), which
+// moves the fill like a drift of the clocks. Once the points hold three whole stretches of eight
+// seconds, the slope comes from a line through each stretch's earliest block, over the last
+// minute and a half: each such stretch holds a bottom, and the line through many is good to a
+// few ppm (live, 5 ppm rms where the hull's edge gave 40).
 class Taufnahmeuhr {
 public:
     // rate: samples per second; block: samples per block. Another device: no slope yet.
@@ -38,14 +48,18 @@ public:
     // moment given.
     std::int64_t block(std::int64_t ns) noexcept;
 
-    static constexpr int punktegroesst = 256;  // points on the line: about 24 s of whole blocks
+    static constexpr int punktegroesst = 1024; // points kept: about 95 s of whole blocks
+    static constexpr int huellegroesst = 256;  // the newest of them on the hull: about 24 s
     static constexpr double frueh = 0.005;     // s before the line that start it afresh
     static constexpr double spaet = 0.015;     // s after it, every block for ...
     static constexpr double spaetzeit = 1.5;   // ... this long (s), that start it afresh
     static constexpr double steigungszeit = 5; // s the points span before they give the slope
+    static constexpr double stueckzeit = 8;    // s of points that hold a bottom of the sawtooth
+    static constexpr int stueckemin = 3;       // whole such stretches before they give the slope
 
 private:
     void gerade() noexcept; // the line through the points
+    bool bodengerade(double& b) const noexcept; // the slope through the sawtooth's bottoms
     double soll(double k) const noexcept { return a_ + b_ * (k - k0_); }
     double periode_ = 1024 / 11025.0;
     int je_ = 1;              // blocks per point: a point is the earliest of about 1024 samples' blocks
@@ -102,8 +116,15 @@ public:
 
     static constexpr double grenze = 2000e-6;    // the ratio stays within 1 ± this
     static constexpr double anlauf = 2.0;        // s after a start that are not watched
+    // s after a start before the drift's measure begins: until its points span five seconds the
+    // capture's clock has no slope, and a drifting capture's fill climbs in stairs meanwhile,
+    // steeper than the drift (at +200 ppm, 280 ppm over the first seconds).
+    static constexpr double messbeginn = 6.0;
+    double messab_ = 0;      // s: when the drift's measure began
+    double liniendrift_ = 0; // the drift until that measure has its seconds
     static constexpr double einschaetzen = 8.0;  // s of watching before a drift is acted on
-    static constexpr double driftschwelle = 50e-6; // a drift this large leaves one-for-one
+    static constexpr double driftschwelle = 50e-6; // a drift this large leaves one-for-one ...
+    static constexpr double fruehdrift = 3000e-6;  // ... and this large, over s measured (ppm s)
     // So does a fill off by half the reserve below the target or a whole reserve above it (at
     // least 48 samples): up to there a late block is still covered, and the sound is untouched.
     double fuellschwelle(bool unten) const noexcept { return unten ? unten_ : oben_; }
@@ -224,6 +245,8 @@ public:
 
 private:
     static constexpr int groesst = 128;
+    static constexpr int anfangsfenster = 32;         // windows (8 s) after a start ...
+    static constexpr double anfangsschwelle = 32.0;   // ... in which a step up must be this high
     double werte_[groesst] = {};
     int fenster_ = 22, n_ = 0, fenster_gezaehlt_ = 0;
     double schwelle_ = 32, gesehen_ = 0;

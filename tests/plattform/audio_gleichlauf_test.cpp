@@ -387,6 +387,33 @@ TEST(Gleichlaufregler, TakesNoSmallStepForDrift)
     }
 }
 
+// One clock, and the fill wanders as the capture's clock is learned: a creep of 150 ppm over the
+// first seconds that then stops, and later, every minute, a rise of 90 ppm for 8 s that falls
+// back. A line over a few seconds calls each a drift; the drift measured over the minute
+// does not, and nothing short is acted on while the measure is young. It stays one for one.
+TEST(Gleichlaufregler, TakesTheWanderOfTheCaptureClockForNoDrift)
+{
+    Tgleichlaufregler r;
+    r.einstellen(fs, 128, 1312);
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> zittern(-3.0, 3.0);
+    auto wandern = [](double t) {
+        double w = std::clamp(t - 2.0, 0.0, 12.0) * 150e-6 * fs;
+        if (t > 62.5) { // just after the fill's short line started afresh
+            const double p = std::fmod(t - 62.5, 60);
+            w += p < 8 ? 90e-6 * fs * p : p < 16 ? 90e-6 * fs * (16 - p) : 0.0;
+        }
+        return w;
+    };
+    double zuerst = -1;
+    for (int i = 0; i < 600 * 86; ++i) {
+        const double t = i * 128 / fs;
+        r.messen(1312 + wandern(t) + zittern(gen), 128);
+        if (r.umrechnen() && zuerst < 0) zuerst = t;
+    }
+    EXPECT_LT(zuerst, 0) << "resampling from " << zuerst << " s";
+}
+
 // Beyond its limit the ratio stays at the limit.
 TEST(Gleichlaufregler, KeepsTheRatioWithinItsLimit)
 {
@@ -700,6 +727,27 @@ TEST_P(Aufnahmeuhr, GivesEachBlockItsDueTimeOnTheCapturesClock)
     }
     EXPECT_LE(hi - lo, 0.002) << "due times spread from " << lo * 1e3 << " to " << hi * 1e3 << " ms";
     EXPECT_NEAR(frueh / nfrueh, spaet / nspaet, 0.0002) << "the line drifts";
+}
+
+// The earliest blocks lie on a sawtooth (each block's end creeps through the pieces), not on a
+// line. Once the clock has a minute of blocks, its due times keep within 1 ms of one distance
+// from the blocks' true moments over ten minutes: the hull's edge between two bottoms of the
+// sawtooth a few seconds apart wandered over 1.2 to 1.6 ms, and the fill with it, which the loop
+// took for a drift of the clocks.
+TEST_P(Aufnahmeuhr, HoldsItsLineThroughTheSawtoothOfTheEarliestBlocks)
+{
+    const double ppm = GetParam().ppm;
+    Taufnahmeuhr uhr;
+    uhr.einstellen(11025, 1024);
+    double lo = 1e9, hi = -1e9;
+    for (int k = 0; k < static_cast<int>(600 / periode); ++k) {
+        const double t = fertig(k, ppm);
+        const double d = double(uhr.block(ns(kommt(t)))) * 1e-9 - t;
+        if (k * periode < 60) continue;
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    EXPECT_LE(hi - lo, 0.001) << "due times spread from " << lo * 1e3 << " to " << hi * 1e3 << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(Takt, Aufnahmeuhr,
