@@ -770,6 +770,7 @@ void Tsdlaudio::zweitpruefen()
 {
     if (!zweitwunsch.load() || !out_.offen || !out_.laeuft) {
         zweitschliessen();
+        zweit_.ungelistet = 0;
         return;
     }
     if (zweit_.dev && SDL_GetAudioDeviceStatus(zweit_.dev) == SDL_AUDIO_STOPPED) zweitschliessen();
@@ -778,7 +779,14 @@ void Tsdlaudio::zweitpruefen()
     zweit_.suchticks = wiederticksmax; // the server is asked once a second, not every tick
     if (!sdlaudiostart() || !pulseserver()) return;
     const std::string sdl = sdlname(false, "ohrwald");
-    if (sdl.empty()) return;
+    if (sdl.empty()) {
+        // SDL learns of a new sink by watching the server; should it not list ours after ten
+        // looks, the stream is never opened, and the user is told so once instead of waiting.
+        if (++zweit_.ungelistet == 10)
+            std::fprintf(stderr, "ohrwald: the device 'Ohrwald' is not in SDL's list of devices; its stream waits for it\n");
+        return;
+    }
+    zweit_.ungelistet = 0;
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(format_.samplespersec);
     want.format = AUDIO_S16LSB;

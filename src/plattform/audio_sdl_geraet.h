@@ -155,6 +155,7 @@ private:
         std::atomic<std::int64_t> blockzeit{0};
         std::atomic<int> puffer{0};
         int suchticks = 0;           // watchdog ticks until the next look for the sink
+        int ungelistet = 0;          // looks in a row that SDL did not list it
     };
     Tzweit zweit_;
     static void SDLCALL zweitcallback(void* self, Uint8* stream, int len);
