@@ -81,8 +81,11 @@ int ohnefenster(int argc, char** argv)
     // The transform's bit-reversal table, as the panel's start tick makes it: without it every
     // spectrum is the smoothing's floor, flat, and the level lines show nothing of the signal.
     fftinit();
-    wavestart();
+    // The sink before the sound: SDL lists the devices there are when its audio starts, and one
+    // loaded in the moment after, before it watches the server, it never learned of (its stream
+    // then waited for good).
     virtuellesgeraetstarten(o);
+    wavestart();
     funkadressediesmal = o.rig;
     funkstarten();
     laufen(ende);
