@@ -30,38 +30,41 @@ void Taufnahmeuhr::neustart() noexcept
 
 void Taufnahmeuhr::gerade() noexcept
 {
-    // The points' lower hull, oldest first; the line is its edge across the points' middle: it
-    // lies below every point, through the earliest blocks on either side of the middle.
-    int huelle[huellegroesst];
-    int h = 0;
-    double kmitte = 0;
-    const int erst = std::max(0, pn_ - huellegroesst);
-    for (int n = erst; n < pn_; ++n) {
-        const int i = (pa_ + n) % punktegroesst;
-        kmitte += pk_[i];
-        while (h >= 2) {
-            const int o = huelle[h - 2], a = huelle[h - 1];
-            const double kreuz = (pk_[a] - pk_[o]) * (px_[i] - px_[o]) - (px_[a] - px_[o]) * (pk_[i] - pk_[o]);
-            if (kreuz > 0) break;
-            --h;
-        }
-        huelle[h++] = i;
-    }
-    kmitte /= pn_ - erst;
     // Over a few seconds the earliest blocks' scatter still makes hundreds of ppm: until the
     // points span more, the slope so far stands (none on a new device: one clock).
     double b = b_;
+    const int erst = std::max(0, pn_ - huellegroesst); // the newest points, on the hull
     const int neueste = (pa_ + pn_ - 1) % punktegroesst;
     const bool lang = (pk_[neueste] - pk_[(pa_ + erst) % punktegroesst]) * periode_ >= steigungszeit;
     const bool boden = lang && bodengerade(b);
     if (boden) steigung_ = true;
-    for (int e = 0; lang && !boden && e + 1 < h; ++e) {
-        const int l = huelle[e];
-        const int r = huelle[e + 1];
-        if (pk_[r] >= kmitte || e + 2 == h) {
-            b = (px_[r] - px_[l]) / (pk_[r] - pk_[l]);
-            steigung_ = true;
-            break;
+    else if (lang) {
+        // Till then, the points' lower hull, oldest first; the line is its edge across the
+        // points' middle: it lies below every point, through the earliest blocks on either side
+        // of the middle.
+        int huelle[huellegroesst];
+        int h = 0;
+        double kmitte = 0;
+        for (int n = erst; n < pn_; ++n) {
+            const int i = (pa_ + n) % punktegroesst;
+            kmitte += pk_[i];
+            while (h >= 2) {
+                const int o = huelle[h - 2], a = huelle[h - 1];
+                const double kreuz = (pk_[a] - pk_[o]) * (px_[i] - px_[o]) - (px_[a] - px_[o]) * (pk_[i] - pk_[o]);
+                if (kreuz > 0) break;
+                --h;
+            }
+            huelle[h++] = i;
+        }
+        kmitte /= pn_ - erst;
+        for (int e = 0; e + 1 < h; ++e) {
+            const int l = huelle[e];
+            const int r = huelle[e + 1];
+            if (pk_[r] >= kmitte || e + 2 == h) {
+                b = (px_[r] - px_[l]) / (pk_[r] - pk_[l]);
+                steigung_ = true;
+                break;
+            }
         }
     }
     // No clock the loop follows is further off than its limit; a slope beyond that is the

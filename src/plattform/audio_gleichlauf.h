@@ -120,8 +120,6 @@ public:
     // capture's clock has no slope, and a drifting capture's fill climbs in stairs meanwhile,
     // steeper than the drift (at +200 ppm, 280 ppm over the first seconds).
     static constexpr double messbeginn = 6.0;
-    double messab_ = 0;      // s: when the drift's measure began
-    double liniendrift_ = 0; // the drift until that measure has its seconds
     static constexpr double einschaetzen = 8.0;  // s of watching before a drift is acted on
     static constexpr double driftschwelle = 50e-6; // a drift this large leaves one-for-one ...
     static constexpr double fruehdrift = 3000e-6;  // ... and this large, over s measured (ppm s)
@@ -139,6 +137,8 @@ private:
     void fensterneu() noexcept;  // the quarter-second windows afresh, none waiting
 
     double rate_ = 11025, ziel0_ = 0, ziel_ = 0, unten_ = 48, oben_ = 48;
+    double messab_ = 0;      // s: when the drift's measure began
+    double liniendrift_ = 0; // the drift until that measure has its seconds
     double kp_ = 0, tauf_ = 6.0;
     bool umrechnen_ = false, anfang_ = true;
     bool vondrift_ = false; // resampling started from a measured drift

@@ -126,12 +126,12 @@ protected:
 // windows within -60 dB of a pure tone, the delay steady to 1 ms, and the readout showing the
 // correction.
 // Not yet reliably so, and so not part of the suite (scripts/driftmessung.sh runs it). At
-// "sicher", 75 s a case, three runs: ten of the twelve case runs met every figure (locked from
-// 8 to 27 s, pitch error after 30 s 1.7 to 13.4 ppm, residual 99% at -78.3 to -79.0 dB, delay
-// drift 0.02 to 0.48 ms); before the pull of a fill far off its target was bounded, -1000 ppm
-// stayed 20 to 40 ppm beside the mismatch for a minute. One of the other two had an underrun
-// where neither blocks nor requests came for 70 ms (the machine stalled, and the server played
-// silence), the other two cross-faded jumps at +1000 ppm.
+// "sicher", 75 s a case, two runs with the capture's clock through its sawtooth's bottoms: seven
+// of the eight case runs met every figure (locked from 13 to 26 s, pitch error after 30 s 4.2 to
+// 18.3 ppm, residual 99% at -78.6 to -78.7 dB, delay drift 0.05 to 0.54 ms, no jump, no
+// underrun); the other, at -1000 ppm, locked only at 40 s (26.3 ppm), its drift's measure fed for
+// half a minute by the clock's rate before the bottoms' line. Ten minutes at +1000 ppm: the
+// figures held, but the delay moved by 1.2 ms as the target walked home at 2 ppm.
 TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
 {
     const double ppm = GetParam();
