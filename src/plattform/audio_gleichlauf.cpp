@@ -626,14 +626,14 @@ void Tgleichlaufregler::messen(double fuellung, int n) noexcept
         }
     }
 
-    // The target back to where it was set, at 2 ppm: a pitch offset far below hearing.
-    // The resampler reads that much faster or slower meanwhile, so the fill keeps up with it.
-    // With no drift to follow (one clock, and the fill fell below its band: the reserve against
-    // a late block to win back), at 100 ppm, still far below hearing: at 2 ppm the way home from
-    // the band's edge takes half an hour, all of it resampled for no drift.
+    // Following a drift, the target stays where resampling found the fill: walked home, even at
+    // 2 ppm, the delay would creep by a millisecond in ten minutes, and the band it stays in
+    // keeps at least half the reserve. With no drift to follow (one clock, and the fill fell
+    // below its band: the reserve against a late block to win back) it walks home at 100 ppm,
+    // far below hearing, and then the path goes one for one again.
     const double drift = gemessenedrift();
     const bool eintakt = driftda_ && std::abs(drift) < ruheppm;
-    const double wandern = eintakt ? heimwandern : 2e-6;
+    const double wandern = eintakt ? heimwandern : 0.0;
     const double schritt = wandern * rate_ * dt;
     const double richtung = ziel_ > ziel0_ ? 1.0 : ziel_ < ziel0_ ? -1.0 : 0.0;
     if (ziel_ > ziel0_) ziel_ = std::max(ziel0_, ziel_ - schritt);

@@ -360,7 +360,6 @@ TEST(Gleichlaufregler, SettlesOnTheDriftOfTheFill)
             fuellung += 256 * (ppm * 1e-6 - r.abweichung());
         }
         EXPECT_TRUE(r.umrechnen());
-        // Plus the slow walk of the target back to where it was set.
         EXPECT_NEAR(r.abweichung() * 1e6, ppm, 2.5);
         EXPECT_LT(std::abs(fuellung - r.ziel()), 1.0);
     }
