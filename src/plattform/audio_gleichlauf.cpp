@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "plattform/audio_warteschlangen.h"
 
@@ -22,6 +23,7 @@ void Taufnahmeuhr::einstellen(double rate, int block) noexcept
 
 void Taufnahmeuhr::neustart() noexcept
 {
+    leer_ = false;
     k_ = 0;
     gn_ = pn_ = pa_ = spaet_ = 0;
     linie_ = false;
@@ -125,6 +127,19 @@ bool Taufnahmeuhr::bodengerade(double& b) const noexcept
     return true;
 }
 
+double Taufnahmeuhr::spaetestes(double sek) const noexcept
+{
+    if (pn_ == 0) return 0.0;
+    const double kneu = pk_[(pa_ + pn_ - 1) % punktegroesst];
+    double h = -1e9;
+    for (int n = pn_ - 1; n >= 0; --n) {
+        const int i = (pa_ + n) % punktegroesst;
+        if ((kneu - pk_[i]) * periode_ > sek) break;
+        h = std::max(h, px_[i] - soll(pk_[i]));
+    }
+    return h;
+}
+
 std::int64_t Taufnahmeuhr::block(std::int64_t ns) noexcept
 {
     if (k_ > 0 && ns - letzte_ > 1'000'000'000) neustart(); // the capture stopped and started
@@ -137,6 +152,17 @@ std::int64_t Taufnahmeuhr::block(std::int64_t ns) noexcept
     if (linie_ && x < soll(k) - frueh) {
         neustart();
         return block(ns);
+    }
+    // The playback ran dry and this block is later on the line than any of the last seconds
+    // by far: the capture comes later now (a stall of the server's moved it by a block). Held
+    // to the line for the while that proves it otherwise, the fill counts the block's samples
+    // as if they were there: the playback would run dry at every block meanwhile, and each new
+    // start leave out what came late. (Blocks on time come up to a piece of the server's
+    // after the line, and creep there over seconds.)
+    if (std::exchange(leer_, false) && linie_ && x - soll(k) > spaetestes(spaetzeit) + spaet) {
+        pn_ = pa_ = spaet_ = gn_ = 0;
+        a_ = x;
+        k0_ = k;
     }
     if (gn_ == 0 || x < gmin_) {
         gmin_ = x;

@@ -47,6 +47,8 @@ public:
     // As a block reaches the queue: ns on the steady clock. Its due time, ns: never after the
     // moment given.
     std::int64_t block(std::int64_t ns) noexcept;
+    // The playback ran dry: the next block, if late on the line, starts it afresh at once.
+    void leergelaufen() noexcept { leer_ = true; }
 
     static constexpr int punktegroesst = 1024; // points kept: about 95 s of whole blocks
     static constexpr int huellegroesst = 256;  // the newest of them on the hull: about 24 s
@@ -61,6 +63,7 @@ private:
     void gerade() noexcept; // the line through the points
     bool bodengerade(double& b) const noexcept; // the slope through the sawtooth's bottoms
     double soll(double k) const noexcept { return a_ + b_ * (k - k0_); }
+    double spaetestes(double sek) const noexcept; // the latest point of the last sek, s after the line
     double periode_ = 1024 / 11025.0;
     int je_ = 1;              // blocks per point: a point is the earliest of about 1024 samples' blocks
     std::int64_t null_ = 0;   // ns of the first block: times count from there
@@ -76,6 +79,7 @@ private:
     bool linie_ = false;
     bool steigung_ = false; // the slope measured on this device
     double versatz_ = 0;    // s the due times keep below the line: its lag before the slope came
+    bool leer_ = false;     // the playback ran dry since the last block
 };
 
 // The loop, free of devices and threads: fed the fill before each request, it says whether

@@ -464,6 +464,7 @@ bool Tsdlaudio::outwrite(Twaveheader& h)
             aufnahmeuhr_.einstellen(format_.samplespersec ? format_.samplespersec : 11025, static_cast<int>(n));
             uhrblock_ = n;
         }
+        if (leergelaufen_.exchange(false, std::memory_order_relaxed)) aufnahmeuhr_.leergelaufen();
         faellig = aufnahmeuhr_.block(jetzt);
     }
     blockzeit_.store(faellig, std::memory_order_relaxed);
@@ -608,6 +609,7 @@ void Tsdlaudio::folgen(std::int64_t jetzt, double wartend, std::int16_t* out, st
     if (!gespielt) {
         bereit_ = false;
         leerlaeufe_.fetch_add(1, std::memory_order_relaxed);
+        leergelaufen_.store(true, std::memory_order_relaxed);
         audiospur::merken(audiospur::leer, jetzt, 0);
     }
 }
@@ -622,7 +624,12 @@ bool Tsdlaudio::pulseliefern(void* self, std::int16_t* out, std::size_t n, doubl
     s->out_.puls.fetch_add(1, std::memory_order_relaxed);
     const bool angleichend = angleichen.load(std::memory_order_relaxed);
     if (!s->bereit_ && !s->anfangen()) return false;
-    if (angleichend ? !s->gleichlauf_.reicht(s->fifo_, n) : s->fifo_.fuellung() < n) return false;
+    if (angleichend ? !s->gleichlauf_.reicht(s->fifo_, n) : s->fifo_.fuellung() < n) {
+        // The block is late for its request: if it comes later than the capture's clock
+        // expects, the clock learns so from this.
+        s->leergelaufen_.store(true, std::memory_order_relaxed);
+        return false;
+    }
     const std::int64_t jetzt = nanosekunden();
     s->gelesen_.store(jetzt, std::memory_order_relaxed);
     audiospur::merken(audiospur::anfrage, jetzt, static_cast<std::uint32_t>(n), double(s->fifo_.fuellung()));

@@ -141,6 +141,7 @@ private:
     Taufnahmeuhr aufnahmeuhr_;
     std::uint32_t uhrblock_ = 0;
     std::atomic<bool> uhrneu_{true};
+    std::atomic<bool> leergelaufen_{false}; // the playback ran dry: told to the capture's clock
     const bool uhran_; // unless OHRWALD_AUFNAHMEUHR=0
 
     // The second playback: fed the same blocks by outwrite, played on a device thread of its

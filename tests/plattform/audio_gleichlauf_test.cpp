@@ -790,6 +790,43 @@ TEST_F(Aufnahmeuhr, FollowsTheCaptureWhenItRestartsLaterOrEarlier)
     }
 }
 
+// A stall of the server's moves the capture a block later for good (90 ms), and the playback,
+// which counts the late block's samples as there, runs dry. Told so, the clock takes the first
+// late block as its line at once: from it on no block is due before its sound was complete.
+// Held to the old line for the second and a half that proves the move, the fill counted 90 ms
+// that were not there; the playback ran dry at every block and each new start left out what
+// came late (a tone lost half its level live). A dry playback with the blocks on time moves
+// nothing.
+TEST_F(Aufnahmeuhr, TakesALateBlockAfterThePlaybackRanDryAsItsLine)
+{
+    const int wechsel = 400, bloecke = 500;
+    for (const double versatz : {0.0, 0.090}) {
+        SCOPED_TRACE(versatz);
+        Taufnahmeuhr uhr, ungesagt;
+        uhr.einstellen(11025, 1024);
+        ungesagt.einstellen(11025, 1024);
+        double frueh = 0, ungesagtfrueh = 0;
+        for (int k = 0; k < bloecke; ++k) {
+            const double ab = k >= wechsel ? versatz : 0.0;
+            const double t = fertig(k, 0, ab);
+            const std::int64_t kommt_ = ns(kommt(t));
+            if (k == wechsel) uhr.leergelaufen();
+            const double faellig = double(uhr.block(kommt_)) * 1e-9;
+            const double ohne = double(ungesagt.block(kommt_)) * 1e-9;
+            if (versatz == 0.0) {
+                ASSERT_EQ(faellig, ohne) << "block " << k;
+                continue;
+            }
+            if (k < wechsel) continue;
+            frueh = std::max(frueh, t - faellig);
+            ungesagtfrueh = std::max(ungesagtfrueh, t - ohne);
+        }
+        if (versatz == 0.0) continue;
+        EXPECT_LE(frueh, 0.002) << "a block due " << frueh * 1e3 << " ms before it was complete";
+        EXPECT_GT(ungesagtfrueh, 0.080) << "without being told, the clock held its line";
+    }
+}
+
 // The first twelve seconds of a live run's blocks (µs after the first), from a pipe source the
 // drift test paced 1000 ppm slow, handed over by a real sound server. Over the seconds the loop
 // takes its first measure of the drift from (2 to 10 s), the due times run at the capture's

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -125,6 +126,29 @@ double tonenergie(const std::vector<std::int16_t>& s, double f)
     return summe;
 }
 
+// Where a recording carries sound, in 10-ms pieces: from, to and the longest silence between,
+// in ms. Shows whether a level too low came from gaps, a late end or the filter.
+std::string tonlauf(const std::vector<std::int16_t>& s)
+{
+    const std::size_t stueck = samplerate / 100;
+    long von = -1, bis = -1, luecke = 0, still = 0;
+    for (std::size_t a = 0; a + stueck <= s.size(); a += stueck) {
+        int spitze = 0;
+        for (std::size_t i = a; i < a + stueck; ++i) spitze = std::max(spitze, std::abs(static_cast<int>(s[i])));
+        const long ms = static_cast<long>(a * 1000 / samplerate);
+        if (spitze > 1000) {
+            if (von < 0) von = ms;
+            else luecke = std::max(luecke, still);
+            bis = ms + 10;
+            still = 0;
+        } else if (von >= 0) {
+            still += 10;
+        }
+    }
+    return "sound " + std::to_string(von) + ".." + std::to_string(bis) + " ms of " +
+           std::to_string(s.size() * 1000 / samplerate) + ", longest silence within " + std::to_string(luecke) + " ms";
+}
+
 int anzahl(const std::string& text, const std::string& teil)
 {
     int n = 0;
@@ -227,7 +251,8 @@ protected:
         ASSERT_GT(e700, 1e12) << "the tone did not reach the sink";
         db700 = 10 * std::log10(std::max(tonenergie(as, 700), 1e-30) / e700);
         db2200 = 10 * std::log10(std::max(tonenergie(as, 2200), 1e-30) / e2200);
-        std::cout << name << ": 700 Hz " << db700 << " dB, 2200 Hz " << db2200 << " dB\n";
+        std::cout << name << ": 700 Hz " << db700 << " dB, 2200 Hz " << db2200 << " dB; in: " << tonlauf(es)
+                  << "; out: " << tonlauf(as) << "\n";
     }
 };
 
