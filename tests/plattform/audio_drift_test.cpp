@@ -126,12 +126,13 @@ protected:
 // windows within -60 dB of a pure tone, the delay steady to 1 ms, and the readout showing the
 // correction.
 // Not yet reliably so, and so not part of the suite (scripts/driftmessung.sh runs it). At
-// "sicher", 75 s a case, two runs with the capture's clock through its sawtooth's bottoms: seven
-// of the eight case runs met every figure (locked from 13 to 26 s, pitch error after 30 s 4.2 to
-// 18.3 ppm, residual 99% at -78.6 to -78.7 dB, delay drift 0.05 to 0.54 ms, no jump, no
-// underrun); the other, at -1000 ppm, locked only at 40 s (26.3 ppm), its drift's measure fed for
-// half a minute by the clock's rate before the bottoms' line. Ten minutes at +1000 ppm: the
-// figures held, but the delay moved by 1.2 ms as the target walked home at 2 ppm.
+// "sicher", 75 s a case, three runs with the capture's clock through its sawtooth's bottoms: ten
+// of the twelve case runs met every figure (locked from 10 to 26 s, pitch error after 30 s 3.2
+// to 18.3 ppm, residual 99% at -78.6 to -78.8 dB, delay drift 0.05 to 0.54 ms, no jump, no
+// underrun); the other two, one at -1000 and one at +1000 ppm, locked only at 40 and 35 s (26.3
+// and 24.4 ppm): their drift's measure was fed for the first 20 s by the clock's rate before
+// the bottoms' line, which wandered by 100 ppm over 4 s. Ten minutes at +1000 ppm, with the
+// target held where resampling found the fill: delay drift 0.08 ms (walking home at 2 ppm, 1.2).
 TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
 {
     const double ppm = GetParam();
