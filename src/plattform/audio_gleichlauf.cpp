@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "plattform/audio_warteschlangen.h"
 
@@ -23,7 +22,7 @@ void Taufnahmeuhr::einstellen(double rate, int block) noexcept
 
 void Taufnahmeuhr::neustart() noexcept
 {
-    leer_ = false;
+    leer_ = verdacht_ = false;
     k_ = 0;
     gn_ = pn_ = pa_ = spaet_ = 0;
     linie_ = false;
@@ -153,16 +152,23 @@ std::int64_t Taufnahmeuhr::block(std::int64_t ns) noexcept
         neustart();
         return block(ns);
     }
-    // The playback ran dry and this block is later on the line than any of the last seconds
-    // by far: the capture comes later now (a stall of the server's moved it by a block). Held
-    // to the line for the while that proves it otherwise, the fill counts the block's samples
-    // as if they were there: the playback would run dry at every block meanwhile, and each new
-    // start leave out what came late. (Blocks on time come up to a piece of the server's
-    // after the line, and creep there over seconds.)
-    if (std::exchange(leer_, false) && linie_ && x - soll(k) > spaetestes(spaetzeit) + spaet) {
-        pn_ = pa_ = spaet_ = gn_ = 0;
-        a_ = x;
-        k0_ = k;
+    // The playback ran dry and the blocks since come later on the line than any of the last
+    // seconds, by far: the capture comes later now (a stall of the server's moved it by a
+    // block). Held to the line for the while that proves it otherwise, the fill counts a block
+    // that is not there: the playback runs dry at every block meanwhile, and each new start
+    // leaves out what came late. Two such blocks in a row tell it: a single late block is
+    // followed by one soon after, on the line again. (Blocks on time come up to a piece of the
+    // server's after the line, and creep there over seconds.)
+    if (leer_) {
+        if (!verdacht_) bezug_ = spaetestes(spaetzeit) + spaet; // before this block's own point
+        const bool spaeter = linie_ && x - soll(k) > bezug_;
+        if (spaeter && verdacht_) {
+            pn_ = pa_ = spaet_ = gn_ = 0;
+            a_ = x;
+            k0_ = k;
+        }
+        verdacht_ = spaeter && !verdacht_;
+        leer_ = verdacht_;
     }
     if (gn_ == 0 || x < gmin_) {
         gmin_ = x;

@@ -47,7 +47,7 @@ public:
     // As a block reaches the queue: ns on the steady clock. Its due time, ns: never after the
     // moment given.
     std::int64_t block(std::int64_t ns) noexcept;
-    // The playback ran dry: the next block, if late on the line, starts it afresh at once.
+    // The playback ran dry: the next two blocks, if both late on the line, start it afresh.
     void leergelaufen() noexcept { leer_ = true; }
 
     static constexpr int punktegroesst = 1024; // points kept: about 95 s of whole blocks
@@ -79,7 +79,9 @@ private:
     bool linie_ = false;
     bool steigung_ = false; // the slope measured on this device
     double versatz_ = 0;    // s the due times keep below the line: its lag before the slope came
-    bool leer_ = false;     // the playback ran dry since the last block
+    bool leer_ = false;     // the playback ran dry, and no block since said whether it came late
+    bool verdacht_ = false; // ... one block did: the next one tells
+    double bezug_ = 0;      // s after the line that counts as late then
 };
 
 // The loop, free of devices and threads: fed the fill before each request, it says whether

@@ -791,37 +791,42 @@ TEST_F(Aufnahmeuhr, FollowsTheCaptureWhenItRestartsLaterOrEarlier)
 }
 
 // A stall of the server's moves the capture a block later for good (90 ms), and the playback,
-// which counts the late block's samples as there, runs dry. Told so, the clock takes the first
-// late block as its line at once: from it on no block is due before its sound was complete.
-// Held to the old line for the second and a half that proves the move, the fill counted 90 ms
-// that were not there; the playback ran dry at every block and each new start left out what
-// came late (a tone lost half its level live). A dry playback with the blocks on time moves
-// nothing.
-TEST_F(Aufnahmeuhr, TakesALateBlockAfterThePlaybackRanDryAsItsLine)
+// which counts the late block's samples as there, runs dry. Told so, the clock takes the late
+// blocks as its line after two of them: from then on no block is due before its sound was
+// complete. Held to the old line for the second and a half that proves the move, the fill
+// counted 90 ms that were not there; the playback ran dry at every block and each new start
+// left out what came late (a tone lost half its level live). A dry playback with the blocks on
+// time, or with one block late and the next on time again, moves nothing.
+TEST_F(Aufnahmeuhr, TakesLateBlocksAfterThePlaybackRanDryAsItsLine)
 {
+    struct Tfall {
+        double versatz;  // s the blocks come later from the dry playback on ...
+        int bloecke;     // ... for this many blocks, then on time again
+        bool folgt;      // the line follows
+    };
     const int wechsel = 400, bloecke = 500;
-    for (const double versatz : {0.0, 0.090}) {
-        SCOPED_TRACE(versatz);
+    for (const Tfall f : {Tfall{0.0, 0, false}, Tfall{0.040, 1, false}, Tfall{0.090, 100, true}}) {
+        SCOPED_TRACE(testing::Message() << f.versatz * 1000 << " ms for " << f.bloecke << " blocks");
         Taufnahmeuhr uhr, ungesagt;
         uhr.einstellen(11025, 1024);
         ungesagt.einstellen(11025, 1024);
         double frueh = 0, ungesagtfrueh = 0;
         for (int k = 0; k < bloecke; ++k) {
-            const double ab = k >= wechsel ? versatz : 0.0;
-            const double t = fertig(k, 0, ab);
-            const std::int64_t kommt_ = ns(kommt(t));
+            const bool spaet = k >= wechsel && k < wechsel + f.bloecke;
+            const double t = fertig(k, 0);
+            const std::int64_t da = ns(kommt(t) + (spaet ? f.versatz : 0.0));
             if (k == wechsel) uhr.leergelaufen();
-            const double faellig = double(uhr.block(kommt_)) * 1e-9;
-            const double ohne = double(ungesagt.block(kommt_)) * 1e-9;
-            if (versatz == 0.0) {
+            const double faellig = double(uhr.block(da)) * 1e-9;
+            const double ohne = double(ungesagt.block(da)) * 1e-9;
+            if (!f.folgt) {
                 ASSERT_EQ(faellig, ohne) << "block " << k;
                 continue;
             }
-            if (k < wechsel) continue;
-            frueh = std::max(frueh, t - faellig);
-            ungesagtfrueh = std::max(ungesagtfrueh, t - ohne);
+            if (k < wechsel + 1) continue;
+            frueh = std::max(frueh, t + f.versatz - faellig);
+            ungesagtfrueh = std::max(ungesagtfrueh, t + f.versatz - ohne);
         }
-        if (versatz == 0.0) continue;
+        if (!f.folgt) continue;
         EXPECT_LE(frueh, 0.002) << "a block due " << frueh * 1e3 << " ms before it was complete";
         EXPECT_GT(ungesagtfrueh, 0.080) << "without being told, the clock held its line";
     }

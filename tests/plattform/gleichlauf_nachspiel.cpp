@@ -179,6 +179,7 @@ Tnachspiel nachspielen(const std::vector<Tereignis>& e, double rate, int teil, T
             const double wartend = double(fifo.fuellung()) + seit;
             if (!g.spielen(fifo, wartend, aus.data(), aus.size())) {
                 bereit = false;
+                auhr.leergelaufen();
                 a.leer = true;
                 if (std::getenv("NACHSPIEL_LAUT"))
                     std::fprintf(stderr, "dry at %.3f: fill %.1f fifo %zu since block %.1f ms ppm %.1f\n", a.t, wartend,
