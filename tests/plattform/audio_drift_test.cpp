@@ -126,13 +126,14 @@ protected:
 // windows within -60 dB of a pure tone, the delay steady to 1 ms, and the readout showing the
 // correction.
 // Not yet reliably so, and so not part of the suite (scripts/driftmessung.sh runs it). At
-// "sicher", 75 s a case, three runs with the capture's clock through its sawtooth's bottoms: ten
-// of the twelve case runs met every figure (locked from 10 to 26 s, pitch error after 30 s 3.2
-// to 18.3 ppm, residual 99% at -78.6 to -78.8 dB, delay drift 0.05 to 0.54 ms, no jump, no
-// underrun); the other two, one at -1000 and one at +1000 ppm, locked only at 40 and 35 s (26.3
-// and 24.4 ppm): their drift's measure was fed for the first 20 s by the clock's rate before
-// the bottoms' line, which wandered by 100 ppm over 4 s. Ten minutes at +1000 ppm, with the
-// target held where resampling found the fill: delay drift 0.08 ms (walking home at 2 ppm, 1.2).
+// "sicher", 75 s a case, three runs with the target held where resampling found the fill: ten
+// of the twelve case runs met every figure (locked from 10 to 25 s, pitch error after 30 s 2.9
+// to 17.3 ppm, residual 99% at -78.6 to -78.8 dB, delay drift 0.08 to 0.36 ms, no jump, no
+// underrun); the other two, at +200 and +1000 ppm, locked only at 32 and 35 s (23.2 and 24.4
+// ppm): their drift's measure was fed for its first 20 s by the clock's rate before the bottoms'
+// line, which wandered by a hundred ppm over 4 s. Ten minutes a case: +1000 ppm, delay drift
+// 0.08 ms (with the target walking home at 2 ppm, as before, 1.24); -1000 ppm, 0.92 ms, the fill
+// wandering within the 8 samples the loop leaves unpulled.
 TEST_P(AudioDrift, DISABLED_FollowsAPipeSourceOffTheSystemClock)
 {
     const double ppm = GetParam();
